@@ -1,0 +1,33 @@
+# The game client: one static library registered as the QML module "Quellmare".
+qm_glob(CLIENT_SOURCES
+    ${PROJECT_SOURCE_DIR}/src/core/*.cpp ${PROJECT_SOURCE_DIR}/src/core/*.h
+    ${PROJECT_SOURCE_DIR}/src/model/*.cpp ${PROJECT_SOURCE_DIR}/src/model/*.h
+    ${PROJECT_SOURCE_DIR}/src/ui/*.cpp ${PROJECT_SOURCE_DIR}/src/ui/*.h
+    ${PROJECT_SOURCE_DIR}/src/race/*.cpp ${PROJECT_SOURCE_DIR}/src/race/*.h
+    ${PROJECT_SOURCE_DIR}/src/world/*.cpp ${PROJECT_SOURCE_DIR}/src/world/*.h
+    ${PROJECT_SOURCE_DIR}/src/stable/*.cpp ${PROJECT_SOURCE_DIR}/src/stable/*.h
+    ${PROJECT_SOURCE_DIR}/src/breeding/*.cpp ${PROJECT_SOURCE_DIR}/src/breeding/*.h
+    ${PROJECT_SOURCE_DIR}/src/items/*.cpp ${PROJECT_SOURCE_DIR}/src/items/*.h
+    ${PROJECT_SOURCE_DIR}/src/social/*.cpp ${PROJECT_SOURCE_DIR}/src/social/*.h
+    ${PROJECT_SOURCE_DIR}/src/art/*.cpp ${PROJECT_SOURCE_DIR}/src/art/*.h)
+file(GLOB_RECURSE QML_ABS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/qml/*.qml)
+list(SORT QML_ABS)
+set(CLIENT_QML "")
+foreach(f ${QML_ABS})
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${f})
+    list(APPEND CLIENT_QML ${rel})
+endforeach()
+
+qt_add_library(quellmare_client STATIC)
+qt_add_qml_module(quellmare_client
+    URI Quellmare
+    VERSION 1.0
+    OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/qml/Quellmare
+    DEPENDENCIES QtQuick
+    SOURCES ${CLIENT_SOURCES}
+    QML_FILES ${CLIENT_QML}
+)
+target_include_directories(quellmare_client PUBLIC ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(quellmare_client PUBLIC
+    quellmare_platform quellmare_server
+    Qt6::Core Qt6::Gui Qt6::Quick Qt6::QuickControls2 Qt6::Network Qt6::Svg)

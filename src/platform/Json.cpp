@@ -1,0 +1,251 @@
+#include "platform/Json.h"
+
+#include <simdjson.h>
+
+#include <charconv>
+
+namespace qm {
+
+namespace {
+const Json &nullJson()
+{
+    static const Json n;
+    return n;
+}
+
+void escapeTo(std::string &out, std::string_view s)
+{
+    out.push_back('"');
+    for (unsigned char c : s) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        default:
+            if (c < 0x20) {
+                static const char hex[] = "0123456789abcdef";
+                out += "\\u00";
+                out.push_back(hex[c >> 4]);
+                out.push_back(hex[c & 15]);
+            } else {
+                out.push_back(char(c));
+            }
+        }
+    }
+    out.push_back('"');
+}
+
+// Walks the parsed document in order and builds our tree, sizing each container exactly.
+void build(simdjson::dom::element e, Json &out)
+{
+    using simdjson::dom::element_type;
+    switch (e.type()) {
+    case element_type::OBJECT: {
+        out = Json::object();
+        simdjson::dom::object obj = e.get_object().value_unsafe();
+        out.reserve(obj.size());
+        for (auto field : obj) {
+            Json &child = out.add(std::string(field.key), Json());
+            build(field.value, child);
+        }
+        break;
+    }
+    case element_type::ARRAY: {
+        out = Json::array();
+        simdjson::dom::array arr = e.get_array().value_unsafe();
+        out.reserve(arr.size());
+        for (auto v : arr) {
+            Json &child = out.push(Json());
+            build(v, child);
+        }
+        break;
+    }
+    case element_type::STRING:
+        out = Json(std::string(e.get_string().value_unsafe()));
+        break;
+    case element_type::INT64:
+        out = Json::number(static_cast<long long>(e.get_int64().value_unsafe()));
+        break;
+    case element_type::UINT64:
+        out = Json::number(std::to_string(e.get_uint64().value_unsafe()));
+        break;
+    case element_type::DOUBLE: {
+        char buf[64];
+        auto r = std::to_chars(buf, buf + sizeof buf, e.get_double().value_unsafe());
+        out = Json::number(std::string(buf, r.ptr));
+        break;
+    }
+    case element_type::BOOL:
+        out = Json::boolean(e.get_bool().value_unsafe());
+        break;
+    case element_type::NULL_VALUE:
+        out = Json();
+        break;
+    }
+}
+} // namespace
+
+Json::Json(const char *s) : m_text(s ? s : ""), m_type(Type::String) {}
+Json::Json(std::string s) : m_text(std::move(s)), m_type(Type::String) {}
+Json::Json(const QString &s) : m_text(s.toStdString()), m_type(Type::String) {}
+
+Json Json::object()
+{
+    Json j;
+    j.m_type = Type::Object;
+    return j;
+}
+
+Json Json::array()
+{
+    Json j;
+    j.m_type = Type::Array;
+    return j;
+}
+
+Json Json::number(std::string text)
+{
+    Json j;
+    j.m_type = Type::Number;
+    j.m_text = std::move(text);
+    return j;
+}
+
+Json Json::number(long long v)
+{
+    return number(std::to_string(v));
+}
+
+Json Json::boolean(bool b)
+{
+    Json j;
+    j.m_type = Type::Bool;
+    j.m_text = b ? "true" : "false";
+    return j;
+}
+
+const Json *Json::find(std::string_view key) const
+{
+    if (m_type != Type::Object)
+        return nullptr;
+    for (const Member &m : m_kids)
+        if (m.key == key)
+            return &m.value;
+    return nullptr;
+}
+
+bool Json::has(std::string_view key) const
+{
+    return find(key) != nullptr;
+}
+
+const Json &Json::operator[](std::string_view key) const
+{
+    const Json *j = find(key);
+    return j ? *j : nullJson();
+}
+
+const Json &Json::at(size_t i) const
+{
+    return i < m_kids.size() ? m_kids[i].value : nullJson();
+}
+
+QString Json::str() const
+{
+    if (m_type == Type::Array || m_type == Type::Object || m_type == Type::Null)
+        return {};
+    return QString::fromUtf8(m_text.data(), qsizetype(m_text.size()));
+}
+
+Json &Json::add(std::string key, Json value)
+{
+    if (m_type != Type::Object) {
+        m_type = Type::Object;
+        m_kids.clear();
+    }
+    m_kids.push_back(Member{std::move(key), std::move(value)});
+    return m_kids.back().value;
+}
+
+Json &Json::set(std::string_view key, Json value)
+{
+    if (m_type == Type::Object)
+        for (Member &m : m_kids)
+            if (m.key == key) {
+                m.value = std::move(value);
+                return m.value;
+            }
+    return add(std::string(key), std::move(value));
+}
+
+Json &Json::push(Json value)
+{
+    if (m_type != Type::Array) {
+        m_type = Type::Array;
+        m_kids.clear();
+    }
+    m_kids.push_back(Member{std::string(), std::move(value)});
+    return m_kids.back().value;
+}
+
+void Json::dumpTo(std::string &out) const
+{
+    switch (m_type) {
+    case Type::Null: out += "null"; break;
+    case Type::Bool:
+    case Type::Number: out += m_text; break;
+    case Type::String: escapeTo(out, m_text); break;
+    case Type::Array:
+    case Type::Object: {
+        const bool obj = m_type == Type::Object;
+        out.push_back(obj ? '{' : '[');
+        bool first = true;
+        for (const Member &m : m_kids) {
+            if (!first)
+                out.push_back(',');
+            first = false;
+            if (obj) {
+                escapeTo(out, m.key);
+                out.push_back(':');
+            }
+            m.value.dumpTo(out);
+        }
+        out.push_back(obj ? '}' : ']');
+        break;
+    }
+    }
+}
+
+std::string Json::dump() const
+{
+    std::string out;
+    dumpTo(out);
+    return out;
+}
+
+QByteArray Json::toBytes() const
+{
+    const std::string s = dump();
+    return QByteArray(s.data(), qsizetype(s.size()));
+}
+
+Json Json::parse(std::string_view text, bool *ok)
+{
+    // One parser per thread keeps its buffers between answers.
+    thread_local simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    const auto err = parser.parse(text.data(), text.size()).get(root);
+    if (ok)
+        *ok = !err;
+    if (err)
+        return object();
+    Json out;
+    build(root, out);
+    return out;
+}
+
+} // namespace qm

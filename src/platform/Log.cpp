@@ -1,0 +1,15 @@
+#include "platform/Log.h"
+
+Q_LOGGING_CATEGORY(lcPlatform, "qm.platform")
+Q_LOGGING_CATEGORY(lcCore, "qm.core")
+Q_LOGGING_CATEGORY(lcNet, "qm.net")
+Q_LOGGING_CATEGORY(lcModel, "qm.model")
+Q_LOGGING_CATEGORY(lcUi, "qm.ui")
+Q_LOGGING_CATEGORY(lcRace, "qm.race")
+Q_LOGGING_CATEGORY(lcWorld, "qm.world")
+Q_LOGGING_CATEGORY(lcStable, "qm.stable")
+Q_LOGGING_CATEGORY(lcBreeding, "qm.breeding")
+Q_LOGGING_CATEGORY(lcItems, "qm.items")
+Q_LOGGING_CATEGORY(lcSocial, "qm.social")
+Q_LOGGING_CATEGORY(lcArt, "qm.art")
+Q_LOGGING_CATEGORY(lcServer, "qm.server")

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+#include <QString>
+
+namespace qm {
+
+class HttpClient;
+class KeyValueStore;
+class CredentialStore;
+class UrlOpener;
+
+// The services the game runs on. The app installs the real ones, tests install fakes.
+struct Platform
+{
+    std::shared_ptr<HttpClient> http;
+    std::shared_ptr<KeyValueStore> kv;
+    std::shared_ptr<CredentialStore> credentials;
+    std::shared_ptr<UrlOpener> urls;
+    QString dataDir; // folder for GameSettings.dat and every file the client keeps
+
+    static Platform &get();
+    // Real services; dataDir empty means the application's data folder.
+    static void installDefault(const QString &dataDir = QString());
+    // Fakes for tests, with a data folder of the test's choosing.
+    static void installFakes(const QString &dataDir);
+};
+
+} // namespace qm

@@ -1,0 +1,26 @@
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include "platform/FrameTicker.h"
+#include "platform/Clock.h"
+
+#include <QQmlExtensionPlugin>
+Q_IMPORT_QML_PLUGIN(QuellmarePlugin)
+
+int main(int argc, char **argv)
+{
+    // Discovery and direct runs happen outside CTest's environment.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QTemporaryDir runtimeDir;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toUtf8());
+    qputenv("QT_LOGGING_RULES", qgetenv("QT_LOGGING_RULES").isEmpty() ? "qm.*.debug=false" : qgetenv("QT_LOGGING_RULES"));
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName("quellmare-tests");
+    qm::FrameTicker::instance().setManual(true);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
