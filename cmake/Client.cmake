@@ -16,6 +16,11 @@ set(CLIENT_QML "")
 foreach(f ${QML_ABS})
     file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${f})
     list(APPEND CLIENT_QML ${rel})
+    # A file that declares itself a singleton is registered as one.
+    file(STRINGS ${f} pragma REGEX "^pragma Singleton" LIMIT_COUNT 1)
+    if(pragma)
+        set_source_files_properties(${rel} PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
+    endif()
 endforeach()
 
 qt_add_library(quellmare_client STATIC)

@@ -1,0 +1,34 @@
+pragma Singleton
+import QtQuick
+
+// The one place for the game's colours, fonts and sizes. Views bind to these, never to literals.
+QtObject {
+    // Palette: warm meadow greens and saddle-leather browns over a deep evening blue.
+    readonly property color night: "#14202e"
+    readonly property color sky: "#2c4a6e"
+    readonly property color grass: "#4f9d3a"
+    readonly property color grassDark: "#2f6b24"
+    readonly property color leather: "#8a4f2a"
+    readonly property color leatherDark: "#5c3219"
+    readonly property color cream: "#fff6e0"
+    readonly property color parchment: "#f3e2bd"
+    readonly property color gold: "#f4b731"
+    readonly property color goldDark: "#b9800f"
+    readonly property color ink: "#2b1d12"
+    readonly property color inkSoft: "#6b5440"
+    readonly property color danger: "#d64b3a"
+    readonly property color ok: "#3fae5a"
+    readonly property color highlight: "#ffe58a"
+    readonly property color shade: "#99000000"
+
+    readonly property string fontFamily: "DejaVu Sans"
+    readonly property int fontSmall: 16
+    readonly property int fontNormal: 20
+    readonly property int fontLarge: 28
+    readonly property int fontTitle: 40
+
+    readonly property int radius: 14
+    readonly property int border: 3
+    readonly property int pad: 16
+    readonly property int buttonHeight: 56
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace qm {
+
+// Base of every panel's view model: shown/hidden, never created per use. The QML view
+// registers itself (`Component.onCompleted: SomePanel.view = root`) so the panel can order it.
+class Panel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool visible READ isVisible NOTIFY visibleChanged)
+    Q_PROPERTY(QQuickItem *view READ view WRITE setView NOTIFY viewChanged)
+public:
+    using QObject::QObject;
+
+    bool isVisible() const { return m_visible; }
+    void setVisible(bool v);
+    void show() { setVisible(true); }
+    void hide() { setVisible(false); }
+
+    QQuickItem *view() const { return m_view; }
+    void setView(QQuickItem *v);
+    bool hasView() const { return !m_view.isNull(); }
+
+    // Brings the view above the other panels (below the always-on-top layers).
+    void MoveToTop();
+
+signals:
+    void visibleChanged();
+    void viewChanged();
+
+private:
+    QPointer<QQuickItem> m_view;
+    bool m_visible = false;
+};
+
+} // namespace qm
+
+// Singleton plumbing shared by every panel: one instance for the run, reachable from C++ as
+// T::instance() / T::current and from QML by the class name.
+#define QM_SINGLETON(T)                                                                             \
+public:                                                                                             \
+    static T *instance()                                                                            \
+    {                                                                                               \
+        static T *s = new T();                                                                      \
+        current = s;                                                                                \
+        return s;                                                                                   \
+    }                                                                                               \
+    static T *create(QQmlEngine *, QJSEngine *)                                                     \
+    {                                                                                               \
+        T *s = instance();                                                                          \
+        QJSEngine::setObjectOwnership(s, QJSEngine::CppOwnership);                                  \
+        return s;                                                                                   \
+    }                                                                                               \
+    static inline T *current = nullptr;                                                             \
+                                                                                                    \
+private:
