@@ -33,6 +33,14 @@ qt_add_qml_module(quellmare_client
     QML_FILES ${CLIENT_QML}
 )
 target_include_directories(quellmare_client PUBLIC ${PROJECT_SOURCE_DIR}/src)
+# The generated type registrations include each QML type's header by its bare file name.
+set(CLIENT_DIRS "")
+foreach(f ${CLIENT_SOURCES})
+    get_filename_component(d ${f} DIRECTORY)
+    list(APPEND CLIENT_DIRS ${d})
+endforeach()
+list(REMOVE_DUPLICATES CLIENT_DIRS)
+target_include_directories(quellmare_client PRIVATE ${CLIENT_DIRS})
 target_link_libraries(quellmare_client PUBLIC
     quellmare_platform quellmare_server
     Qt6::Core Qt6::Gui Qt6::Quick Qt6::QuickControls2 Qt6::Network Qt6::Svg)

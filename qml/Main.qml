@@ -1,18 +1,33 @@
 import QtQuick
 import QtQuick.Window
+import Quellmare
 
+// The window: one scene at a time, switched by name.
 Window {
     id: root
     width: 1280
     height: 720
+    minimumWidth: 800
+    minimumHeight: 500
     visible: true
     title: qsTr("Quellmare")
-    color: "#1b2a3a"
+    color: Theme.night
 
-    Text {
-        anchors.centerIn: parent
-        text: "Quellmare"
-        color: "white"
-        font.pixelSize: 48
+    Loader {
+        id: sceneLoader
+        anchors.fill: parent
+        focus: true
+        source: {
+            switch (GameManager.scene) {
+            case "Auth": return "scenes/AuthScene.qml"
+            case "Main": return "scenes/MainScene.qml"
+            case "Race":
+            case "MainLogin":
+            case "Exit":
+            case "Settings":
+            case "Trainers": return "scenes/SimpleScreen.qml"
+            default: return "scenes/Preload.qml"
+            }
+        }
     }
 }

@@ -1,16 +1,41 @@
 #include "core/AppMain.h"
 
 #include "core/Config.h"
+#include "core/GameManager.h"
+#include "platform/FrameTicker.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
+
+#include "EmbeddedServer.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
-#include <QTimer>
+
+#include <memory>
 
 namespace qm {
+
+namespace {
+
+// Counts frame ticks, then writes the window to a PNG and ends the program.
+void ScheduleScreenshot(QQuickWindow *window, const QString &file, int frames)
+{
+    auto *ticker = &FrameTicker::instance();
+    ticker->hold(window);
+    auto left = std::make_shared<int>(frames);
+    QObject::connect(ticker, &FrameTicker::tick, window, [window, file, left, ticker](double) {
+        if (--*left != 0)
+            return;
+        ticker->release(window);
+        const bool ok = window->grabWindow().save(file);
+        qCInfo(lcCore) << "screenshot" << file << (ok ? "written" : "failed");
+        QCoreApplication::exit(ok ? 0 : 2);
+    });
+}
+
+} // namespace
 
 int AppMain(int argc, char **argv)
 {
@@ -31,24 +56,42 @@ int AppMain(int argc, char **argv)
     cli.process(app);
 
     Platform::installDefault(cli.value(dataOpt));
-    Config::SetServer(cli.value(serverOpt));
+
+    // With no --server the game runs its own world in-process on loopback.
+    std::unique_ptr<qms::EmbeddedServer> embedded;
+    QString problem;
+    if (cli.isSet(serverOpt)) {
+        Config::SetServer(cli.value(serverOpt));
+    } else {
+        embedded = std::make_unique<qms::EmbeddedServer>();
+        qms::EmbeddedServer::Options o;
+        o.dbPath = Platform::get().dataDir + QStringLiteral("/world.sqlite");
+        const QUrl base = embedded->start(o);
+        if (base.isEmpty()) {
+            problem = QStringLiteral("The game server could not start: %1").arg(embedded->error());
+            qCWarning(lcCore).noquote() << problem;
+        } else {
+            Config::SetServer(base.toString());
+            qCInfo(lcCore).noquote() << "embedded server at" << base.toString();
+        }
+    }
+
+    GameManager *gm = GameManager::instance();
+    gm->setEmbedded(embedded != nullptr);
+    gm->setServerProblem(problem);
 
     QQmlApplicationEngine engine;
     engine.load(QUrl(QStringLiteral("qrc:/Quellmare/qml/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    if (window && cli.isSet(shotOpt))
+        ScheduleScreenshot(window, cli.value(shotOpt), qMax(1, cli.value(framesOpt).toInt()));
 
-    if (cli.isSet(shotOpt)) {
-        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-        const QString file = cli.value(shotOpt);
-        const int frames = qMax(1, cli.value(framesOpt).toInt());
-        QTimer::singleShot(frames * 16, &app, [window, file] {
-            const bool ok = window && window->grabWindow().save(file);
-            qCInfo(lcCore) << "screenshot" << file << (ok ? "written" : "failed");
-            QCoreApplication::exit(ok ? 0 : 2);
-        });
-    }
-    return app.exec();
+    const int rc = app.exec();
+    if (embedded)
+        embedded->stop();
+    return rc;
 }
 
 } // namespace qm

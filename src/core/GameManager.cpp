@@ -1,0 +1,241 @@
+#include "core/GameManager.h"
+
+#include "core/Config.h"
+#include "core/GameSettings.h"
+#include "core/Loading.h"
+#include "platform/Clock.h"
+#include "platform/FrameTicker.h"
+#include "platform/HttpClient.h"
+#include "platform/Log.h"
+#include "platform/Platform.h"
+#include "platform/Random.h"
+#include "ui/common/Utils.h"
+
+#include <QJSEngine>
+#include <QUrl>
+
+namespace qm {
+
+GameManager::GameManager()
+{
+    qCInfo(lcCore) << "GameManager Init";
+}
+
+GameManager::~GameManager()
+{
+    if (current == this)
+        current = nullptr;
+}
+
+GameManager *GameManager::Spawn()
+{
+    auto *gm = new GameManager();
+    return gm->Awake() ? gm : current;
+}
+
+bool GameManager::Awake()
+{
+    if (current && current != this) {
+        deleteLater();
+        return false;
+    }
+    current = this;
+    return true;
+}
+
+GameManager *GameManager::instance()
+{
+    return current ? current : Spawn();
+}
+
+GameManager *GameManager::create(QQmlEngine *, QJSEngine *)
+{
+    GameManager *gm = instance();
+    QJSEngine::setObjectOwnership(gm, QJSEngine::CppOwnership);
+    return gm;
+}
+
+void GameManager::ResetForTests()
+{
+    delete current;
+    current = nullptr;
+    s_linkRoutes.clear();
+}
+
+void GameManager::RequestAPI(const QString &requestURL, Success successCallback, Failure failureCallback,
+                             bool modal, const Form &formData, bool retry)
+{
+    Q_UNUSED(retry); // carried for callers; the layer never repeats a request itself
+    if (modal)
+        Loading::Show();
+
+    QString logUrl;
+    const QString url = BuildRequestURL(requestURL, PlayerToken(), &logUrl);
+    qCDebug(lcNet).noquote() << logUrl;
+
+    HttpRequest req;
+    req.url = QUrl(url);
+    req.method = "POST";
+    if (!formData.isEmpty()) {
+        qCDebug(lcNet) << "sending post";
+        QByteArray body;
+        for (const auto &[k, v] : formData) {
+            if (!body.isEmpty())
+                body += '&';
+            body += QUrl::toPercentEncoding(k) + '=' + QUrl::toPercentEncoding(v);
+        }
+        req.contentType = "application/x-www-form-urlencoded";
+        req.body = body;
+    }
+
+    auto http = Platform::get().http;
+    if (!http) {
+        if (modal)
+            Loading::Hide();
+        if (failureCallback)
+            failureCallback();
+        return;
+    }
+    http->send(req, [modal, success = std::move(successCallback), failure = std::move(failureCallback)](
+                        const HttpResponse &r) {
+        if (modal)
+            Loading::Hide();
+        if (r.networkError) {
+            qCWarning(lcNet).noquote() << r.errorText;
+            if (failure)
+                failure();
+            return;
+        }
+        if (r.status != 200) {
+            if (failure)
+                failure();
+            return;
+        }
+        Json tree;
+        if (r.body.startsWith('{')) {
+            bool ok = false;
+            tree = Json::parse(std::string_view(r.body.constData(), size_t(r.body.size())), &ok);
+            // A broken answer must not stop the game: the caller sees an empty answer.
+            if (!ok)
+                qCWarning(lcNet) << "answer is not valid JSON; passing an empty answer on";
+        } else {
+            tree = Utils::ParseQueryString(QString::fromUtf8(r.body), true);
+        }
+        if (GameManager *gm = GameManager::current)
+            gm->HandleGenericMessages(tree);
+        if (success)
+            success(tree);
+    });
+}
+
+QString GameManager::BuildRequestURL(const QString &requestURL, const QString &token, QString *logUrl)
+{
+    QString url = requestURL;
+    if (!url.startsWith("http") && !url.startsWith("www") && !url.startsWith("//"))
+        url = Config::appURL + url;
+    url += url.endsWith(".php") ? '?' : '&';
+    // A truncated uniform float in [0, 1e9): the server's caches never see the same address twice.
+    const int chc = int(float(randomUnit() * 1000000000.0));
+    const QString tail = QStringLiteral("&ver=") + Config::version + QStringLiteral("&pfrm=")
+        + QString::number(Config::platform) + QStringLiteral("&chc=") + QString::number(chc);
+    if (logUrl)
+        *logUrl = url + QStringLiteral("tok=") + tail;
+    return url + QStringLiteral("tok=") + QString::fromUtf8(QUrl::toPercentEncoding(token)) + tail;
+}
+
+void GameManager::SetLinkRoute(const QString &verb, LinkRoute route)
+{
+    s_linkRoutes[verb] = std::move(route);
+}
+
+void GameManager::HandleGenericLinks(const QString &link)
+{
+    const QStringList pieces = link.split(' ');
+    qCDebug(lcCore).noquote() << pieces.value(0);
+    if (pieces.size() != 2)
+        return;
+    bool ok = false;
+    const qint64 id = pieces[1].toLongLong(&ok);
+    if (!ok) {
+        qCDebug(lcCore) << "link id is not a number, ignored";
+        return;
+    }
+    auto it = s_linkRoutes.find(pieces[0]);
+    if (it != s_linkRoutes.end() && it->second)
+        it->second(id);
+}
+
+void GameManager::LoginSuccess(const Json &result)
+{
+    if (!result.has("fail"))
+        LoadScene(QStringLiteral("Race"));
+}
+
+void GameManager::AcceptUnfreezeOffer()
+{
+    RequestAPI(QStringLiteral("res-horse.php"), {}, {}, true, {}, true);
+}
+
+void GameManager::ThrowError(const QString &message)
+{
+    qCWarning(lcCore).noquote() << message;
+}
+
+void GameManager::LoadScene(const QString &name)
+{
+    if (m_scene == name)
+        return;
+    qCInfo(lcCore).noquote() << "load scene" << name;
+    m_scene = name;
+    emit sceneChanged();
+}
+
+void GameManager::Start()
+{
+    // Advert wrapper and settings come first: sign-in reads the saved name and password.
+    // The advert wrapper joins here once the rewarded-advert service exists.
+    qCInfo(lcCore) << "Advertisement Init";
+    if (!gameSettings) {
+        gameSettings = new GameSettings(this);
+        gameSettings->Load();
+    }
+    MakeEmptyPlayer();
+    LoadScene(QStringLiteral("Auth"));
+}
+
+void GameManager::Boot()
+{
+    if (!m_started) {
+        m_started = true;
+        Start();
+    }
+}
+
+void GameManager::OnApplicationPause(bool)
+{
+    isPaused = true;
+    timePaused = Clock::sinceStartSeconds();
+}
+
+void GameManager::OnApplicationFocus(bool focus)
+{
+    qCDebug(lcCore).noquote() << "Time =  " + QString::number(Utils::GetTime());
+    if (focus) {
+        if (resumeStablesIfShowing)
+            resumeStablesIfShowing();
+        if (raceUpdateTimersIfShowing)
+            raceUpdateTimersIfShowing(Clock::sinceStartSeconds() - timePaused);
+    }
+    qCDebug(lcCore) << "Application Focus";
+    isPaused = false;
+}
+
+void GameManager::setServerProblem(const QString &p)
+{
+    if (m_serverProblem == p)
+        return;
+    m_serverProblem = p;
+    emit serverProblemChanged();
+}
+
+} // namespace qm

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include "platform/Json.h"
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace qm {
+
+class PlayerData;
+class RaceData;
+class GameSettings;
+class KvAdWrapper;
+
+using Form = QList<QPair<QString, QString>>;
+
+// The one object that lives for the whole run: the player, the settings, the race on the track,
+// the request path and the scene switches.
+class GameManager : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QString scene READ scene NOTIFY sceneChanged)
+    Q_PROPERTY(QString serverProblem READ serverProblem NOTIFY serverProblemChanged)
+    Q_PROPERTY(bool embedded READ embedded CONSTANT)
+public:
+    using Success = std::function<void(const Json &)>;
+    using Failure = std::function<void()>;
+
+    static GameManager *instance();
+    static GameManager *create(QQmlEngine *, QJSEngine *);
+    static inline GameManager *current = nullptr;
+
+    // The "_preload" start: a second manager made while one lives destroys itself at once.
+    static GameManager *Spawn();
+    bool Awake();
+    void Start();
+    // Called by the first scene: starts the run once.
+    Q_INVOKABLE void Boot();
+
+    std::shared_ptr<PlayerData> player;
+    GameSettings *gameSettings = nullptr;
+    double timePaused = 0;
+    std::shared_ptr<RaceData> currentRace;
+    bool isPaused = false;
+    KvAdWrapper *kvAds = nullptr;
+
+    void RequestAPI(const QString &requestURL, Success successCallback = {}, Failure failureCallback = {},
+                    bool modal = false, const Form &formData = {}, bool retry = false);
+    // Builds the full request URL with the envelope; logUrl receives it without the token.
+    static QString BuildRequestURL(const QString &requestURL, const QString &token, QString *logUrl = nullptr);
+    bool HandleGenericMessages(const Json &j);
+    void SetCountryID(int countryID);
+    Q_INVOKABLE void HandleGenericLinks(const QString &link);
+    void LoginSuccess(const Json &result);
+    Q_INVOKABLE void AcceptUnfreezeOffer();
+    static void ThrowError(const QString &message);
+
+    // In-text link verbs ("event:ViewHorse", ...) routed to the panels that open them.
+    using LinkRoute = std::function<void(qint64 id)>;
+    static void SetLinkRoute(const QString &verb, LinkRoute route);
+
+    // Tutorial start hook: the tutorial sets it once it exists.
+    static inline std::function<void()> tutorialStart;
+    // Chat hooks used by SetCountryID: set by the chat panel once it exists.
+    struct ChatHooks
+    {
+        std::function<bool()> exists;       // the chat panel was ever created
+        std::function<bool()> hasClient;    // it has a chat client
+        std::function<void()> clearChat;    // forget the room position
+        std::function<bool()> isShowing;    // its view exists and shows
+        std::function<void()> updateChat;   // refresh now
+    };
+    static inline ChatHooks chat;
+    // Cash shown on the race information panel, refreshed when "cash" arrives.
+    static inline std::function<void()> updateCashDisplay;
+    // Focus hooks: stables resume, race view catches up with time away.
+    static inline std::function<void()> resumeStablesIfShowing;
+    static inline std::function<void(double elapsed)> raceUpdateTimersIfShowing;
+
+    QString scene() const { return m_scene; }
+    Q_INVOKABLE void LoadScene(const QString &name);
+    void OnApplicationPause(bool paused);
+    void OnApplicationFocus(bool focus);
+
+    QString serverProblem() const { return m_serverProblem; }
+    void setServerProblem(const QString &p);
+    bool embedded() const { return m_embedded; }
+    void setEmbedded(bool e) { m_embedded = e; }
+
+    // Tests: forget the single instance so the next test starts clean.
+    static void ResetForTests();
+
+signals:
+    void sceneChanged();
+    void serverProblemChanged();
+
+private:
+    GameManager();
+    QString PlayerToken() const;
+    void MakeEmptyPlayer();
+    ~GameManager() override;
+    QString m_scene;
+    QString m_serverProblem;
+    bool m_embedded = false;
+    bool m_started = false;
+    static inline std::map<QString, LinkRoute> s_linkRoutes;
+};
+
+// Scene switch components: each ignores its level name and loads a fixed scene.
+struct Mainlog { static void MainScreen(const QString &) { GameManager::instance()->LoadScene("MainLogin"); } };
+struct ExitScreen { static void ExitGame(const QString &) { GameManager::instance()->LoadScene("Exit"); } };
+struct Settings { static void OpenSettings(const QString &) { GameManager::instance()->LoadScene("Settings"); } };
+struct TrainHorse { static void HorseTrainers(const QString &) { GameManager::instance()->LoadScene("Trainers"); } };
+
+} // namespace qm
