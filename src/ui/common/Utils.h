@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include <QColor>
+#include <QHash>
 #include <QImage>
 #include <QString>
 
