@@ -1,0 +1,140 @@
+#include "race/RacePlan.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "race/RaceEngine.h"
+
+namespace qms::race {
+
+namespace {
+
+int pick(std::mt19937 &rng, int n) { return n <= 1 ? 0 : int(rng() % uint32_t(n)); }
+
+template<size_t N> int pickFrom(std::mt19937 &rng, const int (&values)[N]) { return values[pick(rng, int(N))]; }
+
+// Classes whose races are for Group 3 horses and newborns; the others run the higher groups.
+bool juniorClass(int creq)
+{
+    switch (creq) {
+    case 1: case 5: case 7: case 8: case 10: case 12: case 4: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+int statusAt(int64_t nowMs, int64_t startMs, int64_t finishMs, int64_t entriesCloseMs, int64_t bettingCloseMs)
+{
+    if (nowMs >= finishMs)
+        return 4;
+    if (nowMs >= startMs - bettingCloseMs)
+        return 3;
+    if (nowMs >= startMs - entriesCloseMs)
+        return 2;
+    return 1;
+}
+
+int64_t slotStart(int64_t slot, int64_t periodMs, int64_t countryId)
+{
+    periodMs = std::max<int64_t>(1, periodMs);
+    const int64_t shift = (std::max<int64_t>(0, countryId) * 7919) % periodMs;
+    return slot * periodMs + shift;
+}
+
+int64_t slotAfter(int64_t nowMs, int64_t periodMs, int64_t countryId)
+{
+    periodMs = std::max<int64_t>(1, periodMs);
+    const int64_t shift = (std::max<int64_t>(0, countryId) * 7919) % periodMs;
+    const int64_t t = nowMs - shift;
+    const int64_t k = t >= 0 ? t / periodMs + 1 : -((-t) / periodMs);
+    return slotStart(k, periodMs, countryId) > nowMs ? k : k + 1;
+}
+
+void pedRange(int creq, int &minPed, int &maxPed)
+{
+    switch (creq) {
+    case 1: case 9: minPed = 0; maxPed = 6; break;       // beginners
+    case 4: minPed = 0; maxPed = 8; break;               // starter
+    case 2: case 8: minPed = 5; maxPed = 12; break;      // intermediate
+    case 3: case 5: minPed = 10; maxPed = 18; break;     // pro
+    case 10: case 11: minPed = 16; maxPed = 24; break;   // champion
+    case 12: case 13: case 17: minPed = 22; maxPed = 31; break; // elite
+    case 18: case 19: minPed = 31; maxPed = 40; break;   // evo
+    case 20: case 21: minPed = 38; maxPed = 45; break;   // evo II
+    default: minPed = 0; maxPed = 31; break;             // open, seasonal, cup, private
+    }
+}
+
+RacePlan planRace(int creq, std::mt19937 &rng)
+{
+    RacePlan p;
+    static const int lengths[] = {1000, 1200, 1400, 1600, 1800, 2000, 2400};
+    p.length = pickFrom(rng, lengths);
+    // Fast, Good, Dead, Slow, Heavy, Snow by weight.
+    static const int going[] = {1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 6};
+    p.trackCondition = pickFrom(rng, going);
+    p.trackStyle = p.trackCondition == 6 ? 7 : pick(rng, 7);
+    if (p.trackCondition == 6)
+        p.weather = 3;
+    else if (p.trackCondition >= 4 && pick(rng, 10) < 7)
+        p.weather = 1;
+    else {
+        static const int skies[] = {0, 0, 0, 0, 0, 2, 4, 5};
+        p.weather = pickFrom(rng, skies);
+    }
+    p.fieldSize = 8 + pick(rng, 5);
+    pedRange(creq, p.minPed, p.maxPed);
+
+    double purseScale = 1.0;
+    if (creq == 6) {
+        static const int undead[] = {Halloween, Zombie, Ghost, Vampire};
+        p.special1 = pickFrom(rng, undead);
+    } else if (creq == 14) {
+        p.special1 = Cup;
+        purseScale = 3.0;
+    } else if (creq == 15 || creq == 16 || creq == 17) {
+        p.special1 = Open;
+    } else if (creq >= 18 && creq <= 21) {
+        p.special1 = RaceOfEvolution;
+        purseScale = 1.5;
+    } else if (juniorClass(creq)) {
+        p.special1 = pick(rng, 5) < 3 ? Group3 : Newborns;
+        if (creq == 4)
+            p.special2 = NoWins;
+        else if (pick(rng, 2) == 0) {
+            static const int second[] = {NoWins, Mares, Geldings, Stallions};
+            p.special2 = pickFrom(rng, second);
+        }
+    } else {
+        static const int first[] = {Open, Group1, Group2, Group3, Days4to8, Days9Plus};
+        p.special1 = pickFrom(rng, first);
+        purseScale = 1.5;
+        if (p.special1 != Open && pick(rng, 3) == 0) {
+            static const int second[] = {Mares, Geldings, Stallions, NoWins};
+            p.special2 = pickFrom(rng, second);
+        }
+    }
+    // Now and then the top classes run a Race of Champions.
+    if (creq >= 10 && creq <= 13 && pick(rng, 12) == 0) {
+        p.special1 = RaceOfChampions;
+        p.special2 = 0;
+        purseScale = 5.0;
+    }
+    const double mid = (p.minPed + std::min(p.maxPed, 40)) / 2.0;
+    p.purse = creq == 15 ? 0 : int64_t(std::llround(2000.0 * std::pow(1.3, mid) * purseScale / 100.0)) * 100;
+    return p;
+}
+
+std::string trackName(int64_t countryId)
+{
+    static const char *const first[] = {"Brindle", "Caskwater", "Dunmore", "Felden", "Harrowgate", "Kestrel",
+                                        "Larkspur", "Marrowby", "Oakhollow", "Pellam", "Quarrington", "Redfern",
+                                        "Saltmarsh", "Thistlewood", "Umberley", "Valemont", "Wexley", "Yarrowby",
+                                        "Ashcombe", "Glimmerford", "Nettlebank", "Ironmere", "Copperdale"};
+    static const char *const second[] = {"Downs", "Park", "Racecourse", "Meadows", "Flats", "Heath", "Fields"};
+    const uint64_t id = uint64_t(std::max<int64_t>(0, countryId));
+    return std::string(first[id % std::size(first)]) + " " + second[(id / std::size(first) + id) % std::size(second)];
+}
+
+} // namespace qms::race
