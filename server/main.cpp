@@ -1,9 +1,83 @@
+#include <csignal>
+
+#include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
 #include <QTextStream>
+
+#include "EmbeddedServer.h"
+
+namespace {
+void quitOnSignal(int) { QCoreApplication::quit(); }
+} // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QTextStream(stderr) << "quellmare-server: not built yet\n";
-    return 1;
+    QCoreApplication::setApplicationName(QStringLiteral("quellmare-server"));
+
+    QCommandLineParser cli;
+    cli.setApplicationDescription(QStringLiteral("The Quellmare game server."));
+    cli.addHelpOption();
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port to listen on (0: any free port)."),
+                                  QStringLiteral("N"), QStringLiteral("8080"));
+    const QCommandLineOption bind(QStringLiteral("bind"), QStringLiteral("Address to listen on."), QStringLiteral("ADDR"),
+                                  QStringLiteral("127.0.0.1"));
+    const QCommandLineOption db(QStringLiteral("db"), QStringLiteral("Database file."), QStringLiteral("FILE"));
+    const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Seed of the world's random source."),
+                                  QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption scale(QStringLiteral("time-scale"), QStringLiteral("World speed (2 runs twice as fast)."),
+                                   QStringLiteral("X"), QStringLiteral("1"));
+    const QCommandLineOption demo(QStringLiteral("demo-password"),
+                                  QStringLiteral("Password of the demo player when it is created (default: random)."),
+                                  QStringLiteral("P"));
+    cli.addOptions({port, bind, db, seed, scale, demo});
+    cli.process(app);
+
+    QTextStream err(stderr);
+    qms::EmbeddedServer::Options o;
+    bool ok = true;
+    const uint p = cli.value(port).toUInt(&ok);
+    if (!ok || p > 65535) {
+        err << "quellmare-server: --port must be 0 to 65535\n";
+        return 2;
+    }
+    o.port = quint16(p);
+    o.bindAddress = cli.value(bind);
+    o.seed = cli.value(seed).toUInt(&ok);
+    if (!ok) {
+        err << "quellmare-server: --seed must be a whole number\n";
+        return 2;
+    }
+    o.timeScale = cli.value(scale).toDouble(&ok);
+    if (!ok || o.timeScale <= 0 || o.timeScale > 1000) {
+        err << "quellmare-server: --time-scale must be above 0 and at most 1000\n";
+        return 2;
+    }
+    o.demoPassword = cli.value(demo);
+    o.dbPath = cli.isSet(db) ? cli.value(db)
+                             : QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+                                   .filePath(QStringLiteral("world.sqlite"));
+
+    qms::EmbeddedServer server;
+    const QUrl base = server.start(o);
+    if (base.isEmpty()) {
+        err << "quellmare-server: " << server.error() << "\n";
+        return 1;
+    }
+    QTextStream out(stdout);
+    out << "Quellmare server listening on " << base.toString() << "\n"
+        << "  game scripts: " << server.appUrl().toString() << "\n"
+        << "  database:     " << QDir::toNativeSeparators(o.dbPath) << "\n";
+    if (o.demoPassword.isEmpty() && !server.demoPassword().isEmpty())
+        out << "  demo player created: user \"demo\", password \"" << server.demoPassword()
+            << "\" (shown only this once)\n";
+    out.flush();
+
+    std::signal(SIGINT, quitOnSignal);
+    std::signal(SIGTERM, quitOnSignal);
+    const int rc = app.exec();
+    server.stop();
+    return rc;
 }

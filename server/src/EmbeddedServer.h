@@ -1,11 +1,14 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QString>
 #include <QUrl>
 
 namespace qms {
+
+class GameServer;
 
 // The game server run inside the client, on its own thread, on a free loopback port.
 class EmbeddedServer
@@ -19,6 +22,10 @@ public:
         quint32 seed = 0; // 0: seeded from the clock
         double timeScale = 1.0;
         QString demoPassword;
+        int passwordIterations = 0; // 0: the default work factor
+        bool fixedClock = false;    // tests: world time moves only through advance()
+        qint64 startMs = 0;         // with fixedClock: the start time (0 = now)
+        int tickMs = 250;           // world timer period in real time (ignored with fixedClock)
     };
 
     EmbeddedServer();
@@ -29,6 +36,21 @@ public:
     void stop();
     QString error() const { return m_error; }
     QUrl baseUrl() const { return m_base; }
+    // The game scripts' base ("http://host:port/tarrow/").
+    QUrl appUrl() const;
+
+    // Offline play signs in as the demo player with a fresh session token, so the client needs no
+    // password for it. Empty when the server is not running.
+    QString issueDemoToken();
+    QString demoUser() const;
+    // The demo password when this run knows it: given in the options, or made up on first start
+    // (then it is shown once and only its hash is kept).
+    QString demoPassword() const;
+
+    // Runs code on the server thread and waits for it (tests, benchmarks).
+    void runOnServer(const std::function<void(GameServer &)> &fn);
+    // Moves a fixed clock on and runs the world timer.
+    void advance(qint64 ms);
 
 private:
     struct Impl;

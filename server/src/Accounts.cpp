@@ -1,0 +1,262 @@
+// Sign-in, sign-up, password reset, the player's details and the fields every answer carries.
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include "Db.h"
+#include "Modules.h"
+#include "Router.h"
+#include "Secrets.h"
+#include "ServerClock.h"
+#include "ServerContext.h"
+#include "World.h"
+#include "platform/Log.h"
+
+namespace qms {
+
+namespace {
+
+constexpr qint64 kSessionSeconds = 30 * 24 * 3600;
+constexpr qint64 kResetSeconds = 24 * 3600;
+constexpr qint64 kStartCash = 25000;
+
+bool plausibleEmail(const QString &e)
+{
+    static const QRegularExpression re(QStringLiteral("^[^@\\s<>\"'&]{1,64}@[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)+$"));
+    return e.size() <= 254 && re.match(e).hasMatch();
+}
+
+// Writes what would have been mailed. The folder and files are readable by this user only,
+// like a local mail spool: a sign-up mail carries a password.
+bool writeOutbox(ServerContext &ctx, const QString &to, const QString &subject, const QString &text)
+{
+    QDir dir(ctx.dataDir);
+    if (!dir.exists(QStringLiteral("outbox")) && !dir.mkpath(QStringLiteral("outbox")))
+        return false;
+    const QString folder = dir.filePath(QStringLiteral("outbox"));
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    static int serial = 0;
+    const QString name = QStringLiteral("%1-%2.txt").arg(ctx.clock.nowMs()).arg(++serial);
+    QFile f(QDir(folder).filePath(name));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString mail = QStringLiteral("To: %1\nSubject: %2\nDate: %3\n\n%4\n")
+                             .arg(to, subject,
+                                  QDateTime::fromMSecsSinceEpoch(ctx.clock.nowMs(), Qt::UTC).toString(Qt::RFC2822Date),
+                                  text);
+    return f.write(mail.toUtf8()) > 0 && f.flush();
+}
+
+qint64 authenticate(ServerContext &ctx, const QString &token)
+{
+    if (token.size() != 64)
+        return 0;
+    return ctx.db.value(0, "SELECT player_id FROM sessions WHERE token_hash=? AND created>?",
+                        secrets::tokenKey(token), ctx.clock.now() - kSessionSeconds);
+}
+
+void genericFields(ServerContext &ctx, qint64 pid, Reply &out)
+{
+    Query q = ctx.db.query("SELECT p.cash, p.cash2, p.hbucks, p.country_id, c.name, p.vip, p.agerest, p.next_ad_reward "
+                           "FROM players p LEFT JOIN countries c ON c.id=p.country_id WHERE p.id=?",
+                           pid);
+    if (!q.next())
+        return;
+    out.set("pid", pid);
+    out.set("cash", q.i64(0));
+    out.set("cash2", q.i64(1));
+    out.set("hbucks", q.i64(2));
+    if (q.i64(3) > 0 && !q.isNull(4)) {
+        out.set("cid", q.i64(3));
+        out.set("cname", q.str(4));
+    }
+    out.set("vip", q.i64(5) ? "1" : "0");
+    out.set("agerest", q.i64(6));
+    out.set("nextAdReward", q.i64(7));
+}
+
+void login(Request &req, Reply &out)
+{
+    ServerContext &ctx = req.ctx;
+    const QString un = req.param(QStringLiteral("un")).trimmed();
+    const QString pw = req.param(QStringLiteral("pw"));
+    qint64 pid = 0;
+    if (!un.isEmpty() && !pw.isEmpty()) {
+        Query q = ctx.db.query("SELECT id, pw_hash, reset_hash, reset_until FROM players "
+                               "WHERE username=? OR (email<>'' AND email=? COLLATE NOCASE) ORDER BY id LIMIT 1",
+                               un, un);
+        if (q.next()) {
+            const qint64 id = q.i64(0);
+            const QString hash = q.str(1), reset = q.str(2);
+            const qint64 resetUntil = q.i64(3);
+            q = Query();
+            if (secrets::verifyPassword(pw, hash)) {
+                pid = id;
+            } else if (!reset.isEmpty() && resetUntil > ctx.clock.now() && secrets::verifyPassword(pw, reset)) {
+                // The mailed password becomes the password once it is used.
+                ctx.db.exec("UPDATE players SET pw_hash=reset_hash, reset_hash='', reset_until=0 WHERE id=?", id);
+                pid = id;
+            }
+        }
+    }
+    if (pid <= 0) {
+        out.set("fail", "1");
+        out.setNoGeneric(true);
+        return;
+    }
+    ctx.db.exec("DELETE FROM sessions WHERE player_id=? AND created<=?", pid, ctx.clock.now() - kSessionSeconds);
+    ctx.db.exec("UPDATE players SET last_active=? WHERE id=?", ctx.clock.now(), pid);
+    out.set("token", openSession(ctx, pid));
+    out.success();
+    req.playerId = pid;
+}
+
+void signUp(Request &req, Reply &out)
+{
+    ServerContext &ctx = req.ctx;
+    const QString email = req.param(QStringLiteral("email")).trimmed();
+    out.setNoGeneric(true);
+    if (!plausibleEmail(email)) {
+        out.refuse(QStringLiteral("Please enter a valid e-mail address."));
+        return;
+    }
+    if (ctx.db.value(0, "SELECT 1 FROM players WHERE username=? OR email=? COLLATE NOCASE", email, email)) {
+        out.refuse(QStringLiteral("An account with that e-mail address already exists. Use \"Forgotten password\" to get a new password."));
+        return;
+    }
+    const QString password = secrets::newPassword();
+    const qint64 now = ctx.clock.now();
+    if (ctx.db.exec("INSERT INTO players(username, email, pw_hash, cash, newbie, created, last_active) VALUES(?,?,?,?,1,?,?)",
+                    email, email, secrets::hashPassword(password, ctx.passwordIterations), kStartCash, now, now)
+        != 1) {
+        out.refuse(QStringLiteral("Your account could not be created. Please try again."));
+        return;
+    }
+    const qint64 pid = ctx.db.lastInsertId();
+    world::giveStarterHorse(ctx, pid);
+    if (!writeOutbox(ctx, email, QStringLiteral("Welcome to Quellmare"),
+                     QStringLiteral("Welcome to Quellmare!\n\nUser name: %1\nPassword: %2\n\nSign in with these details; "
+                                    "your first horse is waiting in your stables.")
+                         .arg(email, password))) {
+        out.refuse(QStringLiteral("Your account could not be created. Please try again."));
+        return;
+    }
+    out.success();
+    out.notice(QStringLiteral("Your account is ready. This server sends no e-mail: the message with your password "
+                              "was written to the outbox folder next to the game database."));
+}
+
+void forgottenPassword(Request &req, Reply &out)
+{
+    ServerContext &ctx = req.ctx;
+    const QString email = req.param(QStringLiteral("email")).trimmed();
+    out.setNoGeneric(true);
+    if (!plausibleEmail(email)) {
+        out.refuse(QStringLiteral("Please enter a valid e-mail address."));
+        return;
+    }
+    Query q = ctx.db.query("SELECT id, username FROM players WHERE email=? COLLATE NOCASE", email);
+    if (q.next()) {
+        const qint64 pid = q.i64(0);
+        const QString user = q.str(1);
+        q = Query();
+        // The old password keeps working until the new one is used, so nobody can lock a player out.
+        const QString password = secrets::newPassword();
+        ctx.db.exec("UPDATE players SET reset_hash=?, reset_until=? WHERE id=?",
+                    secrets::hashPassword(password, ctx.passwordIterations), ctx.clock.now() + kResetSeconds, pid);
+        if (!writeOutbox(ctx, email, QStringLiteral("Your new Quellmare password"),
+                         QStringLiteral("User name: %1\nNew password: %2\n\nIt works for 24 hours and replaces the old "
+                                        "password when you first sign in with it.")
+                             .arg(user, password))) {
+            out.refuse(QStringLiteral("The message could not be written. Please try again."));
+            return;
+        }
+    }
+    // The same answer whether or not the address has an account.
+    out.success();
+    out.notice(QStringLiteral("If an account uses that address, a new password is on its way. This server sends no "
+                              "e-mail: the message was written to the outbox folder next to the game database."));
+}
+
+void myDetails(Request &req, Reply &out)
+{
+    ServerContext &ctx = req.ctx;
+    Query p = ctx.db.query("SELECT newbie, team_admin FROM players WHERE id=?", req.playerId);
+    if (!p.next()) {
+        out.refuse(QStringLiteral("Your account could not be found."));
+        return;
+    }
+    bool newbie = p.i64(0) != 0;
+    const qint64 teamAdmin = p.i64(1);
+    p = Query();
+    if (newbie && ctx.db.value(0, "SELECT 1 FROM horses WHERE owner_id=? AND races>0 LIMIT 1", req.playerId)) {
+        ctx.db.exec("UPDATE players SET newbie=0 WHERE id=?", req.playerId);
+        newbie = false;
+    }
+    if (newbie)
+        out.set("newbie", "1");
+    out.set("tadmin", teamAdmin);
+    Query h = ctx.db.query("SELECT id, entered_race FROM horses WHERE owner_id=? AND entered_race>0 AND alive=1 ORDER BY id",
+                           req.playerId);
+    int n = 0;
+    while (h.next()) {
+        const std::string i = std::to_string(n++);
+        out.set("hrr" + i, h.i64(1));
+        out.set("hrh" + i, h.i64(0));
+    }
+    out.set("hrcount", n);
+    ctx.db.exec("UPDATE players SET last_active=? WHERE id=?", ctx.clock.now(), req.playerId);
+}
+
+const std::vector<const char *> kSteps = {
+    "ALTER TABLE players ADD COLUMN reset_hash TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE players ADD COLUMN reset_until INTEGER NOT NULL DEFAULT 0;",
+};
+
+} // namespace
+
+QString openSession(ServerContext &ctx, qint64 playerId)
+{
+    const QString token = secrets::newToken();
+    ctx.db.exec("INSERT INTO sessions(token_hash, player_id, created) VALUES(?,?,?)", secrets::tokenKey(token), playerId,
+                ctx.clock.now());
+    return token;
+}
+
+QString seedDemoPlayer(ServerContext &ctx, const QString &password, bool *ok)
+{
+    *ok = true;
+    if (ctx.db.value(0, "SELECT id FROM players WHERE username='demo'"))
+        return {};
+    const QString pw = password.isEmpty() ? secrets::newPassword() : password;
+    Db::Transaction tx(ctx.db);
+    const qint64 now = ctx.clock.now();
+    const qint64 country = ctx.db.value(0, "SELECT id FROM countries WHERE creq=4 ORDER BY id LIMIT 1");
+    if (ctx.db.exec("INSERT INTO players(username, email, pw_hash, cash, cash2, hbucks, country_id, newbie, stable_size, "
+                    "created, last_active) VALUES('demo','',?,?,?,?,?,0,6,?,?)",
+                    secrets::hashPassword(pw, ctx.passwordIterations), qint64(150000), qint64(250), qint64(20), country, now, now)
+        != 1) {
+        *ok = false;
+        return {};
+    }
+    world::giveDemoHorses(ctx, ctx.db.lastInsertId());
+    *ok = tx.commit();
+    return password.isEmpty() ? pw : QString();
+}
+
+bool registerAccountsModule(Router &router, ServerContext &ctx)
+{
+    if (!ctx.db.migrate(QStringLiteral("accounts"), kSteps))
+        return false;
+    router.setAuthenticator([&ctx](const QString &token) { return authenticate(ctx, token); });
+    router.setGenericFields([&ctx](qint64 pid, Reply &out) { genericFields(ctx, pid, out); });
+    router.add(QStringLiteral("login.php"), login, Router::Access::Public);
+    router.add(QStringLiteral("sendSignup.php"), signUp, Router::Access::Public);
+    router.add(QStringLiteral("sendForgottenPassword.php"), forgottenPassword, Router::Access::Public);
+    router.add(QStringLiteral("get-my-details.php"), myDetails);
+    return true;
+}
+
+} // namespace qms

@@ -1,0 +1,300 @@
+#include "Db.h"
+
+#include <sqlite3.h>
+
+#include "platform/Log.h"
+
+namespace qms {
+
+// ---- Query ----------------------------------------------------------------------------------
+
+Query::Query(Db *db, sqlite3_stmt *stmt, bool cached, const std::string *sql)
+    : m_db(db), m_stmt(stmt), m_sql(sql), m_cached(cached), m_ok(stmt != nullptr)
+{
+}
+
+Query::Query(Query &&o) noexcept
+    : m_db(o.m_db), m_stmt(o.m_stmt), m_sql(o.m_sql), m_cached(o.m_cached), m_ok(o.m_ok),
+      m_nextPos(o.m_nextPos)
+{
+    o.m_stmt = nullptr;
+}
+
+Query &Query::operator=(Query &&o) noexcept
+{
+    if (this != &o) {
+        release();
+        m_db = o.m_db;
+        m_stmt = o.m_stmt;
+        m_sql = o.m_sql;
+        m_cached = o.m_cached;
+        m_ok = o.m_ok;
+        m_nextPos = o.m_nextPos;
+        o.m_stmt = nullptr;
+    }
+    return *this;
+}
+
+Query::~Query() { release(); }
+
+void Query::release()
+{
+    if (!m_stmt)
+        return;
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+    if (m_cached && m_db)
+        m_db->giveBack(m_sql, m_stmt);
+    else
+        sqlite3_finalize(m_stmt);
+    m_stmt = nullptr;
+}
+
+static bool checkBind(int rc) { return rc == SQLITE_OK; }
+
+Query &Query::bind(int pos, qint64 v)
+{
+    if (m_stmt)
+        m_ok = m_ok && checkBind(sqlite3_bind_int64(m_stmt, pos, v));
+    return *this;
+}
+
+Query &Query::bind(int pos, double v)
+{
+    if (m_stmt)
+        m_ok = m_ok && checkBind(sqlite3_bind_double(m_stmt, pos, v));
+    return *this;
+}
+
+Query &Query::bind(int pos, const QString &v)
+{
+    if (m_stmt) {
+        const QByteArray u = v.toUtf8();
+        m_ok = m_ok && checkBind(sqlite3_bind_text(m_stmt, pos, u.constData(), int(u.size()), SQLITE_TRANSIENT));
+    }
+    return *this;
+}
+
+Query &Query::bind(int pos, const QByteArray &v)
+{
+    if (m_stmt)
+        m_ok = m_ok && checkBind(sqlite3_bind_blob(m_stmt, pos, v.constData(), int(v.size()), SQLITE_TRANSIENT));
+    return *this;
+}
+
+Query &Query::bind(int pos, std::nullptr_t)
+{
+    if (m_stmt)
+        m_ok = m_ok && checkBind(sqlite3_bind_null(m_stmt, pos));
+    return *this;
+}
+
+bool Query::next()
+{
+    if (!m_stmt || !m_ok)
+        return false;
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc != SQLITE_DONE) {
+        m_ok = false;
+        if (m_db)
+            m_db->setError("step");
+    }
+    return false;
+}
+
+bool Query::run()
+{
+    if (!m_stmt || !m_ok)
+        return false;
+    int rc;
+    while ((rc = sqlite3_step(m_stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        m_ok = false;
+        if (m_db)
+            m_db->setError("run");
+    }
+    return m_ok;
+}
+
+qint64 Query::i64(int col) const { return m_stmt ? sqlite3_column_int64(m_stmt, col) : 0; }
+double Query::f64(int col) const { return m_stmt ? sqlite3_column_double(m_stmt, col) : 0.0; }
+bool Query::isNull(int col) const { return !m_stmt || sqlite3_column_type(m_stmt, col) == SQLITE_NULL; }
+int Query::columns() const { return m_stmt ? sqlite3_column_count(m_stmt) : 0; }
+
+QString Query::str(int col) const
+{
+    if (!m_stmt)
+        return {};
+    const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, col));
+    return t ? QString::fromUtf8(t, sqlite3_column_bytes(m_stmt, col)) : QString();
+}
+
+QByteArray Query::blob(int col) const
+{
+    if (!m_stmt)
+        return {};
+    const void *b = sqlite3_column_blob(m_stmt, col);
+    return b ? QByteArray(static_cast<const char *>(b), sqlite3_column_bytes(m_stmt, col)) : QByteArray();
+}
+
+// ---- Db -------------------------------------------------------------------------------------
+
+Db::Db() = default;
+Db::~Db() { close(); }
+
+bool Db::open(const QString &path)
+{
+    close();
+    const QByteArray p = path.toUtf8();
+    if (sqlite3_open_v2(p.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
+        != SQLITE_OK) {
+        setError("open");
+        close();
+        return false;
+    }
+    sqlite3_busy_timeout(m_db, 2000);
+    return script("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;"
+                  "CREATE TABLE IF NOT EXISTS schema_versions(module TEXT PRIMARY KEY, version INTEGER NOT NULL);");
+}
+
+void Db::close()
+{
+    if (!m_db)
+        return;
+    for (auto &[sql, list] : m_cache)
+        for (sqlite3_stmt *s : list)
+            sqlite3_finalize(s);
+    m_cache.clear();
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    m_txDepth = 0;
+    m_txFailed = false;
+}
+
+void Db::setError(const char *where)
+{
+    m_error = QStringLiteral("%1: %2").arg(QLatin1String(where), QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : "no database"));
+    qCWarning(lcServer) << "database" << m_error;
+}
+
+Query Db::prepare(const char *sql)
+{
+    if (!m_db)
+        return {};
+    auto it = m_cache.find(sql);
+    if (it == m_cache.end())
+        it = m_cache.emplace(sql, std::vector<sqlite3_stmt *>{}).first;
+    if (!it->second.empty()) {
+        sqlite3_stmt *s = it->second.back();
+        it->second.pop_back();
+        return Query(this, s, true, &it->first);
+    }
+    sqlite3_stmt *s = nullptr;
+    if (sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) {
+        setError("prepare");
+        return Query(this, nullptr, false, nullptr);
+    }
+    return Query(this, s, true, &it->first);
+}
+
+void Db::giveBack(const std::string *sql, sqlite3_stmt *stmt)
+{
+    auto it = sql ? m_cache.find(*sql) : m_cache.end();
+    if (it == m_cache.end() || it->second.size() >= 4)
+        sqlite3_finalize(stmt);
+    else
+        it->second.push_back(stmt);
+}
+
+qint64 Db::lastInsertId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
+int Db::changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
+
+bool Db::script(const char *sql)
+{
+    if (!m_db)
+        return false;
+    char *err = nullptr;
+    if (sqlite3_exec(m_db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        m_error = QString::fromUtf8(err ? err : "error");
+        qCWarning(lcServer) << "database script" << m_error;
+        sqlite3_free(err);
+        return false;
+    }
+    return true;
+}
+
+int Db::schemaVersion(const QString &module)
+{
+    return int(value(0, "SELECT version FROM schema_versions WHERE module=?", module));
+}
+
+bool Db::migrate(const QString &module, const std::vector<const char *> &steps)
+{
+    const int have = schemaVersion(module);
+    for (int i = have; i < int(steps.size()); ++i) {
+        Transaction tx(*this);
+        if (!script(steps[size_t(i)])) {
+            m_error = QStringLiteral("migration %1 step %2: %3").arg(module).arg(i + 1).arg(m_error);
+            return false;
+        }
+        if (exec("INSERT INTO schema_versions(module, version) VALUES(?, ?) "
+                 "ON CONFLICT(module) DO UPDATE SET version=excluded.version", module, i + 1) < 0)
+            return false;
+        if (!tx.commit())
+            return false;
+    }
+    return true;
+}
+
+bool Db::begin()
+{
+    if (m_txDepth++ > 0)
+        return true;
+    m_txFailed = false;
+    return script("BEGIN");
+}
+
+bool Db::end(bool commit)
+{
+    if (m_txDepth <= 0)
+        return false;
+    if (!commit)
+        m_txFailed = true;
+    if (--m_txDepth > 0)
+        return !m_txFailed;
+    if (m_txFailed) {
+        script("ROLLBACK");
+        return false;
+    }
+    if (!script("COMMIT")) {
+        script("ROLLBACK");
+        return false;
+    }
+    return true;
+}
+
+Db::Transaction::Transaction(Db &db) : m_db(db) { m_db.begin(); }
+Db::Transaction::~Transaction()
+{
+    if (!m_done)
+        m_db.end(false);
+}
+bool Db::Transaction::commit()
+{
+    if (m_done)
+        return false;
+    m_done = true;
+    return m_db.end(true);
+}
+void Db::Transaction::rollback()
+{
+    if (!m_done) {
+        m_done = true;
+        m_db.end(false);
+    }
+}
+
+} // namespace qms

@@ -1,0 +1,94 @@
+#include "GameServer.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+#include "CoreSchema.h"
+#include "Modules.h"
+#include "SitePages.h"
+#include "World.h"
+#include "race/RaceModule.h"
+
+namespace qms {
+
+GameServer::GameServer() : m_ctx{m_db, m_clock, m_rng, m_router, 1.0, {}, 0}, m_router(m_ctx) {}
+
+GameServer::~GameServer() = default;
+
+bool GameServer::open(const Settings &s)
+{
+    m_settings = s;
+    if (s.fixedClock)
+        m_clock.setFixed(s.startMs > 0 ? s.startMs : QDateTime::currentMSecsSinceEpoch());
+    m_rng.seed(s.seed ? s.seed : quint32(QDateTime::currentMSecsSinceEpoch()));
+    m_ctx.timeScale = s.timeScale > 0 ? s.timeScale : 1.0;
+    m_ctx.passwordIterations = s.passwordIterations;
+
+    if (s.dbPath.isEmpty()) {
+        m_error = QStringLiteral("no database file given");
+        return false;
+    }
+    const QFileInfo fi(s.dbPath);
+    if (!QDir().mkpath(fi.absolutePath())) {
+        m_error = QStringLiteral("cannot create the folder %1").arg(fi.absolutePath());
+        return false;
+    }
+    m_ctx.dataDir = fi.absolutePath();
+    if (!m_db.open(fi.absoluteFilePath())) {
+        m_error = m_db.lastError();
+        return false;
+    }
+    if (!migrateCoreSchema(m_db) || !registerAccountsModule(m_router, m_ctx) || !registerWorldModule(m_router, m_ctx)) {
+        m_error = QStringLiteral("database setup failed: %1").arg(m_db.lastError());
+        return false;
+    }
+    registerRaceModule(m_router, m_ctx);
+    if (!world::seedWorld(m_ctx)) {
+        m_error = QStringLiteral("world setup failed: %1").arg(m_db.lastError());
+        return false;
+    }
+    bool ok = false;
+    m_generatedDemoPassword = seedDemoPlayer(m_ctx, s.demoPassword, &ok);
+    if (!ok) {
+        m_error = QStringLiteral("demo player setup failed: %1").arg(m_db.lastError());
+        return false;
+    }
+    return true;
+}
+
+HttpAnswer GameServer::handle(const QString &path, const QByteArray &query, const QByteArray &body)
+{
+    static const QString scripts = QStringLiteral("/tarrow/");
+    if (path.startsWith(scripts)) {
+        const QString script = path.mid(scripts.size());
+        if (!script.contains(u'/'))
+            return m_router.handle(script, query, body);
+    }
+    if (auto page = site::page(m_ctx, path, query))
+        return *page;
+    HttpAnswer missing;
+    missing.status = 404;
+    missing.contentType = "text/plain; charset=utf-8";
+    missing.body = "Not found\n";
+    return missing;
+}
+
+void GameServer::tick()
+{
+    tickRaceModule(m_ctx);
+}
+
+void GameServer::advance(qint64 ms)
+{
+    m_clock.advanceMs(ms);
+    tick();
+}
+
+QString GameServer::issueDemoToken()
+{
+    const qint64 pid = m_db.value(0, "SELECT id FROM players WHERE username='demo'");
+    return pid > 0 ? openSession(m_ctx, pid) : QString();
+}
+
+} // namespace qms

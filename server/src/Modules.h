@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace qms {
+
+class Router;
+struct ServerContext;
+
+// Each module creates its tables and registers its scripts.
+bool registerAccountsModule(Router &router, ServerContext &ctx);
+bool registerWorldModule(Router &router, ServerContext &ctx);
+
+// Seeds the demo player on first start; returns the password when it had to make one up.
+QString seedDemoPlayer(ServerContext &ctx, const QString &password, bool *ok);
+// A fresh session for a player; the token itself is only ever returned, never stored.
+QString openSession(ServerContext &ctx, qint64 playerId);
+
+} // namespace qms

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include "platform/Json.h"
+
+namespace qms {
+
+struct ServerContext;
+
+// One script call: the script's query parameters and form fields (query first; the first of a
+// repeated name wins), and the signed-in player once the token was checked.
+class Request
+{
+public:
+    Request(ServerContext &ctx, QString script) : ctx(ctx), script(std::move(script)) {}
+
+    ServerContext &ctx;
+    QString script;
+    qint64 playerId = 0; // 0 until signed in; public scripts may set it (sign-in)
+
+    bool has(const QString &name) const { return m_params.contains(name); }
+    QString param(const QString &name, const QString &fallback = {}) const { return m_params.value(name, fallback); }
+    // A whole decimal number within [min, max]; nothing for a missing, malformed or out-of-range value.
+    std::optional<qint64> integer(const QString &name, qint64 min = 0, qint64 max = (qint64(1) << 53)) const;
+    // A positive id.
+    std::optional<qint64> id(const QString &name) const { return integer(name, 1); }
+    const QHash<QString, QString> &params() const { return m_params; }
+
+    // Adds url-encoded pairs ("+" is a space); names already present keep their first value.
+    void addEncoded(const QByteArray &encoded);
+    void set(const QString &name, const QString &value) { m_params.insert(name, value); }
+
+    static QString decode(QByteArray piece);
+
+private:
+    QHash<QString, QString> m_params;
+};
+
+// The answer of one script: a JSON object whose scalars are strings.
+class Reply
+{
+public:
+    Reply() : json(qm::Json::object()) {}
+
+    qm::Json json;
+
+    void set(std::string_view key, const QString &v) { json.set(key, qm::Json(v)); }
+    void set(std::string_view key, const char *v) { json.set(key, qm::Json(v)); }
+    void set(std::string_view key, qint64 v) { json.set(key, qm::Json(std::to_string(v))); }
+    void set(std::string_view key, int v) { set(key, qint64(v)); }
+    void set(std::string_view key, double v, int decimals);
+    // Appends a repeated key (messages).
+    void add(std::string key, const QString &v) { json.add(std::move(key), qm::Json(v)); }
+    bool has(std::string_view key) const { return json.has(key); }
+
+    // A refusal: the player sees the message; everything the script changed is rolled back.
+    void refuse(const QString &message, const QString &msgtype = {});
+    // A notice that goes with a successful answer.
+    void notice(const QString &message, const QString &msgtype = {});
+    void success() { set("success", "1"); }
+    bool refused() const { return m_refused; }
+
+    // Answer as URL-query-style text instead of JSON.
+    void setQueryText(bool on) { m_queryText = on; }
+    // Leave out the balances and country (answers for someone not signed in).
+    void setNoGeneric(bool on) { m_noGeneric = on; }
+    bool noGeneric() const { return m_noGeneric; }
+
+    QByteArray body() const;
+
+private:
+    bool m_refused = false;
+    bool m_queryText = false;
+    bool m_noGeneric = false;
+};
+
+using Handler = std::function<void(Request &req, Reply &out)>;
+
+struct HttpAnswer
+{
+    int status = 200;
+    QByteArray contentType = "application/json";
+    QByteArray body;
+};
+
+// Scripts by name ("get-next-race.php"). Each call runs inside one transaction that a refusal or
+// a failure rolls back. Player scripts get the token checked first; public ones (sign-in) do not.
+class Router
+{
+public:
+    enum class Access { Player, Public };
+
+    explicit Router(ServerContext &ctx) : m_ctx(ctx) {}
+
+    void add(const QString &script, Handler handler, Access access = Access::Player);
+    bool hasScript(const QString &script) const { return m_routes.contains(script); }
+
+    // Token text -> player id (0 when unknown). Set by the accounts module.
+    void setAuthenticator(std::function<qint64(const QString &token)> auth) { m_auth = std::move(auth); }
+    qint64 authenticate(const QString &token) const { return m_auth ? m_auth(token) : 0; }
+    // Adds the balances, country and flags of a player to an answer. Set by the accounts module.
+    void setGenericFields(std::function<void(qint64 playerId, Reply &out)> fields) { m_generic = std::move(fields); }
+
+    // Runs one script with its raw query and form body.
+    HttpAnswer handle(const QString &script, const QByteArray &query, const QByteArray &body);
+    // Same, for code that already has the pairs (tests, benchmarks).
+    Reply call(const QString &script, const QHash<QString, QString> &params);
+
+    static constexpr int kMaxParamChars = 4000;
+    static constexpr int kMaxBodyBytes = 64 * 1024;
+
+private:
+    void run(Request &req, Reply &out);
+
+    struct Route
+    {
+        Handler handler;
+        Access access;
+    };
+    ServerContext &m_ctx;
+    QHash<QString, Route> m_routes;
+    std::function<qint64(const QString &)> m_auth;
+    std::function<void(qint64, Reply &)> m_generic;
+};
+
+} // namespace qms

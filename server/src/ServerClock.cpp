@@ -1,0 +1,12 @@
+#include "ServerClock.h"
+
+#include <QDateTime>
+
+namespace qms {
+
+qint64 ServerClock::nowMs() const
+{
+    return m_fixed ? m_ms : QDateTime::currentMSecsSinceEpoch();
+}
+
+} // namespace qms

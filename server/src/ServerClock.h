@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace qms {
+
+// The server's one clock: real Unix time, or a fixed time that tests move by hand.
+class ServerClock
+{
+public:
+    qint64 nowMs() const;
+    qint64 now() const { return nowMs() / 1000; } // Unix seconds
+
+    void setFixed(qint64 unixMs) { m_fixed = true; m_ms = unixMs; }
+    void advanceMs(qint64 ms) { m_ms += ms; }
+    void setReal() { m_fixed = false; }
+    bool isFixed() const { return m_fixed; }
+
+private:
+    bool m_fixed = false;
+    qint64 m_ms = 0;
+};
+
+} // namespace qms

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+namespace qms {
+
+class Db;
+class ServerClock;
+class Rng;
+class Router;
+
+// What every module of the server works with. One per server, used on the server thread only.
+struct ServerContext
+{
+    Db &db;
+    ServerClock &clock;
+    Rng &rng;
+    Router &router;
+    double timeScale = 1.0; // 2 runs the world twice as fast
+    QString dataDir;        // the database's folder (outbox lives here)
+    int passwordIterations = 0; // password hash work factor; 0: the default
+
+    // Real seconds for a span of world time, at least 1 ms worth.
+    double scaled(double worldSeconds) const
+    {
+        const double s = timeScale > 0 ? worldSeconds / timeScale : worldSeconds;
+        return s < 0.001 ? 0.001 : s;
+    }
+};
+
+} // namespace qms

@@ -1,0 +1,210 @@
+// Countries and travel, the stables, and the account requests of the settings panel.
+#include <algorithm>
+
+#include "Db.h"
+#include "Modules.h"
+#include "Router.h"
+#include "ServerClock.h"
+#include "ServerContext.h"
+#include "World.h"
+
+namespace qms {
+
+namespace {
+
+constexpr int kMaxStableSize = 15;
+constexpr qint64 kUnfreezeZelcoins = 50;
+constexpr int kStarterWinLimit = 10;
+
+qint64 expansionCost(int stableSize)
+{
+    return 10000 * (qint64(1) << std::clamp(stableSize - 3, 0, 20));
+}
+
+void getCountries(Request &req, Reply &out)
+{
+    Db &db = req.ctx.db;
+    Query q = db.query("SELECT id, name, creq, ctab FROM countries ORDER BY id");
+    int n = 0;
+    while (q.next()) {
+        const std::string c = "c" + std::to_string(n++);
+        out.set(c + "cid", q.i64(0));
+        out.set(c + "cname", q.str(1));
+        out.set(c + "creq", q.i64(2));
+        QString players;
+        Query p = db.query("SELECT username FROM players WHERE country_id=? ORDER BY last_active DESC LIMIT 200", q.i64(0));
+        while (p.next())
+            players += p.str(0) + QLatin1Char('\n');
+        out.set(c + "players", players);
+        out.set(c + "ctab", q.i64(3));
+    }
+    out.set("countries", n);
+}
+
+void changeCountry(Request &req, Reply &out)
+{
+    Db &db = req.ctx.db;
+    const auto cid = req.id(QStringLiteral("c"));
+    if (!cid) {
+        out.refuse(QStringLiteral("Please choose a country."));
+        return;
+    }
+    Query c = db.query("SELECT name, creq FROM countries WHERE id=?", *cid);
+    if (!c.next()) {
+        out.refuse(QStringLiteral("That country does not exist."));
+        return;
+    }
+    const QString name = c.str(0);
+    const int creq = c.i32(1);
+    c = Query();
+    Query p = db.query("SELECT vip, wins FROM players WHERE id=?", req.playerId);
+    if (!p.next()) {
+        out.refuse(QStringLiteral("Your account could not be found."));
+        return;
+    }
+    const bool vip = p.i64(0) != 0;
+    const qint64 wins = std::max(p.i64(1), db.value(0, "SELECT COALESCE(SUM(wins),0) FROM horses WHERE owner_id=?", req.playerId));
+    p = Query();
+    if (creq == 4 && wins >= kStarterWinLimit) {
+        out.refuse(QStringLiteral("Starter countries are for players with less than 10 wins."));
+        return;
+    }
+    if (creq == 14 && !vip) {
+        out.refuse(QStringLiteral("Only VIP members can race in %1.").arg(name));
+        return;
+    }
+    if (creq == 16 || creq == 17) {
+        out.refuse(QStringLiteral("%1 is a private country.").arg(name));
+        return;
+    }
+    db.exec("UPDATE players SET country_id=? WHERE id=?", *cid, req.playerId);
+    out.success();
+}
+
+void stables(Request &req, Reply &out)
+{
+    ServerContext &ctx = req.ctx;
+    Db &db = ctx.db;
+    qint64 owner = req.playerId;
+    if (req.has(QStringLiteral("u"))) {
+        const auto u = req.id(QStringLiteral("u"));
+        if (!u) {
+            out.refuse(QStringLiteral("That player does not exist."));
+            return;
+        }
+        owner = *u;
+    }
+    Query p = db.query("SELECT username, brush_type, equips, stable_size, stable_pattern, scol1, scol2, scol3, scol4 "
+                       "FROM players WHERE id=?",
+                       owner);
+    if (!p.next()) {
+        out.refuse(QStringLiteral("That player does not exist."));
+        return;
+    }
+    const bool own = owner == req.playerId;
+    const int size = p.i32(3);
+    out.set("stablename", p.str(0));
+    if (own) {
+        out.set("brushType", p.i64(1));
+        out.set("equips", p.i64(2));
+    }
+    out.set("stablesize", size);
+    out.set("expansion", expansionCost(size));
+    out.set("uraces", db.value(0, "SELECT COALESCE(SUM(races),0) FROM horses WHERE owner_id=?", owner));
+    out.set("nextevent", qint64(0));
+    if (p.i64(4) > 0) {
+        out.set("pattern", p.i64(4));
+        out.set("scol1", p.i64(5));
+        out.set("scol2", p.i64(6));
+        out.set("scol3", p.i64(7));
+        out.set("scol4", p.i64(8));
+    }
+    p = Query();
+    const std::string sql = std::string("SELECT ") + world::kHorseColumns
+                            + " FROM horses h LEFT JOIN players o ON o.id=h.owner_id"
+                              " WHERE h.owner_id=? AND h.alive IN (1,3) ORDER BY h.id";
+    Query h = db.query(sql.c_str(), owner);
+    int n = 0;
+    const qint64 now = ctx.clock.now();
+    while (h.next())
+        world::writeHorse(out.json, "myh" + std::to_string(n++), h, req.playerId, now);
+}
+
+void expandStables(Request &req, Reply &out)
+{
+    Db &db = req.ctx.db;
+    Query p = db.query("SELECT stable_size, cash FROM players WHERE id=?", req.playerId);
+    if (!p.next()) {
+        out.refuse(QStringLiteral("Your account could not be found."));
+        return;
+    }
+    const int size = p.i32(0);
+    const qint64 cash = p.i64(1);
+    p = Query();
+    if (size >= kMaxStableSize) {
+        out.refuse(QStringLiteral("Your stables cannot grow any further."));
+        return;
+    }
+    const qint64 cost = expansionCost(size);
+    if (cash < cost) {
+        out.refuse(QStringLiteral("You do not have enough cash to expand your stables."));
+        return;
+    }
+    if (db.exec("UPDATE players SET cash=cash-?, stable_size=stable_size+1 WHERE id=? AND cash>=?", cost, req.playerId, cost) != 1) {
+        out.refuse(QStringLiteral("You do not have enough cash to expand your stables."));
+        return;
+    }
+    out.set("success", "1");
+}
+
+void unfreezeHorse(Request &req, Reply &out)
+{
+    Db &db = req.ctx.db;
+    Query h = db.query("SELECT id, name FROM horses WHERE owner_id=? AND alive=4 ORDER BY id DESC LIMIT 1", req.playerId);
+    if (!h.next()) {
+        out.notice(QStringLiteral("You have no frozen horses."));
+        return;
+    }
+    const qint64 horse = h.i64(0);
+    const QString name = h.str(1);
+    h = Query();
+    const qint64 inStables = db.value(0, "SELECT COUNT(*) FROM horses WHERE owner_id=? AND alive IN (1,3)", req.playerId);
+    if (inStables >= db.value(0, "SELECT stable_size FROM players WHERE id=?", req.playerId)) {
+        out.refuse(QStringLiteral("Your stables are full. Make room before bringing %1 back.").arg(name));
+        return;
+    }
+    if (db.exec("UPDATE players SET cash2=cash2-? WHERE id=? AND cash2>=?", kUnfreezeZelcoins, req.playerId, kUnfreezeZelcoins) != 1) {
+        out.refuse(QStringLiteral("You need %1 Zelcoins to bring %2 back.").arg(kUnfreezeZelcoins).arg(name));
+        return;
+    }
+    db.exec("UPDATE horses SET alive=1 WHERE id=?", horse);
+    out.success();
+    out.notice(QStringLiteral("%1 is back in your stables.").arg(name));
+}
+
+void requestDeletion(Request &req, Reply &out)
+{
+    Db &db = req.ctx.db;
+    if (db.value(0, "SELECT deletion_requested FROM players WHERE id=?", req.playerId) > 0) {
+        out.notice(QStringLiteral("Your data deletion request was already received and is being processed."));
+        return;
+    }
+    db.exec("UPDATE players SET deletion_requested=? WHERE id=?", req.ctx.clock.now(), req.playerId);
+    out.success();
+    out.notice(QStringLiteral("Your data deletion request has been received. It can take up to 2 weeks to process."));
+}
+
+} // namespace
+
+bool registerWorldModule(Router &router, ServerContext &)
+{
+    router.add(QStringLiteral("get-countries.php"), getCountries);
+    router.add(QStringLiteral("change-country.php"), changeCountry);
+    router.add(QStringLiteral("get-stable-horses.php"), stables);
+    router.add(QStringLiteral("expand-stables.php"), expandStables);
+    router.add(QStringLiteral("res-horse.php"), unfreezeHorse);
+    router.add(QStringLiteral("request-platform-data-delete-logged-in.php"), requestDeletion);
+    return true;
+}
+
+} // namespace qms

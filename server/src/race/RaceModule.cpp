@@ -1,0 +1,9 @@
+#include "RaceModule.h"
+
+namespace qms {
+
+void registerRaceModule(Router &, ServerContext &) {}
+
+void tickRaceModule(ServerContext &) {}
+
+} // namespace qms
