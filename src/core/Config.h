@@ -27,6 +27,8 @@ struct Config
     static void SetServer(const QString &siteBase);
     static void SetDev();
     static bool HasServer() { return !appURL.isEmpty(); }
+    // A page of the game's wiki on the site.
+    static QString WikiURL(const QString &page) { return baseURL + QStringLiteral("wiki/") + page; }
 };
 
 } // namespace qm

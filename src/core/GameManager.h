@@ -90,6 +90,8 @@ public:
 
     QString scene() const { return m_scene; }
     Q_INVOKABLE void LoadScene(const QString &name);
+    // The main scene's view is ready: open the first view.
+    Q_INVOKABLE void StartMain();
     void OnApplicationPause(bool paused);
     void OnApplicationFocus(bool focus);
 

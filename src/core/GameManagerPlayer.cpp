@@ -1,11 +1,119 @@
 #include "core/GameManager.h"
 
+#include "core/Main.h"
+#include "model/PlayerData.h"
+#include "platform/Log.h"
+#include "ui/common/GameMessage.h"
+#include "ui/common/Utils.h"
+
 namespace qm {
 
-// Interim until the player record lands.
-void GameManager::MakeEmptyPlayer() {}
-QString GameManager::PlayerToken() const { return {}; }
-bool GameManager::HandleGenericMessages(const Json &) { return true; }
-void GameManager::SetCountryID(int) {}
+namespace {
+
+// Numbers from the server are written in the invariant culture; a field whose text is not a
+// number keeps its value.
+template <typename T>
+void readInt(const Json &j, std::string_view key, T &field)
+{
+    if (!j.has(key))
+        return;
+    bool ok = false;
+    const qlonglong v = j[key].str().trimmed().toLongLong(&ok);
+    if (ok)
+        field = static_cast<T>(v);
+    else
+        qCInfo(lcCore).noquote() << "ignoring non-numeric" << QString::fromUtf8(key.data(), qsizetype(key.size()));
+}
+
+void readMoney(const Json &j, std::string_view key, int64_t &field)
+{
+    if (!j.has(key))
+        return;
+    bool ok = false;
+    const int64_t v = Utils::GetLongFromDecimalString(j[key].str(), &ok);
+    if (ok)
+        field = v;
+}
+
+QString textAt(const Json &v, size_t i)
+{
+    if (v.isArray())
+        return i < v.size() ? v.at(i).str() : QString();
+    return i == 0 ? v.str() : QString();
+}
+
+} // namespace
+
+void GameManager::MakeEmptyPlayer()
+{
+    player = std::make_shared<PlayerData>();
+}
+
+QString GameManager::PlayerToken() const
+{
+    return player ? player->auth_token : QString();
+}
+
+bool GameManager::HandleGenericMessages(const Json &j)
+{
+    if (const Json *message = j.find("message")) {
+        const Json &types = j["msgtype"];
+        const size_t n = message->isArray() ? message->size() : 1;
+        for (size_t i = 0; i < n; ++i)
+            GameMessage::AddMessage(GameMessage::Filter(textAt(*message, i)), QString(), textAt(types, i),
+                                    QStringLiteral("OK"));
+    }
+    if (!player)
+        return true;
+    if (j.has("token"))
+        player->auth_token = j.str("token");
+    if (j.has("newbie") && tutorialStart)
+        tutorialStart();
+    if (j.has("vip"))
+        player->vip = j.str("vip") == QLatin1String("1");
+    readInt(j, "agerest", player->ageRestricted);
+    if (j.has("cash")) {
+        readMoney(j, "cash", player->cash);
+        if (updateCashDisplay)
+            updateCashDisplay();
+    }
+    readMoney(j, "cash2", player->cash2);
+    readInt(j, "hbucks", player->tokens);
+    readInt(j, "pid", player->id);
+    if (j.has("cid")) {
+        qCDebug(lcCore) << "Set Country";
+        int cid = player->countryID;
+        bool ok = false;
+        const int v = j.str("cid").trimmed().toInt(&ok);
+        if (ok) {
+            cid = v;
+            SetCountryID(cid);
+        }
+    }
+    if (j.has("cname"))
+        player->countryName = j.str("cname");
+    readInt(j, "nextAdReward", player->nextAdReward);
+    return true;
+}
+
+void GameManager::StartMain()
+{
+    Main::Start();
+}
+
+void GameManager::SetCountryID(int countryID)
+{
+    if (!player)
+        return;
+    if (!chat.exists || !chat.exists()) {
+        player->countryID = countryID;
+        return;
+    }
+    if (countryID != player->countryID && chat.hasClient && chat.hasClient() && chat.clearChat)
+        chat.clearChat();
+    player->countryID = countryID;
+    if (chat.isShowing && chat.isShowing() && chat.updateChat)
+        chat.updateChat();
+}
 
 } // namespace qm

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <QJSEngine>
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
-class QJSEngine;
 
 namespace qm {
 
