@@ -1,0 +1,604 @@
+#include "race/Races.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "art/ArtLibrary.h"
+#include "core/Config.h"
+#include "core/GameManager.h"
+#include "core/GameSettings.h"
+#include "model/PlayerData.h"
+#include "model/RaceData.h"
+#include "model/RunnerData.h"
+#include "platform/Clock.h"
+#include "platform/FrameTicker.h"
+#include "platform/Log.h"
+#include "platform/Platform.h"
+#include "platform/Random.h"
+#include "platform/Tweens.h"
+#include "platform/UrlOpener.h"
+#include "race/CameraModes.h"
+#include "race/WeatherController.h"
+#include "ui/common/Utils.h"
+
+namespace qm {
+
+Races::Races()
+{
+    // The tweens move the runners first in each frame; the camera step comes after.
+    Tweens::instance();
+    connect(&FrameTicker::instance(), &FrameTicker::tick, this, &Races::onTick);
+    m_countdown.setObjectName(QStringLiteral("raceStartCountdown"));
+    hide();
+}
+
+QString Races::phaseName() const
+{
+    static const char *names[] = {"Closed", "Fetching", "Waiting", "Counting down", "Racing", "Photo pause", "Finished"};
+    return QString::fromLatin1(names[int(phase)]);
+}
+
+void Races::setPhase(Phase p)
+{
+    if (phase == p)
+        return;
+    phase = p;
+    emit phaseChanged();
+}
+
+float Races::trackLength() const
+{
+    return race ? float(race->raceLength) * Config::raceLengthScale : 0.0f;
+}
+
+int Races::followMode() const
+{
+    return CameraModes::instance()->followMode;
+}
+
+void Races::setScreenAspect(float aspect)
+{
+    if (!(aspect > 0.1f) || !std::isfinite(aspect))
+        return;
+    camWidth = camHeight * aspect;
+    WeatherController::screenAspect = aspect;
+}
+
+// ---- opening ------------------------------------------------------------------------------
+
+void Races::Init()
+{
+    if (hooks.closeStables)
+        hooks.closeStables();
+    if (hooks.closeMap)
+        hooks.closeMap();
+    Tweens::instance().cancel(resultsWaitKey);
+    camHeight = 2 * orthographicSize;
+    PositionCamera(0);
+    runners.clear();
+    runnerOrder.clear();
+    processRunners.clear();
+    GetNextRace();
+}
+
+void Races::InitWithRace(const Json &j)
+{
+    if (hooks.closeStables)
+        hooks.closeStables();
+    if (hooks.closeMap)
+        hooks.closeMap();
+    Tweens::instance().cancel(resultsWaitKey);
+    camHeight = 2 * orthographicSize;
+    PositionCamera(0);
+    runners.clear();
+    runnerOrder.clear();
+    processRunners.clear();
+    GotRace(j);
+}
+
+void Races::GetNextRace()
+{
+    setPhase(Phase::Fetching);
+    GameManager::instance()->RequestAPI(
+        QStringLiteral("get-next-race.php"), [this](const Json &j) { GotRace(j); }, {}, race == nullptr, {}, true);
+}
+
+void Races::GotRace(const Json &j)
+{
+    if (j.has("sesslost") || j.has("nocountry") || j.has("gamestatus")) {
+        Close();
+        if (hooks.openAirport)
+            hooks.openAirport();
+        return;
+    }
+    RacePtr r = RaceData::Create(QString(), j);
+    if (!r) {
+        // Nothing usable in the answer: stay where we are, like a failed request.
+        qCWarning(lcRace) << "next race answer without a race; ignored";
+        if (phase == Phase::Fetching)
+            setPhase(race ? Phase::Waiting : Phase::Closed);
+        return;
+    }
+    if (hooks.uiShowNavigation)
+        hooks.uiShowNavigation(r->raceType != QLatin1String("instant"));
+
+    GameManager *gm = GameManager::instance();
+    if (r != gm->currentRace || !race) {
+        ClearCurrentRace();
+        gm->currentRace = r;
+        race = r;
+        SetupRace();
+        if (hooks.uiRefresh)
+            hooks.uiRefresh();
+    } else if (r->status == 3) {
+        RaceStartCountdown(float(r->timeToRace));
+    } else {
+        startVisibleCountdown(r->timeToRace);
+        SchedulePoll();
+    }
+    showCountdown(true);
+    if (hooks.tutorialCheck)
+        hooks.tutorialCheck();
+}
+
+void Races::SchedulePoll()
+{
+    const int delay = race ? race->timeToRace - 25 + randomInt(5, 9) : 0;
+    m_pollDueMs = Clock::nowMs() + qint64(delay) * 1000;
+    FrameTicker::instance().hold(&m_pollDueMs);
+    setPhase(Phase::Waiting);
+    qCDebug(lcRace) << "next poll in" << delay << "s";
+}
+
+void Races::CancelPoll()
+{
+    m_pollDueMs = -1;
+    FrameTicker::instance().release(&m_pollDueMs);
+}
+
+void Races::SetupRace()
+{
+    SetupRaceElements();
+    startVisibleCountdown(race->timeToRace);
+    if (race->status > 2)
+        RaceStartCountdown(float(race->timeToRace));
+    else
+        SchedulePoll();
+}
+
+void Races::SetupRaceElements()
+{
+    if (hooks.uiInit)
+        hooks.uiInit();
+    tracking = false;
+    Tweens &tw = Tweens::instance();
+    tw.cancel(countdownKey);
+    tw.cancel(snapKey);
+    tw.cancel(timelineKey);
+    tw.cancel(resultsWaitKey);
+    CancelPoll();
+
+    PositionCamera(0);
+    groundX = 0;
+    runnersOverLine = 0;
+    raceClock = 0;
+    finishLineX = trackLength() + 139;
+    hideRunningOrder();
+
+    AddRunners();
+    runnerOrder.clear();
+    for (auto &r : runners)
+        runnerOrder.push_back(r.get());
+
+    RaceBackground::GenerateScenery(Utils::GetSeedFromString(race->raceName), int(race->raceID % 20000), race->raceLength,
+                                    race->trackStyle, camWidth, camHeight);
+    billboard = randomInt(0, art::billboardCount() - 1);
+    gates.assign(runners.size(), BarrierGate{});
+    for (BarrierGate &g : gates)
+        g.CloseGates();
+    CameraModes::instance()->InitPosition(int(runners.size()));
+    ShowPlayerName();
+    show();
+    emit raceSetUp();
+    emit overlayChanged();
+}
+
+void Races::AddRunners()
+{
+    runners.clear();
+    const auto &horses = race->horses;
+    for (size_t i = 0; i < horses.size(); ++i) {
+        const RunnerPtr &h = horses[i];
+        if (!h)
+            continue;
+        RunnerRaceDataPtr rrd = h->GetRunnerRaceData(race->raceID);
+        const int fx = rrd ? rrd->fxID : 0;
+        auto runner = std::make_unique<TrackRunner>(this, TemplateForFx(fx));
+        const float fi = float(i);
+        runner->x = 150 - 16.75f * fi;
+        runner->y = 26 - 26.8f * fi;
+        runner->z = 10;
+        runner->name = h->name;
+        runner->runnerData = h;
+        runner->barrier = int(i) + 1;
+        runner->SetLayer(7 + 4 * int(i));
+
+        RunnerColours c{h->col1, h->col2, h->col3, h->col4, h->col5, h->saddle, h->boosters};
+        runner->look = ColorRunner(c, fx, runner->barrier, art::saddlePatternCount());
+        art::RunnerLook &a = runner->artLook;
+        a.col1 = h->col1, a.col2 = h->col2, a.col3 = h->col3, a.col4 = h->col4, a.col5 = h->col5;
+        a.saddle = runner->look.saddlePicture;
+        a.number = runner->barrier;
+        a.special = art::specialForFx(fx);
+        a.fxID = fx;
+        a.boosters = h->boosters;
+        runner->Show();
+        runners.push_back(std::move(runner));
+    }
+}
+
+void Races::ClearCurrentRace()
+{
+    Tweens::instance().cancel(countdownKey);
+    Tweens::instance().cancel(snapKey);
+    // The timeline steps the runners: it must not outlive them.
+    Tweens::instance().cancel(timelineKey);
+    CancelPoll();
+    horsesRunning.Stop();
+    processRunners.clear();
+    runnerOrder.clear();
+    runners.clear();
+    tracking = false;
+}
+
+// ---- countdown and race -------------------------------------------------------------------
+
+void Races::RaceStartCountdown(float seconds)
+{
+    CancelPoll();
+    setPhase(Phase::CountingDown);
+    Tweens::instance().start(countdownKey, 0, 1, std::isfinite(seconds) ? seconds : 0.0f, {}, [this] { StartRace(); });
+}
+
+void Races::StartRace()
+{
+    showCountdown(false);
+    for (BarrierGate &g : gates)
+        g.OpenGates();
+    if (hooks.playSound)
+        hooks.playSound(QStringLiteral("gatesOpen"));
+    horsesRunning.volume = 0.25f;
+    horsesRunning.Play();
+    tracking = true;
+
+    processRunners.clear();
+    for (auto &r : runners) {
+        TrackRunner::Timing t;
+        if (RunnerRaceDataPtr rrd = r->runnerData ? r->runnerData->GetRunnerRaceData(race->raceID) : nullptr) {
+            t.totalTime = rrd->totalTime;
+            t.jump = rrd->jump;
+            t.scenario = rrd->scenario;
+        }
+        r->StartJump(t, race->raceLength);
+        processRunners.push_back(r.get());
+    }
+    std::stable_sort(processRunners.begin(), processRunners.end(),
+                     [](const TrackRunner *a, const TrackRunner *b) { return a->timing.totalTime < b->timing.totalTime; });
+    const float T = processRunners.empty() ? 0.0f : std::max(0.0f, processRunners.back()->timing.totalTime);
+    raceClock = 0;
+    setPhase(Phase::Racing);
+    Tweens::instance().start(
+        timelineKey, 0, T + 4, T + 4, [this](float clock) { StepTimeline(clock); }, [this] { AllRunnersCrossed(); });
+}
+
+void Races::StepTimeline(float clock)
+{
+    raceClock = clock;
+    crossed = false;
+    // Crossings can pause the race inside this loop; the list itself stays as it is.
+    for (TrackRunner *r : processRunners)
+        r->UpdatePosition(clock);
+}
+
+void Races::RunnerCrossed(TrackRunner &runner)
+{
+    CrossFinishLine();
+    if (tracking) {
+        qCDebug(lcRace) << "crossed" << runner.barrier << "x" << runner.x << "line" << finishLineX;
+        UpdateRaceBackground();
+    }
+}
+
+void Races::CrossFinishLine()
+{
+    ++runnersOverLine;
+    const int field = int(runners.size());
+    if (runnersOverLine <= 3 && runnersOverLine < field) {
+        if (hooks.playSound)
+            hooks.playSound(QStringLiteral("cameraShutter"));
+        PauseRace();
+    }
+    horsesRunning.volume = std::max(0.0f, horsesRunning.volume - 0.15f);
+}
+
+void Races::PauseRace()
+{
+    Tweens::instance().pause(timelineKey);
+    for (auto &r : runners)
+        r->PauseRun();
+    horsesRunning.paused = true;
+    setPhase(Phase::PhotoPause);
+    Tweens::instance().start(snapKey, 0, 1, photoPauseSeconds, {}, [this] { ResumeRace(); });
+}
+
+void Races::ResumeRace()
+{
+    Tweens::instance().resume(timelineKey);
+    for (auto &r : runners)
+        r->ResumeRun();
+    horsesRunning.paused = false;
+    if (phase == Phase::PhotoPause)
+        setPhase(Phase::Racing);
+}
+
+void Races::AllRunnersCrossed()
+{
+    setPhase(Phase::Finished);
+    horsesRunning.Stop();
+    if (hooks.openResults) {
+        hooks.openResults(race, 1);
+        return;
+    }
+    // Until the results panel exists the cycle waits as long as it would show, then goes on.
+    if (race && race->raceType != QLatin1String("instant"))
+        Tweens::instance().delay(resultsWaitKey, 20, [this] { GetNextRace(); });
+}
+
+// ---- camera -------------------------------------------------------------------------------
+
+void Races::PositionCamera(float x)
+{
+    if (!(x > 0) || !std::isfinite(x))
+        x = 0;
+    viewX = -(camWidth * 0.5f + x);
+    currentX = x;
+}
+
+void Races::UpdateRaceBackground()
+{
+    const float last = trackLength() - 1;
+    const int mode = followMode();
+    float focus = 0;
+    if (tracking) {
+        if (mode >= 1 && size_t(mode) <= runners.size()) {
+            focus = runners[size_t(mode - 1)]->x;
+        } else {
+            for (auto &r : runners)
+                focus = std::max(focus, r->x);
+        }
+        focus = std::min(focus, last);
+    } else if (runnersOverLine > 0) {
+        focus = last;
+    }
+    PositionCamera(focus - camWidth * (mode == 0 ? 0.65f : 0.5f));
+
+    const float gx = std::floor(currentX / groundTileWidth) * groundTileWidth;
+    if (gx != groundX)
+        groundX = gx;
+    RaceBackground::DisplayScenery(camWidth, viewX);
+    WeatherController::instance()->FollowCamera(viewX);
+
+    if (focus > trackLength() - 1000) {
+        hideRunningOrder();
+        return;
+    }
+    std::stable_sort(runnerOrder.begin(), runnerOrder.end(), [](const TrackRunner *a, const TrackRunner *b) { return a->x > b->x; });
+    GameSettings *gs = GameManager::instance()->gameSettings;
+    if (!gs || gs->gameSound)
+        AdjustRunningVolume();
+    std::vector<TrackRunner *> first(runnerOrder.begin(), runnerOrder.begin() + std::min<size_t>(4, runnerOrder.size()));
+    showRunningOrder(first);
+}
+
+void Races::AdjustRunningVolume()
+{
+    if (runnerOrder.empty())
+        return;
+    const float lead = runnerOrder.front()->x;
+    float v = 0.25f;
+    for (size_t i = 1; i < runnerOrder.size(); ++i)
+        if (lead - runnerOrder[i]->x < camWidth * 0.5f)
+            v += 0.1f;
+    horsesRunning.volume = std::min(v, 1.0f);
+}
+
+// ---- replay, close, small interfaces --------------------------------------------------------
+
+void Races::ReplayRace(const RacePtr &r)
+{
+    if (!r || r->status != 4)
+        return;
+    r->timeToRace = replayCountdown;
+    ClearCurrentRace();
+    GameManager::instance()->currentRace = r;
+    race = r;
+    SetupRaceElements();
+    if (hooks.uiRefresh)
+        hooks.uiRefresh();
+    showCountdown(true);
+    startVisibleCountdown(replayCountdown);
+    RaceStartCountdown(float(replayCountdown));
+}
+
+void Races::Close()
+{
+    PositionCamera(0);
+    groundX = 0;
+    runnersOverLine = 0;
+    ClearCurrentRace();
+    if (hooks.uiClose)
+        hooks.uiClose();
+    RaceBackground::Destroy();
+    Tweens::instance().cancel(timelineKey);
+    Tweens::instance().cancel(resultsWaitKey);
+    race = nullptr;
+    GameManager::instance()->currentRace = nullptr;
+    showCountdown(false);
+    hideRunningOrder();
+    hide();
+    setPhase(Phase::Closed);
+    if (hooks.openMap)
+        hooks.openMap();
+}
+
+void Races::UpdateTimers(float seconds)
+{
+    qCInfo(lcRace) << "race view was away for" << seconds << "s";
+}
+
+QString Races::BillboardAddress(int index)
+{
+    switch (index) {
+    case 0: return QStringLiteral("https://meadowmill-feeds.example/?src=quellmare-track");
+    case 5: return QStringLiteral("https://hoofandhorn-saddlery.example/?src=quellmare-track");
+    case 6: return QStringLiteral("https://quellmare.example/friends?src=quellmare-track");
+    default: return QString();
+    }
+}
+
+void Races::ClickBillboard()
+{
+    const QString url = BillboardAddress(billboard);
+    if (!url.isEmpty() && Platform::get().urls)
+        Platform::get().urls->open(url);
+}
+
+void Races::OpenPerformanceGuide()
+{
+    if (Platform::get().urls)
+        Platform::get().urls->open(performanceGuideURL);
+}
+
+void Races::ShowPlayerName()
+{
+    GameManager *gm = GameManager::instance();
+    const QString n = gm->player ? gm->player->name : QString();
+    if (n != playerNameValue) {
+        playerNameValue = n;
+        emit playerNameChanged();
+    }
+}
+
+void Races::HideRaceElements(bool)
+{
+    hide();
+}
+
+QString Races::raceTitle() const
+{
+    return race ? race->GetRaceInfoLines().section(QLatin1Char('\n'), 0, 1).replace(QLatin1Char('\n'), QStringLiteral(" - "))
+                : QString();
+}
+
+// ---- overlay fallbacks (until the race information panel takes them) ------------------------
+
+void Races::startVisibleCountdown(int seconds)
+{
+    if (hooks.uiStartCountdown) {
+        hooks.uiStartCountdown(seconds);
+        return;
+    }
+    m_countdown.StartCountdown(Utils::GetTime() + seconds);
+}
+
+void Races::showCountdown(bool s)
+{
+    if (s && hooks.uiShowCountdown)
+        hooks.uiShowCountdown();
+    if (!s && hooks.uiHideCountdown)
+        hooks.uiHideCountdown();
+    if (m_countdownShown != s) {
+        m_countdownShown = s;
+        emit overlayChanged();
+    }
+}
+
+void Races::showRunningOrder(const std::vector<TrackRunner *> &first)
+{
+    if (hooks.uiShowRunningOrder)
+        hooks.uiShowRunningOrder(first);
+    QStringList names;
+    for (const TrackRunner *r : first)
+        names << QStringLiteral("%1  %2").arg(r->barrier).arg(r->name);
+    if (names != m_runningOrder || !m_runningOrderShown) {
+        m_runningOrder = names;
+        m_runningOrderShown = true;
+        emit overlayChanged();
+    }
+}
+
+void Races::hideRunningOrder()
+{
+    if (hooks.uiHideRunningOrder)
+        hooks.uiHideRunningOrder();
+    if (m_runningOrderShown) {
+        m_runningOrderShown = false;
+        emit overlayChanged();
+    }
+}
+
+// ---- per frame ------------------------------------------------------------------------------
+
+void Races::onTick(double dt)
+{
+    if (m_pollDueMs >= 0 && Clock::nowMs() >= m_pollDueMs) {
+        CancelPoll();
+        GetNextRace();
+    }
+    if (!isVisible())
+        return;
+    FrameTimeWatch(dt);
+    for (auto &r : runners)
+        r->Animate(float(dt));
+    if (tracking)
+        UpdateRaceBackground();
+    emit frameChanged();
+}
+
+void Races::FrameTimeWatch(double dt)
+{
+    GameManager *gm = GameManager::current;
+    if (gm && gm->isPaused)
+        return;
+    smoothedFrameTime = smoothedFrameTime * 0.9f + float(dt) * 0.1f;
+    if (Config::lowFPSDetected == 0 && smoothedFrameTime > 0.05f) {
+        qCInfo(lcRace) << "slow frames:" << smoothedFrameTime;
+        Config::lowFPSDetected = 1;
+        WeatherController::instance()->disableFX();
+    } else if (Config::lowFPSDetected > 0 && smoothedFrameTime > 0.1f) {
+        ++Config::lowFPSDetected;
+    }
+}
+
+void Races::ResetForTests()
+{
+    ClearCurrentRace();
+    Tweens::instance().cancel(resultsWaitKey);
+    race = nullptr;
+    if (GameManager::current)
+        GameManager::current->currentRace = nullptr;
+    hooks = Hooks{};
+    runnersOverLine = 0;
+    camHeight = 2 * orthographicSize;
+    camWidth = camHeight * 16.0f / 9.0f;
+    smoothedFrameTime = 1.0f / 60.0f;
+    PositionCamera(0);
+    groundX = 0;
+    gates.clear();
+    showCountdown(false);
+    hideRunningOrder();
+    hide();
+    setPhase(Phase::Closed);
+}
+
+} // namespace qm

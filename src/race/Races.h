@@ -1,0 +1,203 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QJSEngine>
+#include <QObject>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include "platform/Json.h"
+#include "race/CountdownText.h"
+#include "race/RaceBackground.h"
+#include "race/TrackRunner.h"
+#include "ui/Panel.h"
+
+namespace qm {
+
+class RaceData;
+using RacePtr = std::shared_ptr<RaceData>;
+
+// The looping gallop sound of the field: its state and volume (the view plays it).
+struct GallopSound
+{
+    bool playing = false;
+    bool paused = false;
+    float volume = 0.25f;
+    void Play() { playing = true, paused = false; }
+    void Stop() { playing = false, paused = false; }
+};
+
+// The race view's controller: fetches the country's next race, counts down, plays it back on
+// the race clock from the server's timing, follows the field with the camera, pauses for the
+// photo at the first crossings, hands over to the results and fetches the next race.
+//
+// Panels that do not exist yet are reached through `hooks` (all optional):
+//   closeStables, closeMap, openMap, openAirport      places the view leaves to or closes
+//   uiInit, uiRefresh, uiClose                        the race information panel
+//   uiStartCountdown(seconds), uiShowCountdown, uiHideCountdown, uiShowNavigation(bool),
+//   uiShowRunningOrder(first four), uiHideRunningOrder
+//   openResults(race, mode)                           the results panel; without it the cycle
+//                                                     waits 20 s and fetches the next race
+//   tutorialCheck, playSound(name)                    "gatesOpen", "cameraShutter"
+// The view shows itself through `visible` (QML: `RaceView {}` with `visible: Races.visible`).
+class Races : public Panel, public TrackHost
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    QM_SINGLETON(Races)
+    Q_PROPERTY(int phase READ phaseNumber NOTIFY phaseChanged)
+    Q_PROPERTY(QString phaseName READ phaseName NOTIFY phaseChanged)
+    Q_PROPERTY(QString playerName READ playerNameText NOTIFY playerNameChanged)
+    Q_PROPERTY(CountdownText *countdown READ countdownText CONSTANT)
+    Q_PROPERTY(bool countdownShown READ countdownShown NOTIFY overlayChanged)
+    Q_PROPERTY(QStringList runningOrder READ runningOrderNames NOTIFY overlayChanged)
+    Q_PROPERTY(bool runningOrderShown READ runningOrderShown NOTIFY overlayChanged)
+    Q_PROPERTY(QString raceTitle READ raceTitle NOTIFY overlayChanged)
+    Q_PROPERTY(bool photoPause READ inPhotoPause NOTIFY phaseChanged)
+public:
+    enum class Phase { Closed, Fetching, Waiting, CountingDown, Racing, PhotoPause, Finished };
+    Q_ENUM(Phase)
+
+    struct Hooks
+    {
+        std::function<void()> closeStables, closeMap, openMap, openAirport;
+        std::function<void()> uiInit, uiRefresh, uiClose, uiShowCountdown, uiHideCountdown, uiHideRunningOrder;
+        std::function<void(int seconds)> uiStartCountdown;
+        std::function<void(bool)> uiShowNavigation;
+        std::function<void(const std::vector<TrackRunner *> &)> uiShowRunningOrder;
+        std::function<void(const RacePtr &, int mode)> openResults;
+        std::function<void()> tutorialCheck;
+        std::function<void(const QString &)> playSound;
+    };
+    static inline Hooks hooks;
+    static inline QQuickItem *go = nullptr;
+
+    // Keys of the race timers.
+    static constexpr const char *countdownKey = "RaceCountdown";
+    static constexpr const char *snapKey = "CameraSnap";
+    static constexpr const char *timelineKey = "raceAnim";
+    static constexpr const char *resultsWaitKey = "RaceResultsWait";
+
+    // Scene layout (race-view units).
+    static constexpr float orthographicSize = 280;
+    static constexpr float groundTileWidth = 560;
+    static constexpr float photoPauseSeconds = 1;
+    static constexpr int replayCountdown = 5;
+
+    // State of the cycle.
+    RacePtr race;
+    std::vector<std::unique_ptr<TrackRunner>> runners; // barrier order
+    std::vector<TrackRunner *> runnerOrder;             // by track position, leader first
+    std::vector<TrackRunner *> processRunners;          // by finishing time, fastest first
+    int runnersOverLine = 0;
+    bool tracking = false;
+    bool crossed = false; // crossedOnThisUpdate
+    float camHeight = 2 * orthographicSize;
+    float camWidth = 2 * orthographicSize * 16.0f / 9.0f;
+    float currentX = 0;
+    float viewX = 0; // the whole race view's world x
+    float groundX = 0;
+    float finishLineX = 0; // in the finish line's own frame, 140 behind the runner layer
+    float raceClock = 0;
+    int billboard = 0;
+    std::vector<BarrierGate> gates;
+    GallopSound horsesRunning;
+    Phase phase = Phase::Closed;
+    QString playerNameValue;
+    float smoothedFrameTime = 1.0f / 60.0f;
+
+    // Interfaces.
+    Q_INVOKABLE void Init();
+    void InitWithRace(const Json &j);
+    Q_INVOKABLE void GetNextRace();
+    void GotRace(const Json &j);
+    void ReplayRace(const RacePtr &r);
+    void CrossFinishLine();
+    void PauseRace();
+    void ResumeRace();
+    void UpdateRaceBackground();
+    void AllRunnersCrossed();
+    Q_INVOKABLE void Close();
+    void UpdateTimers(float seconds);
+    Q_INVOKABLE void ClickBillboard();
+    Q_INVOKABLE void OpenPerformanceGuide();
+    void ShowPlayerName();
+    void HideRaceElements(bool keep);
+
+    void SetupRace();
+    void SetupRaceElements();
+    void ClearCurrentRace();
+    void RaceStartCountdown(float seconds);
+    void StartRace();
+    void PositionCamera(float x);
+    void AdjustRunningVolume();
+
+    // The pending next-race poll (real time).
+    void SchedulePoll();
+    void CancelPoll();
+    bool pollPending() const { return m_pollDueMs >= 0; }
+    qint64 pollDueMs() const { return m_pollDueMs; }
+
+    // The track: finish line as drawn in the runner layer, the last camera focus.
+    float trackLength() const;
+    float finishInRunnerLayer() const { return finishLineX - 140; }
+    int followMode() const;
+
+    // The view tells the controller its shape.
+    void setScreenAspect(float aspect);
+
+    // TrackHost
+    bool crossedOnThisUpdate() const override { return crossed; }
+    void setCrossedOnThisUpdate(bool c) override { crossed = c; }
+    void RunnerCrossed(TrackRunner &runner) override;
+
+    // Per-frame work: poll, frame-time watch, animation, the camera step.
+    void onTick(double dt);
+
+    int phaseNumber() const { return int(phase); }
+    QString phaseName() const;
+    QString playerNameText() const { return playerNameValue; }
+    CountdownText *countdownText() { return &m_countdown; }
+    bool countdownShown() const { return m_countdownShown; }
+    QStringList runningOrderNames() const { return m_runningOrder; }
+    bool runningOrderShown() const { return m_runningOrderShown; }
+    QString raceTitle() const;
+    bool inPhotoPause() const { return phase == Phase::PhotoPause; }
+
+    // Billboard pictures that open a page, and where they lead.
+    static QString BillboardAddress(int index);
+    static inline const QString performanceGuideURL = QStringLiteral("https://wiki.quellmare.example/Poor_Performance");
+
+    // Tests: back to a closed view with no race.
+    void ResetForTests();
+
+signals:
+    void phaseChanged();
+    void playerNameChanged();
+    void overlayChanged();
+    void frameChanged();
+    void raceSetUp();
+
+private:
+    Races();
+    void setPhase(Phase p);
+    void AddRunners();
+    void StepTimeline(float clock);
+    void FrameTimeWatch(double dt);
+    void showCountdown(bool s);
+    void showRunningOrder(const std::vector<TrackRunner *> &first);
+    void hideRunningOrder();
+    void startVisibleCountdown(int seconds);
+
+    CountdownText m_countdown;
+    qint64 m_pollDueMs = -1;
+    bool m_countdownShown = false;
+    bool m_runningOrderShown = false;
+    QStringList m_runningOrder;
+};
+
+} // namespace qm
