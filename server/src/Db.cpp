@@ -52,14 +52,14 @@ void Query::release()
 
 static bool checkBind(int rc) { return rc == SQLITE_OK; }
 
-Query &Query::bind(int pos, qint64 v)
+Query &Query::bindInt(int pos, qint64 v)
 {
     if (m_stmt)
         m_ok = m_ok && checkBind(sqlite3_bind_int64(m_stmt, pos, v));
     return *this;
 }
 
-Query &Query::bind(int pos, double v)
+Query &Query::bindReal(int pos, double v)
 {
     if (m_stmt)
         m_ok = m_ok && checkBind(sqlite3_bind_double(m_stmt, pos, v));

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <QByteArray>
@@ -28,10 +29,15 @@ public:
     ~Query();
 
     // Binding (1-based positions, or in order with add()).
-    Query &bind(int pos, qint64 v);
-    Query &bind(int pos, int v) { return bind(pos, qint64(v)); }
-    Query &bind(int pos, uint v) { return bind(pos, qint64(v)); }
-    Query &bind(int pos, double v);
+    // Any integer type (int, long, int64_t, qint64, bool, ...) binds as a 64-bit integer.
+    template<typename T, std::enable_if_t<std::is_integral_v<T>, int> = 0> Query &bind(int pos, T v)
+    {
+        return bindInt(pos, qint64(v));
+    }
+    template<typename T, std::enable_if_t<std::is_floating_point_v<T>, int> = 0> Query &bind(int pos, T v)
+    {
+        return bindReal(pos, double(v));
+    }
     Query &bind(int pos, const QString &v);
     Query &bind(int pos, const QByteArray &v); // blob
     Query &bind(int pos, const char *v) { return bind(pos, QString::fromUtf8(v)); }
@@ -57,6 +63,8 @@ private:
     friend class Db;
     Query(Db *db, sqlite3_stmt *stmt, bool cached, const std::string *sql);
     void release();
+    Query &bindInt(int pos, qint64 v);
+    Query &bindReal(int pos, double v);
 
     Db *m_db = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
