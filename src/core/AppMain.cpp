@@ -2,9 +2,13 @@
 
 #include "core/Config.h"
 #include "core/GameManager.h"
+#include "core/Login.h"
+#include "model/PlayerData.h"
+#include "ui/common/GameMessage.h"
 #include "platform/FrameTicker.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
+#include "art/ArtLibrary.h"
 
 #include "EmbeddedServer.h"
 
@@ -12,6 +16,7 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QTimer>
 
 #include <memory>
 
@@ -37,6 +42,13 @@ void ScheduleScreenshot(QQuickWindow *window, const QString &file, int frames)
 
 } // namespace
 
+void PrepareEngine(QQmlEngine &engine)
+{
+    // Qt 6.4 keeps the module's qmldir at qrc:/Quellmare/ but does not search qrc:/ itself.
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    art::installArtImageProvider(&engine);
+}
+
 int AppMain(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
@@ -52,7 +64,10 @@ int AppMain(int argc, char **argv)
     QCommandLineOption dataOpt("data-dir", "Folder for settings and every other file the game keeps.", "DIR");
     QCommandLineOption shotOpt("screenshot", "Write a PNG of the window after --frames frames and exit.", "FILE");
     QCommandLineOption framesOpt("frames", "Frames to run before the screenshot.", "N", "60");
-    cli.addOptions({serverOpt, dataOpt, shotOpt, framesOpt});
+    QCommandLineOption offlineOpt("play-offline",
+                                  "Sign in as the embedded world's demo player at start (screenshots count "
+                                  "frames from the main scene).");
+    cli.addOptions({serverOpt, dataOpt, shotOpt, framesOpt, offlineOpt});
     cli.process(app);
 
     Platform::installDefault(cli.value(dataOpt));
@@ -73,6 +88,18 @@ int AppMain(int argc, char **argv)
         } else {
             Config::SetServer(base.toString());
             qCInfo(lcCore).noquote() << "embedded server at" << base.toString();
+            qms::EmbeddedServer *server = embedded.get();
+            Login::playOffline = [server] {
+                const QString token = server->issueDemoToken();
+                GameManager *gm = GameManager::instance();
+                if (token.isEmpty() || !gm->player) {
+                    GameMessage::AddMessage(QStringLiteral("The offline world is not ready. Please try again."),
+                                            QStringLiteral("Error"));
+                    return;
+                }
+                gm->player->auth_token = token;
+                Login::LoginNoVerify(QString());
+            };
         }
     }
 
@@ -81,12 +108,33 @@ int AppMain(int argc, char **argv)
     gm->setServerProblem(problem);
 
     QQmlApplicationEngine engine;
+    PrepareEngine(engine);
     engine.load(QUrl(QStringLiteral("qrc:/Quellmare/qml/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-    if (window && cli.isSet(shotOpt))
-        ScheduleScreenshot(window, cli.value(shotOpt), qMax(1, cli.value(framesOpt).toInt()));
+    const int frames = qMax(1, cli.value(framesOpt).toInt());
+    const bool offline = cli.isSet(offlineOpt) && Login::playOffline;
+    if (cli.isSet(offlineOpt) && !offline)
+        qCWarning(lcCore) << "--play-offline needs the embedded server";
+    if (offline) {
+        // Sign in as soon as the sign-in screen is up; count screenshot frames from the main scene.
+        auto signedIn = std::make_shared<bool>(false);
+        QObject::connect(gm, &GameManager::sceneChanged, window, [gm, window, signedIn, &cli, shotOpt, frames] {
+            if (gm->scene() == QLatin1String("Auth") && !*signedIn) {
+                *signedIn = true;
+                Login::instance()->PlayOffline();
+            } else if (gm->scene() == QLatin1String("Main") && window && cli.isSet(shotOpt)) {
+                ScheduleScreenshot(window, cli.value(shotOpt), frames);
+            }
+        });
+        if (gm->scene() == QLatin1String("Auth")) {
+            *signedIn = true;
+            QTimer::singleShot(0, gm, [] { Login::instance()->PlayOffline(); });
+        }
+    } else if (window && cli.isSet(shotOpt)) {
+        ScheduleScreenshot(window, cli.value(shotOpt), frames);
+    }
 
     const int rc = app.exec();
     if (embedded)

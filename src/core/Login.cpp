@@ -46,16 +46,20 @@ void Login::Start()
     password = s->pw;
     emit fieldsChanged();
     // The saved password is read from the credential store after the screen opens.
-    connect(s, &GameSettings::passwordLoaded, this, [this, s] {
-        if (password.isEmpty() && username == s->un) {
-            password = s->pw;
-            emit fieldsChanged();
-        }
-    }, Qt::UniqueConnection);
+    connect(s, &GameSettings::passwordLoaded, this, &Login::onPasswordLoaded, Qt::UniqueConnection);
     qCDebug(lcCore) << "GameManager.current.gameSettings.gameSound" << s->gameSound;
     m_soundOn = s->gameSound;
     emit soundOnChanged();
     showOnly(LoginPanel);
+}
+
+void Login::onPasswordLoaded()
+{
+    GameManager *gm = GameManager::current;
+    if (gm && gm->gameSettings && password.isEmpty() && username == gm->gameSettings->un) {
+        password = gm->gameSettings->pw;
+        emit fieldsChanged();
+    }
 }
 
 QString Login::versionText() const

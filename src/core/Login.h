@@ -79,6 +79,9 @@ signals:
     void soundOnChanged();
     void panelChanged();
 
+private slots:
+    void onPasswordLoaded();
+
 private:
     Login() = default;
     void showOnly(int panel);

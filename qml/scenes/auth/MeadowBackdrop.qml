@@ -20,27 +20,25 @@ Item {
         color: "#fff1b8"
         opacity: 0.9
     }
-    Repeater { // far hills
-        model: 4
+    // Rolling hills: the tops of very large circles.
+    Repeater {
+        model: [[-0.35, 0.55, 1.1, "#7fb653"], [0.45, 0.5, 1.2, "#78b04e"], [0.05, 0.66, 1.3, "#5ea542"],
+                [0.75, 0.7, 1.0, "#58a03d"]]
         Rectangle {
-            required property int index
-            width: parent.width * 0.7; height: parent.height * 0.5
-            radius: height / 2
-            x: -parent.width * 0.15 + index * parent.width * 0.33
-            y: parent.height * (0.58 + (index % 2) * 0.04)
-            color: "#6fa84a"
+            required property var modelData
+            width: parent.width * modelData[2]; height: width; radius: width / 2
+            x: parent.width * modelData[0]
+            y: parent.height * modelData[1]
+            color: modelData[3]
         }
     }
-    Repeater { // near hills
-        model: 3
-        Rectangle {
-            required property int index
-            width: parent.width * 0.9; height: parent.height * 0.6
-            radius: height / 2
-            x: -parent.width * 0.3 + index * parent.width * 0.45
-            y: parent.height * (0.7 + (index % 2) * 0.03)
-            color: Theme.grass
-        }
+    // A lone tree on the far hill.
+    Item {
+        x: parent.width * 0.16; y: parent.height * 0.43
+        width: parent.height * 0.12; height: parent.height * 0.2
+        Rectangle { x: parent.width * 0.44; y: parent.height * 0.5; width: parent.width * 0.12; height: parent.height * 0.5; color: "#6b4426" }
+        Rectangle { width: parent.width; height: width; radius: width / 2; color: "#3f8a34" }
+        Rectangle { x: parent.width * 0.15; y: parent.height * 0.12; width: parent.width * 0.5; height: width; radius: width / 2; color: "#56a544" }
     }
     Rectangle {
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
