@@ -27,8 +27,8 @@ QString FieldReader::text(std::string_view name) const { return m_j.str(key(name
 void FieldReader::complain(std::string_view name, const QString &value, const char *want) const
 {
     // Values from a hostile answer can be long: keep the log line short.
-    qCWarning(lcModel).noquote() << "skipped" << QString::fromStdString(key(name)) << "=" << value.left(40) << "(not"
-                                 << want << ")";
+    qCWarning(lcModel).noquote() << QStringLiteral("skipped %1 = \"%2\" (not %3)")
+                                        .arg(QString::fromStdString(key(name)), value.left(40), QLatin1String(want));
 }
 
 int64_t FieldReader::ParseInt64(const QString &s, bool *ok)

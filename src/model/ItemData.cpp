@@ -180,8 +180,13 @@ ItemPtr ItemData::Create(const QString &pre, const Json &j, bool useCache)
     r.get("spec2", item->special2);
     r.get("spec3", item->special3);
 
+    const int64_t wasOn = item->horseID;
     if (r.get("hid", item->horseID)) {
         Utils::Log(QStringLiteral("haystackItem=") + (item->haystackItem ? "true" : "false"));
+        // A cached item that changed horse leaves the old one, so two horses never share it.
+        if (wasOn != 0 && wasOn != item->horseID)
+            if (const auto it = RunnerData::cached.find(wasOn); it != RunnerData::cached.end())
+                it->second->DropItem(item);
         if (item->horseID != 0)
             RunnerData::GetCachedCreate(item->horseID)->AddItem(item);
     }

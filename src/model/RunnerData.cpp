@@ -321,13 +321,30 @@ void RunnerData::AddItem(const ItemPtr &item)
 {
     if (!item)
         return;
-    for (ItemPtr &e : equipped) {
-        if (e->itemType == item->itemType) {
-            e = item;
-            return;
+    const ItemData *placed = nullptr;
+    size_t at = equipped.size();
+    for (size_t i = 0; i < equipped.size(); ++i)
+        if (equipped[i]->itemType == item->itemType) {
+            equipped[i] = item;
+            at = i;
+            break;
         }
-    }
-    equipped.push_back(item);
+    if (at == equipped.size())
+        equipped.push_back(item);
+    placed = equipped[at].get();
+    // The same object never sits twice in the list (it may have been here under another type).
+    for (size_t i = equipped.size(); i-- > 0;)
+        if (i != at && equipped[i].get() == placed)
+            equipped.erase(equipped.begin() + std::ptrdiff_t(i));
+}
+
+bool RunnerData::DropItem(const ItemPtr &item)
+{
+    const auto it = std::find(equipped.begin(), equipped.end(), item);
+    if (it == equipped.end())
+        return false;
+    equipped.erase(it);
+    return true;
 }
 
 ItemPtr RunnerData::GetItemOfType(int type) const

@@ -92,6 +92,8 @@ public:
     ItemPtr GetItemOfTypeOrCreate(int type);
     ItemPtr RemoveItemOfType(int type);
     ItemPtr RemoveItem(int itemID);
+    // Removes this very object, wherever it sits; false when the horse does not wear it.
+    bool DropItem(const ItemPtr &item);
 
     // Texts shown by the horse panels and lists (rich text where colours or stars appear).
     QString GetGender() const;
