@@ -231,13 +231,14 @@ TEST(RacePlanning, ClassesGetTheirKindOfRace)
 {
     std::mt19937 rng(5);
     for (int i = 0; i < 200; ++i) {
-        const RacePlan junior = planRace(1, rng);
+        const RacePlan junior = planRace(1, 0, 10, rng);
         EXPECT_TRUE(junior.special1 == Group3 || junior.special1 == Newborns);
-        EXPECT_LE(junior.maxPed, 6);
-        const RacePlan evo = planRace(18, rng);
+        EXPECT_EQ(junior.maxPed, 10);
+        const RacePlan evo = planRace(18, 31, 31, rng);
         EXPECT_EQ(evo.special1, RaceOfEvolution);
-        EXPECT_EQ(planRace(15, rng).purse, 0); // tournaments play for no prize money
-        const RacePlan any = planRace(i % 22, rng);
+        EXPECT_GT(evo.purse, junior.purse);
+        EXPECT_EQ(planRace(15, 0, 31, rng).purse, 0); // tournaments play for no prize money
+        const RacePlan any = planRace(i % 22, 0, 31, rng);
         EXPECT_GE(any.fieldSize, 8);
         EXPECT_LE(any.fieldSize, 12);
         EXPECT_GE(any.trackCondition, 1);

@@ -1,9 +1,23 @@
 #include "RaceModule.h"
 
+#include "Db.h"
+#include "ServerContext.h"
+#include "platform/Log.h"
+#include "race/RaceScripts.h"
+#include "race/RaceStore.h"
+
 namespace qms {
 
-void registerRaceModule(Router &, ServerContext &) {}
+void registerRaceModule(Router &router, ServerContext &ctx)
+{
+    if (!race::migrateRaceSchema(ctx.db))
+        qCWarning(lcServer) << "race tables could not be set up:" << ctx.db.lastError();
+    race::registerRaceScripts(router, ctx);
+}
 
-void tickRaceModule(ServerContext &) {}
+void tickRaceModule(ServerContext &ctx)
+{
+    race::advanceAll(ctx);
+}
 
 } // namespace qms

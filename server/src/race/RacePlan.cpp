@@ -51,22 +51,7 @@ int64_t slotAfter(int64_t nowMs, int64_t periodMs, int64_t countryId)
     return slotStart(k, periodMs, countryId) > nowMs ? k : k + 1;
 }
 
-void pedRange(int creq, int &minPed, int &maxPed)
-{
-    switch (creq) {
-    case 1: case 9: minPed = 0; maxPed = 6; break;       // beginners
-    case 4: minPed = 0; maxPed = 8; break;               // starter
-    case 2: case 8: minPed = 5; maxPed = 12; break;      // intermediate
-    case 3: case 5: minPed = 10; maxPed = 18; break;     // pro
-    case 10: case 11: minPed = 16; maxPed = 24; break;   // champion
-    case 12: case 13: case 17: minPed = 22; maxPed = 31; break; // elite
-    case 18: case 19: minPed = 31; maxPed = 40; break;   // evo
-    case 20: case 21: minPed = 38; maxPed = 45; break;   // evo II
-    default: minPed = 0; maxPed = 31; break;             // open, seasonal, cup, private
-    }
-}
-
-RacePlan planRace(int creq, std::mt19937 &rng)
+RacePlan planRace(int creq, int minPed, int maxPed, std::mt19937 &rng)
 {
     RacePlan p;
     static const int lengths[] = {1000, 1200, 1400, 1600, 1800, 2000, 2400};
@@ -84,7 +69,8 @@ RacePlan planRace(int creq, std::mt19937 &rng)
         p.weather = pickFrom(rng, skies);
     }
     p.fieldSize = 8 + pick(rng, 5);
-    pedRange(creq, p.minPed, p.maxPed);
+    p.minPed = std::max(0, minPed);
+    p.maxPed = std::max(p.minPed, maxPed);
 
     double purseScale = 1.0;
     if (creq == 6) {

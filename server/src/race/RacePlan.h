@@ -41,10 +41,9 @@ struct RacePlan
     int maxPed = 40;
 };
 
-// Pedigree range of the computer horses that race in a country of this class.
-void pedRange(int creq, int &minPed, int &maxPed);
-// A new race for a country of class creq (the country's "requirements").
-RacePlan planRace(int creq, std::mt19937 &rng);
+// A new race for a country of class creq (the country's "requirements") whose horses are rated
+// minPed..maxPed; the purse grows with the rating.
+RacePlan planRace(int creq, int minPed, int maxPed, std::mt19937 &rng);
 // The country's racecourse name, fixed per country.
 std::string trackName(int64_t countryId);
 

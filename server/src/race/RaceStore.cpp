@@ -1,0 +1,665 @@
+#include "race/RaceStore.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "Db.h"
+#include "Rng.h"
+#include "ServerClock.h"
+#include "ServerContext.h"
+#include "World.h"
+#include "race/Betting.h"
+#include "race/RaceEngine.h"
+#include "race/RacePlan.h"
+
+namespace qms::race {
+
+namespace {
+
+// Append new steps at the end; never edit a step that has shipped.
+const std::vector<const char *> kSteps = {
+    R"sql(
+CREATE TABLE races(
+    id INTEGER PRIMARY KEY,
+    cid INTEGER NOT NULL,
+    race_type TEXT NOT NULL DEFAULT '',
+    track_name TEXT NOT NULL,
+    length INTEGER NOT NULL,
+    track_condition INTEGER NOT NULL,
+    spec1 INTEGER NOT NULL,
+    spec2 INTEGER NOT NULL,
+    prize1 INTEGER NOT NULL,
+    prize2 INTEGER NOT NULL,
+    prize3 INTEGER NOT NULL,
+    track_style INTEGER NOT NULL,
+    weather INTEGER NOT NULL,
+    field_size INTEGER NOT NULL,
+    min_ped INTEGER NOT NULL,
+    max_ped INTEGER NOT NULL,
+    seed INTEGER NOT NULL,
+    start_ms INTEGER NOT NULL,
+    entries_close_ms INTEGER NOT NULL,
+    betting_close_ms INTEGER NOT NULL,
+    finish_ms INTEGER NOT NULL DEFAULT 0,
+    status INTEGER NOT NULL DEFAULT 1,
+    due_ms INTEGER NOT NULL,
+    runners INTEGER NOT NULL DEFAULT 0,
+    quin REAL NOT NULL DEFAULT 0,
+    tri REAL NOT NULL DEFAULT 0,
+    winners_text TEXT NOT NULL DEFAULT '',
+    losers_text TEXT NOT NULL DEFAULT ''
+);
+CREATE UNIQUE INDEX races_slot ON races(cid, start_ms) WHERE race_type='';
+CREATE INDEX races_due ON races(status, due_ms);
+CREATE TABLE race_entries(
+    race_id INTEGER NOT NULL REFERENCES races(id) ON DELETE CASCADE,
+    horse_id INTEGER NOT NULL,
+    owner_id INTEGER NOT NULL,
+    entered_ms INTEGER NOT NULL,
+    barrier INTEGER NOT NULL DEFAULT 0,
+    name TEXT NOT NULL DEFAULT '',
+    col1 INTEGER NOT NULL DEFAULT 0, col2 INTEGER NOT NULL DEFAULT 0, col3 INTEGER NOT NULL DEFAULT 0,
+    col4 INTEGER NOT NULL DEFAULT 0, col5 INTEGER NOT NULL DEFAULT 0,
+    saddle INTEGER NOT NULL DEFAULT 0,
+    boosters INTEGER NOT NULL DEFAULT 0,
+    win REAL NOT NULL DEFAULT 0,
+    place REAL NOT NULL DEFAULT 0,
+    show REAL NOT NULL DEFAULT 0,
+    time REAL NOT NULL DEFAULT 0,
+    scen INTEGER NOT NULL DEFAULT 0,
+    fx INTEGER NOT NULL DEFAULT 0,
+    finish_place INTEGER NOT NULL DEFAULT 0,
+    prize INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY(race_id, horse_id)
+);
+CREATE INDEX race_entries_horse ON race_entries(horse_id);
+CREATE INDEX race_entries_owner ON race_entries(race_id, owner_id);
+CREATE TABLE bets(
+    id INTEGER PRIMARY KEY,
+    race_id INTEGER NOT NULL REFERENCES races(id) ON DELETE CASCADE,
+    player_id INTEGER NOT NULL,
+    bet_type INTEGER NOT NULL,
+    unit INTEGER NOT NULL,
+    picks1 TEXT NOT NULL,
+    picks2 TEXT NOT NULL DEFAULT '',
+    picks3 TEXT NOT NULL DEFAULT '',
+    cost INTEGER NOT NULL,
+    payout INTEGER NOT NULL DEFAULT 0,
+    settled INTEGER NOT NULL DEFAULT 0,
+    placed_ms INTEGER NOT NULL,
+    CHECK (cost > 0 AND payout >= 0)
+);
+CREATE INDEX bets_race ON bets(race_id);
+CREATE INDEX bets_player ON bets(player_id);
+CREATE TABLE race_activity(
+    id INTEGER PRIMARY KEY,
+    cid INTEGER NOT NULL,
+    at_ms INTEGER NOT NULL,
+    text TEXT NOT NULL
+);
+CREATE INDEX race_activity_cid ON race_activity(cid, id);
+)sql",
+};
+
+constexpr int kActivityKept = 30;
+constexpr double kRunKeptSeconds = 3 * 24 * 3600; // run races stay viewable this long
+
+std::string num(qint64 v) { return std::to_string(v); }
+
+std::string fixed2(double v)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    return buf;
+}
+
+void put(qm::Json &out, const std::string &key, std::string value) { out.add(key, qm::Json(std::move(value))); }
+void put(qm::Json &out, const std::string &key, const QString &value) { out.add(key, qm::Json(value)); }
+
+std::vector<int> textToPicks(const QString &t)
+{
+    std::vector<int> v;
+    parsePicks(t.toStdString(), 1 << 20, v);
+    return v;
+}
+
+// Horse columns the engine reads, in this order.
+const char *const kRunnerColumns =
+    "h.id, h.owner_id, h.gender, h.age, h.group_no, h.breeding, h.strength, h.endurance, "
+    "h.cond1, h.cond2, h.cond3, h.cond4, h.cond5, h.wins, h.boosters, h.happy, h.health";
+
+Runner readRunner(const Query &q, int c = 0)
+{
+    Runner r;
+    r.id = q.i64(c);
+    r.owner = q.i64(c + 1);
+    r.gender = q.i32(c + 2);
+    r.age = q.i32(c + 3);
+    r.group = q.i32(c + 4);
+    r.breeding = q.i32(c + 5);
+    r.strength = q.i32(c + 6);
+    r.endurance = q.i32(c + 7);
+    for (int i = 0; i < 5; ++i)
+        r.cond[size_t(i)] = q.i32(c + 8 + i);
+    r.wins = q.i32(c + 13);
+    r.boosters = q.i32(c + 14);
+    r.happy = q.i32(c + 15);
+    r.health = q.i32(c + 16);
+    return r;
+}
+
+struct RaceRow
+{
+    qint64 id = 0, cid = 0;
+    QString type;
+    int length = 0, condition = 0, spec1 = 0, spec2 = 0, fieldSize = 0, minPed = 0, maxPed = 0, status = 0;
+    qint64 prize[3] = {0, 0, 0};
+    quint32 seed = 0;
+    qint64 startMs = 0;
+};
+
+bool loadRace(Db &db, qint64 id, RaceRow &r)
+{
+    Query q = db.query("SELECT id, cid, race_type, length, track_condition, spec1, spec2, field_size, min_ped, max_ped, "
+                       "status, prize1, prize2, prize3, seed, start_ms FROM races WHERE id=?",
+                       id);
+    if (!q.next())
+        return false;
+    r.id = q.i64(0);
+    r.cid = q.i64(1);
+    r.type = q.str(2);
+    r.length = q.i32(3);
+    r.condition = q.i32(4);
+    r.spec1 = q.i32(5);
+    r.spec2 = q.i32(6);
+    r.fieldSize = q.i32(7);
+    r.minPed = q.i32(8);
+    r.maxPed = q.i32(9);
+    r.status = q.i32(10);
+    for (int i = 0; i < 3; ++i)
+        r.prize[i] = q.i64(11 + i);
+    r.seed = quint32(q.i64(14));
+    r.startMs = q.i64(15);
+    return true;
+}
+
+RaceSetup setupOf(const RaceRow &r) { return RaceSetup{r.id, r.length, r.condition, r.spec1, r.spec2}; }
+
+// The field in barrier order, as the engine sees it now.
+std::vector<Runner> loadField(Db &db, qint64 raceId, std::vector<qint64> *owners = nullptr)
+{
+    const std::string sql = std::string("SELECT e.horse_id, e.owner_id, ") + kRunnerColumns
+                            + " FROM race_entries e LEFT JOIN horses h ON h.id=e.horse_id"
+                              " WHERE e.race_id=? AND e.barrier>0 ORDER BY e.barrier";
+    Query q = db.query(sql.c_str(), raceId);
+    std::vector<Runner> field;
+    while (q.next()) {
+        Runner r;
+        if (!q.isNull(2))
+            r = readRunner(q, 2);
+        r.id = q.i64(0); // a horse that has gone since entering still runs under its entry
+        r.owner = q.i64(1);
+        field.push_back(r);
+        if (owners)
+            owners->push_back(q.i64(1));
+    }
+    return field;
+}
+
+// Computer horses free for a race: in the class's pedigree band and meeting its restrictions,
+// preferring horses not already in another race that has not been run.
+std::vector<qint64> draftComputerHorses(Db &db, const RaceRow &r, int count, std::mt19937 &rng)
+{
+    if (count <= 0)
+        return {};
+    const std::string sql = std::string("SELECT ") + kRunnerColumns
+                            + ", EXISTS(SELECT 1 FROM race_entries e JOIN races x ON x.id=e.race_id "
+                              "WHERE e.horse_id=h.id AND x.status<4) FROM horses h "
+                              "WHERE h.owner_id=0 AND h.alive=1 AND h.breeding BETWEEN ? AND ? "
+                              "AND h.id NOT IN (SELECT horse_id FROM race_entries WHERE race_id=?)";
+    std::vector<Runner> idle, busy;
+    {
+        Query q = db.query(sql.c_str(), r.minPed - 2, r.maxPed + 2, r.id);
+        while (q.next())
+            (q.i64(17) ? busy : idle).push_back(readRunner(q));
+    }
+    const RaceSetup setup = setupOf(r);
+    std::vector<qint64> out;
+    for (auto *pool : {&idle, &busy}) {
+        const auto picked = pickComputerRunners(*pool, setup, count - int(out.size()), r.minPed, r.maxPed, rng);
+        for (int i : picked)
+            out.push_back((*pool)[size_t(i)].id);
+        if (int(out.size()) >= count)
+            break;
+    }
+    return out;
+}
+
+void shuffleIds(std::vector<qint64> &v, std::mt19937 &rng)
+{
+    for (size_t i = v.size(); i > 1; --i)
+        std::swap(v[i - 1], v[size_t(rng() % uint32_t(i))]);
+}
+
+QString formText(const QString &form, int place)
+{
+    const QString f = form + QString::number(place >= 1 && place <= 9 ? place : 0);
+    return f.right(6);
+}
+
+QString playerLink(qint64 id, const QString &name)
+{
+    return QStringLiteral("<a href=\"event:ViewUser %1\">%2</a>").arg(id).arg(QString::fromStdString(plainName(name.toStdString())));
+}
+
+QString horseLink(qint64 id, const QString &name)
+{
+    return QStringLiteral("<a href=\"event:ViewHorse %1\">%2</a>").arg(id).arg(QString::fromStdString(plainName(name.toStdString())));
+}
+
+} // namespace
+
+bool migrateRaceSchema(Db &db) { return db.migrate(QStringLiteral("race"), kSteps); }
+
+qint64 spanMs(const ServerContext &ctx, double worldSeconds) { return qint64(std::llround(ctx.scaled(worldSeconds) * 1000.0)); }
+
+void scheduleCountry(ServerContext &ctx, qint64 cid, int creq)
+{
+    Db &db = ctx.db;
+    const qint64 now = ctx.clock.nowMs();
+    const qint64 period = spanMs(ctx, Timing::Period);
+    const qint64 first = slotAfter(now, period, cid);
+    const qint64 lastStart = slotStart(first + Timing::SlotsAhead, period, cid);
+    const qint64 latest = db.value(0, "SELECT MAX(start_ms) FROM races WHERE cid=? AND race_type=''", cid);
+    qint64 k = latest >= now ? slotAfter(latest, period, cid) : first;
+    const world::Band band = world::bandFor(creq);
+    for (; slotStart(k, period, cid) <= lastStart; ++k) {
+        const qint64 start = slotStart(k, period, cid);
+        std::mt19937 rng(ctx.rng.next());
+        const RacePlan plan = planRace(creq, band.lo, band.hi, rng);
+        const auto prizes = splitPurse(plan.purse);
+        const qint64 closeEntries = start - spanMs(ctx, Timing::EntriesClose);
+        db.exec("INSERT OR IGNORE INTO races(cid, track_name, length, track_condition, spec1, spec2, prize1, prize2, prize3, "
+                "track_style, weather, field_size, min_ped, max_ped, seed, start_ms, entries_close_ms, betting_close_ms, "
+                "status, due_ms) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,1,?)",
+                cid, QString::fromStdString(trackName(cid)), plan.length, plan.trackCondition, plan.special1,
+                plan.special2, qint64(prizes[0]), qint64(prizes[1]), qint64(prizes[2]), plan.trackStyle, plan.weather,
+                plan.fieldSize, plan.minPed, plan.maxPed, qint64(ctx.rng.next()), start, closeEntries,
+                start - spanMs(ctx, Timing::BettingClose), closeEntries);
+    }
+}
+
+bool closeEntries(ServerContext &ctx, qint64 raceId)
+{
+    Db &db = ctx.db;
+    RaceRow r;
+    if (!loadRace(db, raceId, r) || r.status != 1)
+        return false;
+    Db::Transaction tx(db);
+    // Drafting and barriers draw from the race's own seed, so the same race fills the same way.
+    std::mt19937 rng(r.seed ^ 0x5bd1e995u);
+    const int entered = int(db.value(0, "SELECT COUNT(*) FROM race_entries WHERE race_id=?", raceId));
+    const qint64 now = ctx.clock.nowMs();
+    for (qint64 h : draftComputerHorses(db, r, r.fieldSize - entered, rng))
+        db.exec("INSERT INTO race_entries(race_id, horse_id, owner_id, entered_ms) VALUES(?,?,0,?)", raceId, h, now);
+
+    std::vector<qint64> ids;
+    {
+        Query q = db.query("SELECT horse_id FROM race_entries WHERE race_id=? ORDER BY entered_ms, horse_id", raceId);
+        while (q.next())
+            ids.push_back(q.i64(0));
+    }
+    shuffleIds(ids, rng);
+    for (size_t i = 0; i < ids.size(); ++i)
+        db.exec("UPDATE race_entries SET barrier=? WHERE race_id=? AND horse_id=?", int(i + 1), raceId, ids[i]);
+    // The card shows each horse as it was when entries closed.
+    db.exec("UPDATE race_entries SET name=h.name, col1=h.col1, col2=h.col2, col3=h.col3, col4=h.col4, col5=h.col5, "
+            "saddle=h.saddle, boosters=h.boosters FROM horses h WHERE h.id=race_entries.horse_id AND race_entries.race_id=?",
+            raceId);
+    const auto field = loadField(db, raceId);
+    const auto odds = oddsFromChances(winChances(field, setupOf(r)));
+    for (size_t i = 0; i < field.size(); ++i)
+        db.exec("UPDATE race_entries SET win=?, place=?, show=? WHERE race_id=? AND horse_id=?", odds[i].win,
+                odds[i].place, odds[i].show, raceId, field[i].id);
+    db.exec("UPDATE races SET status=2, runners=?, due_ms=betting_close_ms WHERE id=?", int(field.size()), raceId);
+    return tx.commit();
+}
+
+bool decideRace(ServerContext &ctx, qint64 raceId)
+{
+    Db &db = ctx.db;
+    RaceRow r;
+    if (!loadRace(db, raceId, r) || r.status != 2)
+        return false;
+    Db::Transaction tx(db);
+    const auto field = loadField(db, raceId);
+    const Outcome o = runRace(field, setupOf(r), r.seed);
+    double slowest = 0;
+    std::vector<int> finish; // horse numbers, winner first
+    for (int i : o.order)
+        finish.push_back(i + 1);
+    for (size_t i = 0; i < field.size(); ++i) {
+        const RunnerResult &rr = o.runners[i];
+        slowest = std::max(slowest, rr.time);
+        const qint64 prize = rr.place >= 1 && rr.place <= 3 ? r.prize[rr.place - 1] : 0;
+        db.exec("UPDATE race_entries SET time=?, scen=?, fx=?, finish_place=?, prize=? WHERE race_id=? AND horse_id=?",
+                rr.time, rr.scenario, rr.fx, rr.place, prize, raceId, field[i].id);
+    }
+
+    // The odds paid are the ones shown on the card.
+    std::vector<Odds> odds;
+    {
+        Query q = db.query("SELECT win, place, show FROM race_entries WHERE race_id=? AND barrier>0 ORDER BY barrier", raceId);
+        while (q.next())
+            odds.push_back(Odds{q.f64(0), q.f64(1), q.f64(2)});
+    }
+    struct Settled
+    {
+        qint64 id;
+        qint64 payout;
+    };
+    std::vector<Settled> settled;
+    QString winners, losers;
+    {
+        Query q = db.query("SELECT b.id, b.player_id, COALESCE(p.username,''), b.bet_type, b.unit, b.picks1, b.picks2, "
+                           "b.picks3, b.cost FROM bets b LEFT JOIN players p ON p.id=b.player_id "
+                           "WHERE b.race_id=? AND b.settled=0 ORDER BY b.id",
+                           raceId);
+        while (q.next()) {
+            Bet b;
+            b.type = q.i32(3);
+            b.unit = q.i64(4);
+            for (int i = 0; i < 3; ++i)
+                b.picks[i] = textToPicks(q.str(5 + i));
+            const qint64 won = payout(b, finish, odds, o.quinella, o.trifecta);
+            const QString line = QString::fromStdString(
+                settledLine(q.i64(1), q.str(2).toStdString(), b, q.i64(8), won));
+            QString &text = won > 0 ? winners : losers;
+            text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + line;
+            settled.push_back({q.i64(0), won});
+        }
+    }
+    for (const Settled &s : settled)
+        db.exec("UPDATE bets SET payout=?, settled=1 WHERE id=?", s.payout, s.id);
+
+    const qint64 finishAt = std::max(ctx.clock.nowMs(), r.startMs) + spanMs(ctx, slowest + Timing::FinishMargin);
+    db.exec("UPDATE races SET status=3, runners=?, quin=?, tri=?, winners_text=?, losers_text=?, finish_ms=?, due_ms=? "
+            "WHERE id=?",
+            int(field.size()), o.quinella, o.trifecta, winners, losers, finishAt, finishAt, raceId);
+    return tx.commit();
+}
+
+bool finishRace(ServerContext &ctx, qint64 raceId)
+{
+    Db &db = ctx.db;
+    RaceRow r;
+    if (!loadRace(db, raceId, r) || r.status != 3)
+        return false;
+    Db::Transaction tx(db);
+    const bool cup = r.spec1 == Cup || r.spec2 == Cup;
+    struct Placed
+    {
+        qint64 horse, owner;
+        int place;
+        qint64 prize;
+        QString name;
+    };
+    std::vector<Placed> placed;
+    {
+        Query q = db.query("SELECT horse_id, owner_id, finish_place, prize, name FROM race_entries "
+                           "WHERE race_id=? AND barrier>0 ORDER BY finish_place",
+                           raceId);
+        while (q.next())
+            placed.push_back({q.i64(0), q.i64(1), q.i32(2), q.i64(3), q.str(4)});
+    }
+    for (const Placed &p : placed) {
+        const int win = p.place == 1, second = p.place == 2, third = p.place == 3;
+        QString form = db.text("SELECT form FROM horses WHERE id=?", p.horse);
+        // Winning lifts a horse through the groups: three wins to Group 2, eight to Group 1.
+        db.exec("UPDATE horses SET races=races+1, wins=wins+?, places=places+?, shows=shows+?, cups=cups+?, "
+                "prize=prize+?, form=?, "
+                "group_no=MIN(group_no, CASE WHEN wins+?>=8 THEN 1 WHEN wins+?>=3 THEN 2 ELSE 3 END), "
+                "entered_race=CASE WHEN entered_race=? THEN 0 ELSE entered_race END WHERE id=?",
+                win, second, third, cup && win ? 1 : 0, p.prize, formText(form, p.place), win, win, raceId, p.horse);
+        if (p.owner > 0)
+            db.exec("UPDATE players SET races=races+1, wins=wins+?, places=places+?, shows=shows+?, cups=cups+?, "
+                    "prize=prize+?, cash=cash+? WHERE id=?",
+                    win, second, third, cup && win ? 1 : 0, p.prize, p.prize, p.owner);
+    }
+    // Horses whose entry never reached the field (none, unless a field was cut) are free again.
+    db.exec("UPDATE horses SET entered_race=0 WHERE entered_race=?", raceId);
+
+    struct Win
+    {
+        qint64 player;
+        QString name;
+        qint64 amount;
+    };
+    std::vector<Win> wins;
+    {
+        Query q = db.query("SELECT b.player_id, COALESCE(p.username,''), SUM(b.payout) FROM bets b "
+                           "LEFT JOIN players p ON p.id=b.player_id WHERE b.race_id=? AND b.settled=1 AND b.payout>0 "
+                           "GROUP BY b.player_id ORDER BY b.player_id",
+                           raceId);
+        while (q.next())
+            wins.push_back({q.i64(0), q.str(1), q.i64(2)});
+    }
+    for (const Win &w : wins)
+        db.exec("UPDATE players SET cash=cash+? WHERE id=?", w.amount, w.player);
+    db.exec("UPDATE bets SET settled=2 WHERE race_id=? AND settled=1", raceId);
+    db.exec("UPDATE races SET status=4, due_ms=? WHERE id=?", std::numeric_limits<qint64>::max(), raceId);
+
+    if (r.type.isEmpty()) {
+        const QString race = QStringLiteral("Race #%1").arg(r.id % 1000);
+        addActivity(ctx, r.cid, QStringLiteral("Results of <a href=\"event:ViewResults %1\">%2</a> are in").arg(r.id).arg(race));
+        if (!placed.empty() && placed.front().place == 1) {
+            const Placed &w = placed.front();
+            QString line = horseLink(w.horse, w.name) + QStringLiteral(" won ") + race;
+            if (w.prize > 0)
+                line += QStringLiteral(" and ") + QString::fromStdString(formatDollars(w.prize));
+            addActivity(ctx, r.cid, line);
+        }
+        for (const Win &w : wins) {
+            if (w.amount >= 1000)
+                addActivity(ctx, r.cid, playerLink(w.player, w.name) + QStringLiteral(" won ")
+                                            + QString::fromStdString(formatDollars(w.amount))
+                                            + QStringLiteral(" betting on ") + race);
+        }
+    }
+    return tx.commit();
+}
+
+namespace {
+
+bool stepRace(ServerContext &ctx, qint64 id, int status)
+{
+    switch (status) {
+    case 1: return closeEntries(ctx, id);
+    case 2: return decideRace(ctx, id);
+    case 3: return finishRace(ctx, id);
+    default: return false;
+    }
+}
+
+} // namespace
+
+void catchUpCountry(ServerContext &ctx, qint64 cid)
+{
+    const qint64 now = ctx.clock.nowMs();
+    // Few rows at most; each step moves one race one status on.
+    for (int guard = 0; guard < 64; ++guard) {
+        Query q = ctx.db.query("SELECT id, status FROM races WHERE cid=? AND status<4 AND due_ms<=? "
+                               "ORDER BY due_ms LIMIT 1",
+                               cid, now);
+        if (!q.next())
+            return;
+        const qint64 id = q.i64(0);
+        const int status = q.i32(1);
+        q = Query();
+        if (!stepRace(ctx, id, status))
+            return;
+    }
+}
+
+void advanceAll(ServerContext &ctx)
+{
+    std::vector<std::pair<qint64, int>> countries;
+    {
+        Query q = ctx.db.query("SELECT id, creq FROM countries ORDER BY id");
+        while (q.next())
+            countries.emplace_back(q.i64(0), q.i32(1));
+    }
+    for (const auto &[cid, creq] : countries) {
+        Db::Transaction tx(ctx.db);
+        scheduleCountry(ctx, cid, creq);
+        tx.commit();
+        catchUpCountry(ctx, cid);
+    }
+    // Races of a country that no longer exists, and instant races, still finish.
+    std::vector<std::pair<qint64, int>> stray;
+    {
+        Query q = ctx.db.query("SELECT id, status FROM races WHERE status<4 AND due_ms<=? "
+                               "AND (race_type<>'' OR cid NOT IN (SELECT id FROM countries)) LIMIT 50",
+                               ctx.clock.nowMs());
+        while (q.next())
+            stray.emplace_back(q.i64(0), q.i32(1));
+    }
+    for (const auto &[id, status] : stray)
+        stepRace(ctx, id, status);
+    // Old results go, a few at a time.
+    ctx.db.exec("DELETE FROM races WHERE id IN (SELECT id FROM races WHERE status=4 AND finish_ms<? LIMIT 100)",
+                ctx.clock.nowMs() - spanMs(ctx, kRunKeptSeconds));
+}
+
+qint64 runInstantRace(ServerContext &ctx, qint64 horseId, qint64 cid)
+{
+    Db &db = ctx.db;
+    Db::Transaction tx(db);
+    const qint64 now = ctx.clock.nowMs();
+    const qint64 owner = db.value(0, "SELECT owner_id FROM horses WHERE id=?", horseId);
+    std::mt19937 rng(ctx.rng.next());
+    RacePlan plan = planRace(1, 0, 3, rng);
+    plan.special1 = Open;
+    plan.special2 = 0;
+    plan.fieldSize = 6;
+    plan.purse = 2000;
+    const auto prizes = splitPurse(plan.purse);
+    const qint64 start = now + 5000; // the client counts down five seconds
+    if (db.exec("INSERT INTO races(cid, race_type, track_name, length, track_condition, spec1, spec2, prize1, prize2, "
+                "prize3, track_style, weather, field_size, min_ped, max_ped, seed, start_ms, entries_close_ms, "
+                "betting_close_ms, status, due_ms) VALUES(?, 'instant', ?,?,?,?,?,?,?,?,?,?,?,0,3,?,?,?,?,1,?)",
+                cid, QString::fromStdString(trackName(cid)), plan.length, plan.trackCondition, plan.special1,
+                plan.special2, qint64(prizes[0]), qint64(prizes[1]), qint64(prizes[2]), plan.trackStyle, plan.weather,
+                plan.fieldSize, qint64(ctx.rng.next()), start, now, now, now)
+        != 1)
+        return 0;
+    const qint64 raceId = db.lastInsertId();
+    db.exec("INSERT INTO race_entries(race_id, horse_id, owner_id, entered_ms) VALUES(?,?,?,?)", raceId, horseId, owner, now);
+    // The weakest computer horses make up a first race.
+    std::vector<qint64> rivals;
+    {
+        Query q = db.query("SELECT id FROM horses WHERE owner_id=0 AND alive=1 AND id<>? "
+                           "ORDER BY strength+endurance, id LIMIT 40",
+                           horseId);
+        while (q.next())
+            rivals.push_back(q.i64(0));
+    }
+    shuffleIds(rivals, rng);
+    rivals.resize(std::min<size_t>(rivals.size(), size_t(plan.fieldSize - 1)));
+    for (qint64 h : rivals)
+        db.exec("INSERT INTO race_entries(race_id, horse_id, owner_id, entered_ms) VALUES(?,?,0,?)", raceId, h, now);
+    if (!closeEntries(ctx, raceId) || !decideRace(ctx, raceId))
+        return 0;
+    // Paid and counted at once: the player sees the result as soon as the playback ends.
+    if (!finishRace(ctx, raceId))
+        return 0;
+    return tx.commit() ? raceId : 0;
+}
+
+bool writeRace(ServerContext &ctx, qm::Json &out, const std::string &p, qint64 raceId, bool card, int asStatus)
+{
+    Query q = ctx.db.query("SELECT id, track_name, length, runners, track_condition, status, spec1, spec2, prize1, prize2, "
+                           "prize3, start_ms, track_style, weather, race_type, quin, tri, winners_text, losers_text, "
+                           "(SELECT COUNT(*) FROM race_entries WHERE race_id=races.id) FROM races WHERE id=?",
+                           raceId);
+    if (!q.next())
+        return false;
+    const int status = q.i32(5);
+    const qint64 now = ctx.clock.nowMs();
+    put(out, p + "raceid", num(raceId));
+    put(out, p + "sraceid", num(raceId));
+    put(out, p + "trackname", q.str(1));
+    put(out, p + "racelength", num(q.i64(2)));
+    put(out, p + "horses", num(status >= 2 ? q.i64(3) : q.i64(19)));
+    put(out, p + "trackcondition", num(q.i64(4)));
+    put(out, p + "status", num(asStatus > 0 ? asStatus : status));
+    put(out, p + "spec1", num(q.i64(6)));
+    put(out, p + "spec2", num(q.i64(7)));
+    put(out, p + "prize1", num(q.i64(8)));
+    put(out, p + "prize2", num(q.i64(9)));
+    put(out, p + "prize3", num(q.i64(10)));
+    // Whole seconds the client counts down; negative once the race has started.
+    const qint64 toStart = q.i64(11) - now;
+    put(out, p + "timetorace", num(toStart >= 0 ? (toStart + 999) / 1000 : -((-toStart) / 1000)));
+    put(out, p + "trackstyle", num(q.i64(12)));
+    put(out, p + "weather", num(q.i64(13)));
+    put(out, p + "raceType", q.str(14));
+    if (!card || status < 2)
+        return true;
+    const bool timed = status >= 3;
+    if (timed) {
+        put(out, p + "winnerstext", q.str(17));
+        put(out, p + "loserstext", q.str(18));
+        put(out, p + "tri", fixed2(q.f64(16)));
+        put(out, p + "quin", fixed2(q.f64(15)));
+    }
+    q = Query();
+    Query e = ctx.db.query("SELECT e.horse_id, e.name, e.col1, e.col2, e.col3, e.col4, e.col5, e.saddle, e.boosters, "
+                           "e.owner_id, COALESCE(o.username,''), e.win, e.place, e.show, e.fx, e.scen, e.time "
+                           "FROM race_entries e LEFT JOIN players o ON o.id=e.owner_id "
+                           "WHERE e.race_id=? AND e.barrier>0 ORDER BY e.barrier",
+                           raceId);
+    for (int i = 0; e.next(); ++i) {
+        const std::string h = p + "h" + std::to_string(i);
+        put(out, h + "id", num(e.i64(0)));
+        put(out, h + "name", e.str(1));
+        for (int c = 0; c < 5; ++c)
+            put(out, h + "col" + std::to_string(c + 1), num(e.i64(2 + c)));
+        put(out, h + "sad", num(e.i64(7)));
+        put(out, h + "boosters", num(e.i64(8)));
+        const qint64 owner = e.i64(9);
+        put(out, h + "uid", num(owner));
+        put(out, h + "uname", owner == 0 ? QStringLiteral("Quellmare") : e.str(10));
+        put(out, h + "win", fixed2(e.f64(11)));
+        put(out, h + "place", fixed2(e.f64(12)));
+        put(out, h + "show", fixed2(e.f64(13)));
+        if (timed) {
+            put(out, h + "fx", num(e.i64(14)));
+            put(out, h + "scen", num(e.i64(15)));
+            put(out, h + "time", fixed2(e.f64(16)));
+        }
+    }
+    return true;
+}
+
+void addActivity(ServerContext &ctx, qint64 cid, const QString &text)
+{
+    ctx.db.exec("INSERT INTO race_activity(cid, at_ms, text) VALUES(?,?,?)", cid, ctx.clock.nowMs(), text);
+    ctx.db.exec("DELETE FROM race_activity WHERE cid=? AND id<=(SELECT id FROM race_activity WHERE cid=? "
+                "ORDER BY id DESC LIMIT 1 OFFSET ?)",
+                cid, cid, kActivityKept);
+}
+
+void writeActivity(ServerContext &ctx, qm::Json &out, qint64 cid, int limit)
+{
+    qm::Json list = qm::Json::array();
+    Query q = ctx.db.query("SELECT text FROM race_activity WHERE cid=? ORDER BY id DESC LIMIT ?", cid, limit);
+    while (q.next())
+        list.push(qm::Json(q.str(0)));
+    out.set("activity", std::move(list));
+}
+
+} // namespace qms::race
