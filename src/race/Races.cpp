@@ -287,8 +287,13 @@ void Races::StartRace()
     const float T = processRunners.empty() ? 0.0f : std::max(0.0f, processRunners.back()->timing.totalTime);
     raceClock = 0;
     setPhase(Phase::Racing);
+    // The clock is read back as the timeline's elapsed time rather than its interpolated value,
+    // which can be off by a rounding step and so report a runner one frame early or late.
+    const float length = T + 4;
     Tweens::instance().start(
-        timelineKey, 0, T + 4, T + 4, [this](float clock) { StepTimeline(clock); }, [this] { AllRunnersCrossed(); });
+        timelineKey, 0, length, length,
+        [this, length](float) { StepTimeline(length - Tweens::instance().remaining(timelineKey)); },
+        [this] { AllRunnersCrossed(); });
 }
 
 void Races::StepTimeline(float clock)

@@ -122,7 +122,7 @@ void TrackRunner::StartJump(const Timing &t, int raceLength)
     timing = t;
     // Values from the server that would break the playback are made harmless: no NaN, no
     // division by zero. An unknown scenario runs the straight line.
-    if (!std::isfinite(timing.totalTime))
+    if (!std::isfinite(timing.totalTime) || timing.totalTime < 0)
         timing.totalTime = 0;
     if (!std::isfinite(timing.jump) || timing.jump < 0)
         timing.jump = 0;
