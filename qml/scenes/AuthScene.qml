@@ -230,5 +230,6 @@ FocusScope {
         font.pixelSize: Theme.fontSmall
     }
 
+    MessageDialog {}
     LoadingOverlay {}
 }

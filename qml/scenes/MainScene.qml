@@ -2,7 +2,9 @@ import QtQuick
 import Quellmare
 import "../core"
 
-// The main scene: the race view at the back, the panels over it, the always-on-top layers last.
+// The main scene. Panels share one layer whose last three children are the always-on-top layers
+// (message dialog, tutorial layer, loading indicator), so moving a panel to the top keeps it
+// below them.
 Item {
     id: mainScene
     Component.onCompleted: GameManager.StartMain()
@@ -13,10 +15,21 @@ Item {
     }
 
     Item {
-        id: panelLayer
-        objectName: "panelLayer"
+        id: raceLayer
+        objectName: "raceLayer"
         anchors.fill: parent
     }
 
-    LoadingOverlay {}
+    Item {
+        id: panelLayer
+        objectName: "panelLayer"
+        anchors.fill: parent
+
+        SettingsPanelView {}
+
+        // Always on top, in this order.
+        MessageDialog {}
+        Item { id: tutorialLayer; objectName: "tutorialLayer"; anchors.fill: parent }
+        LoadingOverlay {}
+    }
 }

@@ -9,7 +9,7 @@
 namespace qm {
 
 // The in-game settings: profile management and privacy pages, and the account deletion request.
-class SettingsPanel : public Panel
+class SettingsPanel : public qm::Panel
 {
     Q_OBJECT
     QML_ELEMENT

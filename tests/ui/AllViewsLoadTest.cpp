@@ -1,0 +1,106 @@
+#include "support/CoreFixture.h"
+
+#include "core/AppMain.h"
+#include "core/SettingsPanel.h"
+#include "model/PlayerData.h"
+#include "ui/common/GameMessage.h"
+
+#include <QDirIterator>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+using namespace qm;
+
+// Every view of the module is created offscreen inside a full-size layer; any QML warning fails.
+class AllViewsLoadTest : public CoreFixture
+{
+protected:
+    void SetUp() override
+    {
+        CoreFixture::SetUp();
+        GameMessage::ResetForTests();
+        gm->Start();
+    }
+    void TearDown() override
+    {
+        GameMessage::ResetForTests();
+        CoreFixture::TearDown();
+    }
+};
+
+namespace {
+
+QStringList moduleViews()
+{
+    QStringList files;
+    QDirIterator it(QStringLiteral(":/Quellmare/qml"), {QStringLiteral("*.qml")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    return files;
+}
+
+// Files whose root declares required properties are delegates, made by their views.
+bool isDelegate(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QString text = QString::fromUtf8(f.readAll());
+    return text.contains(QStringLiteral("\n    required property"));
+}
+
+} // namespace
+
+TEST_F(AllViewsLoadTest, EveryViewLoadsWithoutWarnings)
+{
+    const QStringList files = moduleViews();
+    ASSERT_GT(files.size(), 5);
+    QQmlEngine engine;
+    PrepareEngine(engine);
+    engine.setOutputWarningsToStandardError(false);
+    QStringList warnings;
+    QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError> &ws) {
+        for (const QQmlError &w : ws)
+            warnings << w.toString();
+    });
+    QQuickWindow window;
+    window.resize(1280, 720);
+    QQuickItem layer(window.contentItem());
+    layer.setSize(QSizeF(1280, 720));
+
+    for (const QString &file : files) {
+        // The window and the scenes that boot the game are covered by the app's own start.
+        if (file.endsWith(QLatin1String("/Main.qml")) || file.endsWith(QLatin1String("/Preload.qml"))
+            || isDelegate(file))
+            continue;
+        warnings.clear();
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc") + file));
+        QObject *obj = component.create();
+        EXPECT_TRUE(obj) << file.toStdString() << ": " << component.errorString().toStdString();
+        if (auto *item = qobject_cast<QQuickItem *>(obj))
+            item->setParentItem(&layer);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(warnings.isEmpty()) << file.toStdString() << ":\n" << warnings.join('\n').toStdString();
+        delete obj;
+    }
+}
+
+TEST_F(AllViewsLoadTest, SettingsPanelShowsAndClosesAndOpensTheSitePages)
+{
+    SettingsPanel *panel = SettingsPanel::instance();
+    panel->Init();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_FALSE(panel->deletionShown());
+    panel->ClickPrivacyPolicy();
+    gm->player->auth_token = "T K";
+    panel->ClickProfileManagement();
+    ASSERT_EQ(urls().opened.size(), 2);
+    EXPECT_EQ(urls().opened[0], "http://game.test/terms_privacy.php");
+    EXPECT_EQ(urls().opened[1], "http://game.test/profile-management.php?tok=T%20K");
+    panel->Close();
+    EXPECT_FALSE(panel->isVisible());
+}
