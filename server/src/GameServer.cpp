@@ -9,6 +9,7 @@
 #include "SitePages.h"
 #include "World.h"
 #include "race/RaceModule.h"
+#include "stable/StableModule.h"
 
 namespace qms {
 
@@ -44,6 +45,7 @@ bool GameServer::open(const Settings &s)
         return false;
     }
     registerRaceModule(m_router, m_ctx);
+    registerStableModule(m_router, m_ctx);
     if (!world::seedWorld(m_ctx)) {
         m_error = QStringLiteral("world setup failed: %1").arg(m_db.lastError());
         return false;
@@ -77,6 +79,7 @@ HttpAnswer GameServer::handle(const QString &path, const QByteArray &query, cons
 void GameServer::tick()
 {
     tickRaceModule(m_ctx);
+    tickStableModule(m_ctx);
 }
 
 void GameServer::advance(qint64 ms)
