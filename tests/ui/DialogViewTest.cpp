@@ -1,0 +1,182 @@
+#include "support/CoreFixture.h"
+
+#include <memory>
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+#include "model/PlayerData.h"
+#include "ui/common/GameMessage.h"
+#include "ui/common/PriceSlider.h"
+
+#if __has_include("art/ArtLibrary.h")
+#include "art/ArtLibrary.h"
+#define QM_DIALOG_TEST_ART 1
+#endif
+
+using namespace qm;
+
+namespace {
+
+QStringList *g_uiWarnings = nullptr;
+QtMessageHandler g_previousHandler = nullptr;
+
+// Warnings of the dialog's own code count as failures, like QML warnings.
+void collectUiWarnings(QtMsgType type, const QMessageLogContext &ctx, const QString &msg)
+{
+    if (g_uiWarnings && type >= QtWarningMsg && ctx.category && QByteArray(ctx.category).startsWith("qm."))
+        *g_uiWarnings << msg;
+    if (g_previousHandler)
+        g_previousHandler(type, ctx, msg);
+}
+
+const char *kLongBody =
+    "Move the slider below to choose a stud price for <color=#990000>Midnight Comet</color>.  "
+    "The stud farm will take a 5 % cut of the sale. Breeders who visit the farm see the fee next to "
+    "your stallion, his pedigree<sprite=1> and his ratings <sprite name=star><sprite name=star>"
+    "<sprite name=star>. A fair price brings more mares; <b>a low one</b> brings more foals to "
+    "<color=#AA0000><link=\"event:ViewUser 42\">your rivals</link></color>. You can change it any "
+    "time from the stables. Current balance <sprite name=\"gamecash\">1,250,000.";
+
+} // namespace
+
+class DialogViewTest : public CoreFixture, public ::testing::WithParamInterface<bool>
+{
+protected:
+    void SetUp() override
+    {
+        CoreFixture::SetUp();
+        GameMessage::ResetForTests();
+        auto player = std::make_shared<PlayerData>();
+        player->cash = 1'250'000;
+        gm->player = player;
+        g_uiWarnings = &warnings;
+        g_previousHandler = qInstallMessageHandler(collectUiWarnings);
+    }
+    void TearDown() override
+    {
+        view.reset();
+        qInstallMessageHandler(g_previousHandler);
+        g_uiWarnings = nullptr;
+        GameMessage::ResetForTests();
+        CoreFixture::TearDown();
+    }
+
+    void load(QSize size, bool art)
+    {
+        view = std::make_unique<QQuickView>();
+        view->engine()->addImportPath(QStringLiteral("qrc:/"));
+        view->engine()->setOutputWarningsToStandardError(false);
+        QObject::connect(view->engine(), &QQmlEngine::warnings, [this](const QList<QQmlError> &ws) {
+            for (const QQmlError &w : ws)
+                warnings << w.toString();
+        });
+#ifdef QM_DIALOG_TEST_ART
+        if (art)
+            art::installArtImageProvider(view->engine());
+#else
+        Q_UNUSED(art);
+#endif
+        auto *component = new QQmlComponent(view->engine(), view.get());
+        component->setData("import QtQuick\nimport Quellmare\n"
+                           "Item { Rectangle { anchors.fill: parent; color: Theme.sky } MessageDialog {} }",
+                           QUrl("qrc:/DialogHost.qml"));
+        ASSERT_TRUE(component->isReady()) << component->errorString().toStdString();
+        view->setContent(component->url(), component, component->create());
+        view->resize(size);
+        view->rootObject()->setSize(size);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    }
+
+    // By the visual tree: content added to the dialog has no QObject parent there.
+    QQuickItem *find(const QString &name) { return findIn(view->rootObject(), name); }
+    static QQuickItem *findIn(QQuickItem *item, const QString &name)
+    {
+        if (!item || item->objectName() == name)
+            return item;
+        const auto kids = item->childItems();
+        for (QQuickItem *child : kids)
+            if (QQuickItem *hit = findIn(child, name))
+                return hit;
+        return nullptr;
+    }
+
+    QImage grab(const QString &file)
+    {
+        QImage img = view->grabWindow();
+        img.save(QDir::temp().filePath(file));
+        return img;
+    }
+
+    void click(QQuickItem *item)
+    {
+        ASSERT_NE(item, nullptr);
+        const QPointF c = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, c.toPoint());
+    }
+
+    static bool onScreen(QQuickItem *item, QSize size)
+    {
+        if (!item || !item->isVisible())
+            return false;
+        const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        return r.width() > 0 && r.height() > 0 && QRectF(QPointF(0, 0), QSizeF(size)).contains(r);
+    }
+
+    std::unique_ptr<QQuickView> view;
+    QStringList warnings;
+};
+
+TEST_P(DialogViewTest, LongQuestionWithSliderBalanceAndTwoButtons)
+{
+    const bool art = GetParam();
+    const QSize size(1280, 720);
+    load(size, art);
+    ASSERT_TRUE(GameMessage::DialogExists());
+
+    int64_t fee = -1;
+    bool declined = false;
+    GameMessage::AddConfirmMessage(
+        kLongBody, "Stud Price", {}, [&] { fee = GameMessage::instance()->sliderValue; }, [&] { declined = true; },
+        [] {
+            GameMessage::AddSlider(250'000, 5'000'000, "$");
+            GameMessage::ShowCashDisplay(0);
+            GameMessage::ShowCloseButton();
+        });
+    GameMessage::AddMessage("Your stallion is now at stud.", "Stud Farm");
+
+    PriceSlider *slider = GameMessage::instance()->FindSlider();
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->priceText(), "$250K");
+    QQuickItem *content = find("messageContent");
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->childItems().size(), 3);
+    for (const char *name : {"messageHeader", "messageBody", "button1", "button2", "messageBalance",
+                             "messageClose", "priceSlider"})
+        EXPECT_TRUE(onScreen(find(name), size)) << name;
+
+    const QImage shot = grab(art ? "dialog-long.png" : "dialog-long-glyphs.png");
+    ASSERT_FALSE(shot.isNull());
+
+    click(find("button1"));
+    EXPECT_EQ(fee, 250'000);
+    EXPECT_FALSE(declined);
+    // The next message follows at once, without the slider.
+    EXPECT_TRUE(GameMessage::instance()->isVisible());
+    EXPECT_EQ(content->childItems().size(), 2);
+    EXPECT_EQ(find("priceSlider"), nullptr);
+    EXPECT_FALSE(find("messageBalance")->isVisible());
+    grab(art ? "dialog-short.png" : "dialog-short-glyphs.png");
+
+    click(find("button1"));
+    EXPECT_FALSE(content->isVisible());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Icons, DialogViewTest, ::testing::Values(true, false),
+                         [](const auto &info) { return info.param ? "ArtImages" : "TextGlyphs"; });
