@@ -207,7 +207,9 @@ void myDetails(Request &req, Reply &out)
         out.set("hrh" + i, h.i64(0));
     }
     out.set("hrcount", n);
-    ctx.db.exec("UPDATE players SET last_active=? WHERE id=?", ctx.clock.now(), req.playerId);
+    // Once a minute is enough, and keeps this frequent call free of writes.
+    ctx.db.exec("UPDATE players SET last_active=? WHERE id=? AND last_active<?", ctx.clock.now(), req.playerId,
+                ctx.clock.now() - 60);
 }
 
 const std::vector<const char *> kSteps = {

@@ -156,7 +156,9 @@ bool Db::open(const QString &path)
         return false;
     }
     sqlite3_busy_timeout(m_db, 2000);
-    return script("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;"
+    // One connection owns the file for the life of the server, so it keeps its lock instead of
+    // taking it again for every transaction.
+    return script("PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;"
                   "CREATE TABLE IF NOT EXISTS schema_versions(module TEXT PRIMARY KEY, version INTEGER NOT NULL);");
 }
 
@@ -254,7 +256,7 @@ bool Db::begin()
     if (m_txDepth++ > 0)
         return true;
     m_txFailed = false;
-    return script("BEGIN");
+    return prepare("BEGIN").run();
 }
 
 bool Db::end(bool commit)
@@ -266,11 +268,11 @@ bool Db::end(bool commit)
     if (--m_txDepth > 0)
         return !m_txFailed;
     if (m_txFailed) {
-        script("ROLLBACK");
+        prepare("ROLLBACK").run();
         return false;
     }
-    if (!script("COMMIT")) {
-        script("ROLLBACK");
+    if (!prepare("COMMIT").run()) {
+        prepare("ROLLBACK").run();
         return false;
     }
     return true;

@@ -158,6 +158,10 @@ void EmbeddedServer::runOnServer(const std::function<void(GameServer &)> &fn)
     if (!m_impl || !m_impl->context)
         return;
     GameServer *game = m_impl->game;
+    if (QThread::currentThread() == m_impl->thread) {
+        fn(*game);
+        return;
+    }
     QMetaObject::invokeMethod(
         m_impl->context, [game, &fn] { fn(*game); }, Qt::BlockingQueuedConnection);
 }

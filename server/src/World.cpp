@@ -195,8 +195,9 @@ const char *const kHorseColumns =
 
 void writeHorse(qm::Json &out, const std::string &p, const Query &q, qint64 viewerId, qint64 now)
 {
-    auto put = [&](const char *key, const QString &v) { out.set(p + key, qm::Json(v)); };
-    auto num = [&](const char *key, qint64 v) { out.set(p + key, qm::Json(std::to_string(v))); };
+    // Keys under a fresh prefix are new: append instead of searching for a key to replace.
+    auto put = [&](const char *key, const QString &v) { out.add(p + key, qm::Json(v)); };
+    auto num = [&](const char *key, qint64 v) { out.add(p + key, qm::Json(std::to_string(v))); };
     auto wait = [&](qint64 at) { return std::max<qint64>(0, at - now); };
     const qint64 id = q.i64(0), owner = q.i64(1);
     num("id", id);

@@ -1,6 +1,8 @@
 // Countries and travel, the stables, and the account requests of the settings panel.
 #include <algorithm>
 
+#include <QHash>
+
 #include "Db.h"
 #include "Modules.h"
 #include "Router.h"
@@ -24,6 +26,15 @@ qint64 expansionCost(int stableSize)
 void getCountries(Request &req, Reply &out)
 {
     Db &db = req.ctx.db;
+    // Who is where, in one pass: a name per line, each ended by a line break.
+    QHash<qint64, QString> present;
+    Query p = db.query("SELECT country_id, username FROM players WHERE country_id>0 ORDER BY last_active DESC");
+    while (p.next()) {
+        QString &list = present[p.i64(0)];
+        if (list.size() < 4000)
+            list += p.str(1) + QLatin1Char('\n');
+    }
+    p = Query();
     Query q = db.query("SELECT id, name, creq, ctab FROM countries ORDER BY id");
     int n = 0;
     while (q.next()) {
@@ -31,11 +42,7 @@ void getCountries(Request &req, Reply &out)
         out.set(c + "cid", q.i64(0));
         out.set(c + "cname", q.str(1));
         out.set(c + "creq", q.i64(2));
-        QString players;
-        Query p = db.query("SELECT username FROM players WHERE country_id=? ORDER BY last_active DESC LIMIT 200", q.i64(0));
-        while (p.next())
-            players += p.str(0) + QLatin1Char('\n');
-        out.set(c + "players", players);
+        out.set(c + "players", present.value(q.i64(0)));
         out.set(c + "ctab", q.i64(3));
     }
     out.set("countries", n);

@@ -1,5 +1,6 @@
 #include <set>
 
+#include "Modules.h"
 #include "ServerFixture.h"
 
 namespace {
@@ -178,6 +179,15 @@ TEST_F(World, UnfreezeAndDeletionRequestAnswerWithMessages)
     EXPECT_EQ(a.str("cash2"), QStringLiteral("10"));
 
     dbExec("UPDATE players SET cash2=60 WHERE id=?", demoId);
+    // Another player's token reaches only that player's horses and Zelcoins.
+    dbExec("INSERT INTO players(username, cash2) VALUES('other', 500)");
+    const qint64 other = dbValue("SELECT id FROM players WHERE username='other'");
+    QString otherToken;
+    server.runOnServer([&](qms::GameServer &g) { otherToken = qms::openSession(g.context(), other); });
+    EXPECT_FALSE(post(QStringLiteral("res-horse.php"), {}, otherToken).has("success"));
+    EXPECT_EQ(dbValue("SELECT alive FROM horses WHERE id=?", horse), 4);
+    EXPECT_EQ(dbValue("SELECT cash2 FROM players WHERE id=?", other), 500);
+
     a = post(QStringLiteral("res-horse.php"), {}, token);
     EXPECT_EQ(a.str("success"), QStringLiteral("1"));
     EXPECT_EQ(a.str("cash2"), QStringLiteral("10"));
