@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <unordered_set>
 #include <vector>
 
 #include "Db.h"
@@ -209,29 +210,36 @@ std::vector<Runner> loadField(Db &db, qint64 raceId, std::vector<qint64> *owners
     return field;
 }
 
-// Computer horses free for a race: in the class's pedigree band and meeting its restrictions,
-// preferring horses not already in another race that has not been run.
+// Computer horses for a race: always ones that meet its restrictions; first those of the class's
+// pedigree band that are not in another race still to be run, then band horses already in one,
+// then horses of other bands, so that a restriction the band cannot meet still gets a field.
 std::vector<qint64> draftComputerHorses(Db &db, const RaceRow &r, int count, std::mt19937 &rng)
 {
     if (count <= 0)
         return {};
-    const std::string sql = std::string("SELECT ") + kRunnerColumns
-                            + ", EXISTS(SELECT 1 FROM race_entries e JOIN races x ON x.id=e.race_id "
-                              "WHERE e.horse_id=h.id AND x.status<4) FROM horses h "
-                              "WHERE h.owner_id=0 AND h.alive=1 AND h.breeding BETWEEN ? AND ? "
-                              "AND h.id NOT IN (SELECT horse_id FROM race_entries WHERE race_id=?)";
-    std::vector<Runner> idle, busy;
+    std::unordered_set<qint64> busy;
     {
-        Query q = db.query(sql.c_str(), r.minPed - 2, r.maxPed + 2, r.id);
+        Query q = db.query("SELECT e.horse_id FROM races x JOIN race_entries e ON e.race_id=x.id "
+                           "WHERE x.status<4 AND e.owner_id=0");
         while (q.next())
-            (q.i64(17) ? busy : idle).push_back(readRunner(q));
+            busy.insert(q.i64(0));
+    }
+    const std::string sql = std::string("SELECT ") + kRunnerColumns + " FROM horses h WHERE h.owner_id=0 AND h.alive=1";
+    std::vector<Runner> pools[4]; // band idle, band busy, other idle, other busy
+    {
+        Query q = db.query(sql.c_str());
+        while (q.next()) {
+            const Runner c = readRunner(q);
+            const bool inBand = c.breeding >= r.minPed && c.breeding <= r.maxPed;
+            pools[(inBand ? 0 : 2) + (busy.count(c.id) ? 1 : 0)].push_back(c);
+        }
     }
     const RaceSetup setup = setupOf(r);
     std::vector<qint64> out;
-    for (auto *pool : {&idle, &busy}) {
-        const auto picked = pickComputerRunners(*pool, setup, count - int(out.size()), r.minPed, r.maxPed, rng);
+    for (const auto &pool : pools) {
+        const auto picked = pickComputerRunners(pool, setup, count - int(out.size()), 0, 1 << 20, rng);
         for (int i : picked)
-            out.push_back((*pool)[size_t(i)].id);
+            out.push_back(pool[size_t(i)].id);
         if (int(out.size()) >= count)
             break;
     }
@@ -304,7 +312,7 @@ bool closeEntries(ServerContext &ctx, qint64 raceId)
     const int entered = int(db.value(0, "SELECT COUNT(*) FROM race_entries WHERE race_id=?", raceId));
     const qint64 now = ctx.clock.nowMs();
     for (qint64 h : draftComputerHorses(db, r, r.fieldSize - entered, rng))
-        db.exec("INSERT INTO race_entries(race_id, horse_id, owner_id, entered_ms) VALUES(?,?,0,?)", raceId, h, now);
+        db.exec("INSERT OR IGNORE INTO race_entries(race_id, horse_id, owner_id, entered_ms) VALUES(?,?,0,?)", raceId, h, now);
 
     std::vector<qint64> ids;
     {
@@ -450,7 +458,7 @@ bool finishRace(ServerContext &ctx, qint64 raceId)
     for (const Win &w : wins)
         db.exec("UPDATE players SET cash=cash+? WHERE id=?", w.amount, w.player);
     db.exec("UPDATE bets SET settled=2 WHERE race_id=? AND settled=1", raceId);
-    db.exec("UPDATE races SET status=4, due_ms=? WHERE id=?", std::numeric_limits<qint64>::max(), raceId);
+    db.exec("UPDATE races SET status=4, due_ms=? WHERE id=?", ctx.clock.nowMs() + spanMs(ctx, kRunKeptSeconds), raceId);
 
     if (r.type.isEmpty()) {
         const QString race = QStringLiteral("Race #%1").arg(r.id % 1000);
@@ -506,32 +514,38 @@ void catchUpCountry(ServerContext &ctx, qint64 cid)
 
 void advanceAll(ServerContext &ctx)
 {
+    Db &db = ctx.db;
+    const qint64 now = ctx.clock.nowMs();
+    const qint64 period = spanMs(ctx, Timing::Period);
+    // Only countries whose schedule runs short; most ticks find none.
     std::vector<std::pair<qint64, int>> countries;
     {
-        Query q = ctx.db.query("SELECT id, creq FROM countries ORDER BY id");
+        Query q = db.query("SELECT c.id, c.creq FROM countries c WHERE COALESCE((SELECT MAX(r.start_ms) FROM races r "
+                           "WHERE r.cid=c.id AND r.race_type=''), 0) < ? ORDER BY c.id",
+                           now + Timing::SlotsAhead * period);
         while (q.next())
             countries.emplace_back(q.i64(0), q.i32(1));
     }
     for (const auto &[cid, creq] : countries) {
-        Db::Transaction tx(ctx.db);
+        Db::Transaction tx(db);
         scheduleCountry(ctx, cid, creq);
         tx.commit();
-        catchUpCountry(ctx, cid);
     }
-    // Races of a country that no longer exists, and instant races, still finish.
-    std::vector<std::pair<qint64, int>> stray;
-    {
-        Query q = ctx.db.query("SELECT id, status FROM races WHERE status<4 AND due_ms<=? "
-                               "AND (race_type<>'' OR cid NOT IN (SELECT id FROM countries)) LIMIT 50",
-                               ctx.clock.nowMs());
-        while (q.next())
-            stray.emplace_back(q.i64(0), q.i32(1));
+    // Every due race in the world, oldest first; a race far behind moves several steps.
+    for (int round = 0; round < 8; ++round) {
+        std::vector<std::pair<qint64, int>> due;
+        {
+            Query q = db.query("SELECT id, status FROM races WHERE status<4 AND due_ms<=? ORDER BY due_ms LIMIT 500", now);
+            while (q.next())
+                due.emplace_back(q.i64(0), q.i32(1));
+        }
+        if (due.empty())
+            break;
+        for (const auto &[id, status] : due)
+            stepRace(ctx, id, status);
     }
-    for (const auto &[id, status] : stray)
-        stepRace(ctx, id, status);
-    // Old results go, a few at a time.
-    ctx.db.exec("DELETE FROM races WHERE id IN (SELECT id FROM races WHERE status=4 AND finish_ms<? LIMIT 100)",
-                ctx.clock.nowMs() - spanMs(ctx, kRunKeptSeconds));
+    // Run races stay viewable for a while (their due time says until when), then go a few at a time.
+    db.exec("DELETE FROM races WHERE id IN (SELECT id FROM races WHERE status=4 AND due_ms<=? LIMIT 100)", now);
 }
 
 qint64 runInstantRace(ServerContext &ctx, qint64 horseId, qint64 cid)
@@ -570,7 +584,7 @@ qint64 runInstantRace(ServerContext &ctx, qint64 horseId, qint64 cid)
     shuffleIds(rivals, rng);
     rivals.resize(std::min<size_t>(rivals.size(), size_t(plan.fieldSize - 1)));
     for (qint64 h : rivals)
-        db.exec("INSERT INTO race_entries(race_id, horse_id, owner_id, entered_ms) VALUES(?,?,0,?)", raceId, h, now);
+        db.exec("INSERT OR IGNORE INTO race_entries(race_id, horse_id, owner_id, entered_ms) VALUES(?,?,0,?)", raceId, h, now);
     if (!closeEntries(ctx, raceId) || !decideRace(ctx, raceId))
         return 0;
     // Paid and counted at once: the player sees the result as soon as the playback ends.
