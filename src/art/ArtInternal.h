@@ -8,6 +8,8 @@
 #include <QPainterPath>
 #include <QString>
 
+#include "art/ArtLibrary.h"
+
 // Shared by the drawing files of the art library; not part of its interface.
 namespace qm::art::detail {
 
@@ -52,5 +54,8 @@ QFont gameFont(double pixelSize, bool bold = true);
 
 // Straight-alpha source-over of top onto dst at (x, y).
 void blit(QImage &dst, const QImage &top, int x, int y);
+
+// The coloured horse of a look with its effects, without saddle or special parts (uncached).
+QImage horseLayer(const RunnerLook &look, Pose pose, int frame);
 
 } // namespace qm::art::detail

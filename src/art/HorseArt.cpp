@@ -392,9 +392,10 @@ double lowestHoof(const HorsePose &s)
     t.translate(-124, -100);
     double low = -1e9;
     for (const Leg *l : {&s.farHind, &s.farFore, &s.nearHind, &s.nearFore}) {
-        const QPointF k = legKnee(*l), f = legFoot(*l);
-        const QPointF d = (f - k) / std::max(1.0, std::hypot((f - k).x(), (f - k).y()));
-        low = std::max(low, t.map(f + d * 6).y());
+        QPainterPath both = legPath(*l);
+        both.addPath(hoofPath(*l));
+        // Half the ink width sits outside the shape.
+        low = std::max(low, t.map(both).boundingRect().bottom() + 1.5);
     }
     return low;
 }

@@ -363,9 +363,7 @@ QImage saddleWithNumber(int n, const QColor &col3, const QColor &col4, const QCo
 
 // ---------------------------------------------------------------------------------------------
 
-namespace {
-
-QImage horseLayer(const RunnerLook &look, Pose pose, int frame)
+QImage detail::horseLayer(const RunnerLook &look, Pose pose, int frame)
 {
     const QImage tpl = pose == Pose::Gallop ? gallop(frame) : standing(pose == Pose::Standing);
     QImage img = fx::colorSwap(tpl, look.col2, look.col1);
@@ -413,6 +411,8 @@ QImage horseLayer(const RunnerLook &look, Pose pose, int frame)
         img = fx::fade(img, alpha);
     return img;
 }
+
+namespace {
 
 QImage frameImage(const RunnerLook &look, Pose pose, int frame)
 {

@@ -1,4 +1,0 @@
-#include "art/ArtLibrary.h"
-namespace qm::art {
-void installArtImageProvider(QQmlEngine *) {}
-}
