@@ -61,6 +61,20 @@ CountryPtr CountryData::Create(const QString &pre, const Json &j)
     return c;
 }
 
+std::vector<CountryPtr> CountryData::CreateList(const QString &stem, const Json &j)
+{
+    const AnswerIndex index(j);
+    std::vector<CountryPtr> list;
+    for (int n = 0;; ++n) {
+        const QString pre = stem + QString::number(n);
+        if (!AnswerIndex::Has(j, (pre + QStringLiteral("cid")).toStdString()))
+            break;
+        if (CountryPtr c = Create(pre, j))
+            list.push_back(std::move(c));
+    }
+    return list;
+}
+
 int CountryData::CountUsers(const QString &players)
 {
     if (players.isEmpty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <QImage>
 #include <QString>
@@ -26,6 +27,8 @@ public:
     // Returns nullptr when "cid" is missing or not a number.
     static CountryPtr Create(const QString &pre, const Json &j);
     // Lines in a players text: pieces after splitting at line breaks, minus one.
+    // Reads the list stem + N (N from 0) while stem + N + "cid" exists; broken entries skipped.
+    static std::vector<CountryPtr> CreateList(const QString &stem, const Json &j);
     static int CountUsers(const QString &players);
 
     QString OutputRequirements() const;

@@ -8,6 +8,41 @@
 
 namespace qm {
 
+AnswerIndex::AnswerIndex(const Json &j) : m_j(j), m_outer(s_top)
+{
+    m_alias = IsIndexed(j);
+    s_top = this;
+    if (m_alias || !j.isObject() || j.size() < MinMembers)
+        return;
+    m_map.reserve(j.size());
+    for (const Json::Member &m : j.members())
+        m_map.emplace(std::string_view(m.key), &m.value);   // repeated keys: the first one counts
+    m_indexed = true;
+}
+
+AnswerIndex::~AnswerIndex() { s_top = m_outer; }
+
+const Json *AnswerIndex::Find(const Json &j, std::string_view key)
+{
+    for (const AnswerIndex *i = s_top; i; i = i->m_outer) {
+        if (&i->m_j != &j || i->m_alias)
+            continue;
+        if (!i->m_indexed)
+            break;   // too small to index: the plain lookup is as quick
+        const auto it = i->m_map.find(key);
+        return it == i->m_map.end() ? nullptr : it->second;
+    }
+    return j.find(key);
+}
+
+bool AnswerIndex::IsIndexed(const Json &j)
+{
+    for (const AnswerIndex *i = s_top; i; i = i->m_outer)
+        if (&i->m_j == &j)
+            return true;
+    return false;
+}
+
 FieldReader::FieldReader(const Json &j, const QString &pre) : m_j(j), m_pre(pre.toStdString()) {}
 
 FieldReader::FieldReader(const Json &j, std::string pre) : m_j(j), m_pre(std::move(pre)) {}
@@ -20,9 +55,13 @@ std::string FieldReader::key(std::string_view name) const
     return k;
 }
 
-bool FieldReader::has(std::string_view name) const { return m_j.has(key(name)); }
+bool FieldReader::has(std::string_view name) const { return AnswerIndex::Has(m_j, key(name)); }
 
-QString FieldReader::text(std::string_view name) const { return m_j.str(key(name)); }
+QString FieldReader::text(std::string_view name) const
+{
+    const Json *v = AnswerIndex::Find(m_j, key(name));
+    return v ? v->str() : QString();
+}
 
 void FieldReader::complain(std::string_view name, const QString &value, const char *want) const
 {
@@ -63,7 +102,7 @@ float FieldReader::ParseFloat(const QString &s, bool *ok)
 
 bool FieldReader::get(std::string_view name, QString &out) const
 {
-    const Json *v = m_j.find(key(name));
+    const Json *v = AnswerIndex::Find(m_j, key(name));
     if (!v)
         return false;
     if (!v->isScalar()) {
@@ -76,7 +115,7 @@ bool FieldReader::get(std::string_view name, QString &out) const
 
 bool FieldReader::get(std::string_view name, int &out) const
 {
-    const Json *v = m_j.find(key(name));
+    const Json *v = AnswerIndex::Find(m_j, key(name));
     if (!v)
         return false;
     bool ok = false;
@@ -91,7 +130,7 @@ bool FieldReader::get(std::string_view name, int &out) const
 
 bool FieldReader::get(std::string_view name, int64_t &out) const
 {
-    const Json *v = m_j.find(key(name));
+    const Json *v = AnswerIndex::Find(m_j, key(name));
     if (!v)
         return false;
     bool ok = false;
@@ -106,7 +145,7 @@ bool FieldReader::get(std::string_view name, int64_t &out) const
 
 bool FieldReader::get(std::string_view name, float &out) const
 {
-    const Json *v = m_j.find(key(name));
+    const Json *v = AnswerIndex::Find(m_j, key(name));
     if (!v)
         return false;
     bool ok = false;
@@ -121,7 +160,7 @@ bool FieldReader::get(std::string_view name, float &out) const
 
 bool FieldReader::getFlag(std::string_view name, bool &out) const
 {
-    const Json *v = m_j.find(key(name));
+    const Json *v = AnswerIndex::Find(m_j, key(name));
     if (!v)
         return false;
     out = v->str() == QLatin1String("1");
@@ -130,7 +169,7 @@ bool FieldReader::getFlag(std::string_view name, bool &out) const
 
 bool FieldReader::getMoney(std::string_view name, int64_t &out) const
 {
-    const Json *v = m_j.find(key(name));
+    const Json *v = AnswerIndex::Find(m_j, key(name));
     if (!v)
         return false;
     bool ok = false;
@@ -145,7 +184,7 @@ bool FieldReader::getMoney(std::string_view name, int64_t &out) const
 
 bool FieldReader::getColor(std::string_view name, QColor &out) const
 {
-    const Json *v = m_j.find(key(name));
+    const Json *v = AnswerIndex::Find(m_j, key(name));
     if (!v)
         return false;
     bool ok = false;
@@ -161,7 +200,7 @@ bool FieldReader::getColor(std::string_view name, QColor &out) const
 
 bool FieldReader::getIfNotEmpty(std::string_view name, int64_t &out) const
 {
-    const Json *v = m_j.find(key(name));
+    const Json *v = AnswerIndex::Find(m_j, key(name));
     if (!v || v->str().isEmpty())
         return false;
     return get(name, out);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include <QColor>
 #include <QString>
@@ -10,6 +11,34 @@
 #include "platform/Json.h"
 
 namespace qm {
+
+// A key index over one answer, live while this object lives. Answers arrive flat ("myh" + N +
+// field), so a stables answer of 100 horses has thousands of keys and a linear lookup per field
+// grows with the square of the list. Readers that walk a list open one of these first; lookups
+// on that answer (and only that one) then take constant time. Small answers are not indexed.
+class AnswerIndex
+{
+public:
+    explicit AnswerIndex(const Json &j);
+    ~AnswerIndex();
+    AnswerIndex(const AnswerIndex &) = delete;
+    AnswerIndex &operator=(const AnswerIndex &) = delete;
+
+    // The first member named key, through the innermost index of j when there is one.
+    static const Json *Find(const Json &j, std::string_view key);
+    static bool Has(const Json &j, std::string_view key) { return Find(j, key) != nullptr; }
+    static bool IsIndexed(const Json &j);
+
+    static constexpr size_t MinMembers = 64;
+
+private:
+    const Json &m_j;
+    std::unordered_map<std::string_view, const Json *> m_map;
+    AnswerIndex *m_outer = nullptr;
+    bool m_indexed = false;
+    bool m_alias = false;   // an outer index of the same answer serves
+    static inline AnswerIndex *s_top = nullptr;
+};
 
 // Reads one record's keys (prefix + name) from a server answer. Every getter stores into its
 // field only when the key is present and well formed; a malformed value is logged and skipped,

@@ -197,6 +197,20 @@ ItemPtr ItemData::Create(const QString &pre, const Json &j, bool useCache)
     return item;
 }
 
+std::vector<ItemPtr> ItemData::CreateList(const QString &stem, const Json &j, bool useCache)
+{
+    const AnswerIndex index(j);
+    std::vector<ItemPtr> list;
+    for (int n = 0;; ++n) {
+        const QString pre = stem + QString::number(n);
+        if (!AnswerIndex::Has(j, (pre + QStringLiteral("id")).toStdString()))
+            break;
+        if (ItemPtr item = Create(pre, j, useCache))
+            list.push_back(std::move(item));
+    }
+    return list;
+}
+
 ItemPtr ItemData::GetCachedEquip(int64_t id) { return lookup(cachedEquip, id); }
 
 ItemPtr ItemData::GetCachedEquip(const QString &id)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include <QString>
 
@@ -47,6 +48,9 @@ public:
     // With useCache the record is the cached one of its stack id (else equip id), updated in place.
     // An item with "hid" is put on that horse, replacing the horse's item of the same type.
     static ItemPtr Create(const QString &pre, const Json &j, bool useCache);
+
+    // Reads the list stem + N (N from 0) while stem + N + "id" exists; broken entries skipped.
+    static std::vector<ItemPtr> CreateList(const QString &stem, const Json &j, bool useCache);
 
     static ItemPtr GetCachedEquip(int64_t id);
     static ItemPtr GetCachedEquip(const QString &id);

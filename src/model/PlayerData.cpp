@@ -33,6 +33,7 @@ PlayerPtr PlayerData::GetCachedCreate(int64_t playerID)
 
 PlayerPtr PlayerData::Create(const QString &pre, const Json &j)
 {
+    const AnswerIndex index(j);
     const FieldReader r(j, pre);
     int64_t uid = 0;
     if (!r.get("uid", uid)) {
@@ -93,10 +94,10 @@ PlayerPtr PlayerData::Create(const QString &pre, const Json &j)
     r.get("utwins", d.weeklyWins);
 
     // Horse keys are never prefixed.
-    if (j.has("horses")) {
+    if (AnswerIndex::Has(j, "horses")) {
         for (int n = 0;; ++n) {
             const QString hp = QStringLiteral("h") + QString::number(n);
-            const Json *idv = j.find((hp + QStringLiteral("id")).toStdString());
+            const Json *idv = AnswerIndex::Find(j, (hp + QStringLiteral("id")).toStdString());
             if (!idv)
                 break;
             bool ok = false;
@@ -140,11 +141,12 @@ void PlayerData::UpdateItems()
 
 void PlayerData::GetItems(const Json &result)
 {
+    const AnswerIndex index(result);
     items.clear();
     int n = 0;
     for (;; ++n) {
         const QString ip = QStringLiteral("itm") + QString::number(n);
-        if (!result.has((ip + QStringLiteral("id")).toStdString()))
+        if (!AnswerIndex::Has(result, (ip + QStringLiteral("id")).toStdString()))
             break;
         ItemPtr item = ItemData::Create(ip, result, true);
         if (item && item->horseID == 0)

@@ -116,6 +116,7 @@ RacePtr RaceData::CreateShort(const QString &pre, const Json &j)
 
 RacePtr RaceData::Create(const QString &pre, const Json &j)
 {
+    const AnswerIndex index(j);
     RacePtr race = CreateShort(pre, j);
     if (!race)
         return nullptr;
@@ -132,7 +133,7 @@ RacePtr RaceData::Create(const QString &pre, const Json &j)
         // The count comes from the answer: stop at the first missing entry rather than trusting it.
         for (int i = 0; i < d.numHorses; ++i) {
             const QString hp = pre + QLatin1Char('h') + QString::number(i);
-            if (!j.has((hp + QStringLiteral("id")).toStdString()))
+            if (!AnswerIndex::Has(j, (hp + QStringLiteral("id")).toStdString()))
                 break;
             if (RunnerPtr h = RunnerData::CreateRunnerRaceData(hp, j, d.raceID, i + 1))
                 field.push_back(std::move(h));
@@ -147,6 +148,32 @@ RacePtr RaceData::Create(const QString &pre, const Json &j)
         r.get("quin", d.quin);
     }
     return race;
+}
+
+namespace {
+
+template<typename Read>
+std::vector<RacePtr> readList(const QString &stem, const Json &j, Read read)
+{
+    const AnswerIndex index(j);
+    std::vector<RacePtr> list;
+    for (int n = 0;; ++n) {
+        const QString pre = stem + QString::number(n);
+        if (!AnswerIndex::Has(j, (pre + QStringLiteral("raceid")).toStdString()))
+            break;
+        if (RacePtr r = read(pre, j))
+            list.push_back(std::move(r));
+    }
+    return list;
+}
+
+} // namespace
+
+std::vector<RacePtr> RaceData::CreateList(const QString &stem, const Json &j) { return readList(stem, j, &RaceData::Create); }
+
+std::vector<RacePtr> RaceData::CreateShortList(const QString &stem, const Json &j)
+{
+    return readList(stem, j, &RaceData::CreateShort);
 }
 
 QString RaceData::OutputSpecials() const

@@ -51,6 +51,10 @@ public:
     static RacePtr CreateShort(const QString &pre, const Json &j);
     static RacePtr Create(const QString &pre, const Json &j);
 
+    // Reads the list stem + N (N from 0) while stem + N + "raceid" exists; broken entries skipped.
+    static std::vector<RacePtr> CreateList(const QString &stem, const Json &j);
+    static std::vector<RacePtr> CreateShortList(const QString &stem, const Json &j);
+
     static RacePtr GetCached(int64_t raceID);
     static RacePtr GetCached(const QString &raceID);
     static RacePtr GetCachedCreate(int64_t raceID);

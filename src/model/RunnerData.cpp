@@ -195,7 +195,7 @@ RunnerPtr RunnerData::Create(const QString &pre, const Json &j, bool noCache, bo
     // Slot keys name the horse by id, whatever prefix the answer used for the rest.
     for (int slot = 1; slot <= 2; ++slot) {
         const QString stem = QStringLiteral("h") + QString::number(d.id) + QStringLiteral("itemslot") + QString::number(slot);
-        if (j.has((stem + QStringLiteral("id")).toStdString())) {
+        if (AnswerIndex::Has(j, (stem + QStringLiteral("id")).toStdString())) {
             if (ItemPtr item = d.ParseItem(j, stem, slot))
                 item->slot = slot;
         } else if (overwriteSlots) {
@@ -225,6 +225,20 @@ RunnerPtr RunnerData::Create(const QString &pre, const Json &j, bool noCache, bo
         c->itemLevel = -1;
     }
     return h;
+}
+
+std::vector<RunnerPtr> RunnerData::CreateList(const QString &stem, const Json &j, bool noCache, bool overwriteSlots, int from)
+{
+    const AnswerIndex index(j);
+    std::vector<RunnerPtr> list;
+    for (int n = std::max(from, 0);; ++n) {
+        const QString pre = stem + QString::number(n);
+        if (!AnswerIndex::Has(j, (pre + QStringLiteral("id")).toStdString()))
+            break;
+        if (RunnerPtr h = Create(pre, j, noCache, overwriteSlots))
+            list.push_back(std::move(h));
+    }
+    return list;
 }
 
 RunnerPtr RunnerData::CreateRunnerRaceData(const QString &pre, const Json &j, int64_t raceID, int barrier)

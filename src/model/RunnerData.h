@@ -81,6 +81,10 @@ public:
     static RunnerPtr Create(const QString &pre, const Json &j, bool noCache = false, bool overwriteSlots = false);
     // One entry of a race card. Returns nullptr (touching nothing) when the entry's id, name,
     // colours or odds are missing or malformed.
+    // Reads the list stem + N (N from `from`) while stem + N + "id" exists; broken entries are
+    // skipped. Quicker than calling Create per entry on a long answer.
+    static std::vector<RunnerPtr> CreateList(const QString &stem, const Json &j, bool noCache = false,
+                                             bool overwriteSlots = false, int from = 0);
     static RunnerPtr CreateRunnerRaceData(const QString &pre, const Json &j, int64_t raceID, int barrier);
 
     RunnerRaceDataPtr GetRunnerRaceData(int64_t raceID);

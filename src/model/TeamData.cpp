@@ -36,11 +36,12 @@ TeamPtr TeamData::Create(const QString &prefix, const Json &j)
     r.get("tlr", t->lastWeekRanking);
 
     if (r.has("plist")) {
+        const AnswerIndex index(j);
         // Built aside: a member's own record may read this team again while the list is made.
         std::vector<std::shared_ptr<PlayerData>> members;
         for (int i = 0;; ++i) {
             const QString mp = prefix + QLatin1Char('p') + QString::number(i);
-            if (!j.has((mp + QStringLiteral("uid")).toStdString()))
+            if (!AnswerIndex::Has(j, (mp + QStringLiteral("uid")).toStdString()))
                 break;
             if (auto m = PlayerData::Create(mp, j)) {
                 m->team = t;

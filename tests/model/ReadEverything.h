@@ -80,6 +80,13 @@ inline void ReadEverything(const Json &j)
     for (int level = 1; level <= 3; ++level)
         EachListed(j, ("l" + std::to_string(level) + "h").c_str(), "id", [&](const QString &p) { runner(p, false, false); });
     runner(QStringLiteral("h"), false, false);
+    for (const RunnerPtr &h : RunnerData::CreateList(QStringLiteral("myh"), j, false, true, 0))
+        TouchTexts(*h);
+    (void)RunnerData::CreateList(QStringLiteral("mh"), j, true, false, 1);
+    for (const RacePtr &r : RaceData::CreateShortList(QStringLiteral("r"), j))
+        TouchTexts(*r);
+    (void)ItemData::CreateList(QStringLiteral("itm"), j, true);
+    (void)CountryData::CreateList(QStringLiteral("c"), j);
 
     if (RacePtr r = RaceData::Create(QString(), j)) {
         TouchTexts(*r);
