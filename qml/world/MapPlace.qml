@@ -5,7 +5,7 @@ import Quellmare
 // whose panel is not there yet shows a grey sign with a "soon" tag and ignores taps.
 Item {
     id: root
-    property var info: ({})
+    required property var info
     readonly property bool open: info.open === true
 
     x: info.x

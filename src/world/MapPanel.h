@@ -22,15 +22,12 @@ namespace qm {
 //    close. Names are those of ClosableNames(); "Races" is the race view, closed only while open.
 //  - RegisterPlace(key, open): the action behind a place on the map (keys in MapPicture::Places).
 //    A place without one is drawn closed and opens as soon as it is registered.
-class MapPanel : public Panel
+class MapPanel : public qm::Panel // qualified: the QML type registry needs the full base name
 {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
     QM_SINGLETON(MapPanel)
-    // Repeated from Panel so the QML linter, which does not see that base, knows them.
-    Q_PROPERTY(bool visible READ isVisible NOTIFY visibleChanged)
-    Q_PROPERTY(QQuickItem *view READ view WRITE setView NOTIFY viewChanged)
     Q_PROPERTY(bool xmas READ xmas NOTIFY xmasChanged)
     Q_PROPERTY(double pictureWidth READ pictureWidth CONSTANT)
     Q_PROPERTY(double pictureHeight READ pictureHeight CONSTANT)

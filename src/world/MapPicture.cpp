@@ -836,7 +836,7 @@ void drawRaces(QPainter &p, QSizeF, bool snow)
     };
     for (const Runner &r : runners) {
         const QPointF at(c.x() + (rx + r.lane) * std::cos(r.angle), c.y() + (ry + r.lane) * std::sin(r.angle));
-        horse(p, at, r.coat, r.coat.darker(170), true, 0.95);
+        horse(p, at, r.coat, r.coat.darker(170), false, 0.95);
         fillEllipse(p, at + QPointF(2, -14), 6, 5, r.silks, 1.8);
         fillEllipse(p, at + QPointF(0, -21), 3.5, 3.5, r.silks.lighter(130), 1.5);
     }
@@ -914,7 +914,7 @@ const std::vector<std::vector<QPointF>> &roads()
         {{830, 460}, {700, 530}, {520, 590}, {360, 570}, {280, 520}},
         {{770, 410}, {610, 340}, {440, 280}},
         {{830, 460}, {800, 560}, {790, 660}},
-        {{520, 590}, {470, 700}, {420, 800}, {330, 880}},
+        {{520, 590}, {470, 700}, {420, 800}, {320, 880}, {290, 950}},
         {{1250, 516}, {1290, 400}, {1400, 300}, {1505, 250}},
         {{1270, 526}, {1281, 640}},
     };
@@ -929,6 +929,7 @@ const std::vector<QPointF> &river()
 }
 
 constexpr QPointF kPlaza(830, 460);
+constexpr QPointF kSnowmen[] = {{960, 560}, {1290, 840}};
 constexpr double kPlazaR = 84;
 const QRectF kPaddock(48, 370, 96, 140);
 
@@ -1132,6 +1133,8 @@ QImage blockedMask()
     for (const PlaceArt &a : placeArt())
         p.drawRect(a.place.area.adjusted(-26, -34, 26, 46));
     p.drawRect(kPaddock.adjusted(-30, -30, 30, 30));
+    for (const QPointF &at : kSnowmen)
+        p.drawEllipse(at, 50, 60);
     p.end();
     return m;
 }
@@ -1226,10 +1229,9 @@ QImage makeBase(bool snow)
     drawBridge(p, snow);
     drawPaddock(p, snow);
     drawPlazaCentre(p, snow);
-    if (snow) {
-        drawSnowman(p, QPointF(960, 560));
-        drawSnowman(p, QPointF(1290, 840));
-    }
+    if (snow)
+        for (const QPointF &at : kSnowmen)
+            drawSnowman(p, at);
     drawTrees(p, snow);
     p.end();
     return img;

@@ -11,6 +11,7 @@
 
 #include "platform/Clock.h"
 #include "world/MapPanel.h"
+#include "world/MapPicture.h"
 
 using namespace qm;
 
@@ -102,6 +103,11 @@ TEST_F(MapViewTest, DrawsTheTownInBothSeasons)
     MapPanel::instance()->Init();
     const QImage summer = grab("quellmare-map.png");
     ASSERT_FALSE(summer.isNull());
+    QStringList all;
+    for (const MapPicture::Place &p : MapPicture::Places())
+        all << p.key;
+    MapPicture::Render(false, all).save(QDir::temp().filePath("quellmare-map-full.png"));
+    MapPicture::Render(true, all).save(QDir::temp().filePath("quellmare-map-full-december.png"));
 
     Clock::setFixed(localNoon(2026, 12, 24));
     MapPanel::instance()->Init();
