@@ -338,6 +338,7 @@ TEST_F(RaceCycle, NewbieRaceRunsAtOnceAndOnlyOnce)
 {
     const qint64 horse = demoHorse();
     dbExec("UPDATE horses SET races=0, wins=0, places=0, shows=0 WHERE id=?", horse);
+    dbExec("UPDATE players SET races=0 WHERE id=?", demoId);
     const qint64 before = cash();
     const Answer a = post(QStringLiteral("newbie-race.php?h=%1").arg(horse), {}, token);
     ASSERT_TRUE(a.has("raceid")) << a.body.constData();

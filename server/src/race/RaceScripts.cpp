@@ -320,8 +320,9 @@ void newbieRace(Request &req, Reply &out)
         out.refuse(why);
         return;
     }
-    if (h.races > 0) {
-        out.refuse(QStringLiteral("%1 has already run its first race.").arg(h.name));
+    // The practice race is a new player's first race, not a way to earn prizes with every new horse.
+    if (h.races > 0 || ctx.db.value(0, "SELECT races FROM players WHERE id=?", req.playerId) > 0) {
+        out.refuse(QStringLiteral("The practice race is only for your first race. Enter your horse from the race list."));
         return;
     }
     const qint64 id = runInstantRace(ctx, h.id, playerCountry(ctx, req.playerId));

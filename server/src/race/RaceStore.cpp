@@ -434,7 +434,7 @@ bool finishRace(ServerContext &ctx, qint64 raceId)
                 win, second, third, cup && win ? 1 : 0, p.prize, formText(form, p.place), win, win, raceId, p.horse);
         if (p.owner > 0)
             db.exec("UPDATE players SET races=races+1, wins=wins+?, places=places+?, shows=shows+?, cups=cups+?, "
-                    "prize=prize+?, cash=cash+? WHERE id=?",
+                    "prize=prize+?, cash=MIN(cash+?, 4000000000000000000) WHERE id=?",
                     win, second, third, cup && win ? 1 : 0, p.prize, p.prize, p.owner);
     }
     // Horses whose entry never reached the field (none, unless a field was cut) are free again.
@@ -456,7 +456,8 @@ bool finishRace(ServerContext &ctx, qint64 raceId)
             wins.push_back({q.i64(0), q.str(1), q.i64(2)});
     }
     for (const Win &w : wins)
-        db.exec("UPDATE players SET cash=cash+? WHERE id=?", w.amount, w.player);
+        // Balances stay far inside 64 bits: SQLite would turn an overflowing sum into a float.
+        db.exec("UPDATE players SET cash=MIN(cash+?, 4000000000000000000) WHERE id=?", w.amount, w.player);
     db.exec("UPDATE bets SET settled=2 WHERE race_id=? AND settled=1", raceId);
     db.exec("UPDATE races SET status=4, due_ms=? WHERE id=?", ctx.clock.nowMs() + spanMs(ctx, kRunKeptSeconds), raceId);
 
