@@ -11,7 +11,7 @@
 namespace {
 
 constexpr int kCountries = 50;
-constexpr qint64 kTickMs = 250;      // the world timer's period
+constexpr qint64 kTickMs = 250; // the world timer's period
 constexpr qint64 kPeriodMs = 120'000; // one race per country at time scale 1
 
 // A world with 50 countries, a player horse in the next race of each and a few bets per race.
@@ -34,7 +34,8 @@ struct World
         qms::Db &db = server.db();
         const int have = int(db.value(0, "SELECT COUNT(*) FROM countries"));
         for (int i = have; i < kCountries; ++i)
-            db.exec("INSERT INTO countries(name, creq, ctab) VALUES(?,?,?)", QStringLiteral("Bench %1").arg(i), i % 22, 2);
+            db.exec("INSERT INTO countries(name, creq, ctab) VALUES(?,?,?)",
+                QStringLiteral("Bench %1").arg(i), i % 22, 2);
         server.advance(kTickMs); // schedules every country
     }
 
@@ -46,15 +47,18 @@ struct World
         db.exec("UPDATE players SET cash=1000000000000 WHERE id=?", pid);
         const qint64 now = server.clock().nowMs();
         db.exec("INSERT OR IGNORE INTO race_entries(race_id, horse_id, owner_id, entered_ms) "
-                "SELECT r.id, (SELECT MIN(id) FROM horses WHERE owner_id=0 AND breeding BETWEEN r.min_ped AND r.max_ped), ?, ? "
-                "FROM races r WHERE r.status=1 AND r.start_ms=(SELECT MIN(start_ms) FROM races x WHERE x.cid=r.cid AND x.status=1)",
-                pid, now);
-        db.exec("INSERT INTO bets(race_id, player_id, bet_type, unit, picks1, picks2, picks3, cost, placed_ms) "
-                "SELECT r.id, ?, t.bt, 10, t.p1, t.p2, t.p3, t.cost, ? FROM races r, "
-                "(SELECT 1 AS bt, '1,2,3' AS p1, '' AS p2, '' AS p3, 30 AS cost UNION ALL "
-                " SELECT 6, '1,2,3,4', '', '', 240 UNION ALL SELECT 7, '1', '2', '3', 10) t "
-                "WHERE r.status<3 AND r.start_ms<=?",
-                pid, now, now + kPeriodMs);
+                "SELECT r.id, (SELECT MIN(id) FROM horses WHERE owner_id=0 AND breeding BETWEEN r.min_ped "
+                "AND r.max_ped), ?, ? "
+                "FROM races r WHERE r.status=1 AND r.start_ms=(SELECT MIN(start_ms) FROM races x WHERE "
+                "x.cid=r.cid AND x.status=1)",
+            pid, now);
+        db.exec(
+            "INSERT INTO bets(race_id, player_id, bet_type, unit, picks1, picks2, picks3, cost, placed_ms) "
+            "SELECT r.id, ?, t.bt, 10, t.p1, t.p2, t.p3, t.cost, ? FROM races r, "
+            "(SELECT 1 AS bt, '1,2,3' AS p1, '' AS p2, '' AS p3, 30 AS cost UNION ALL "
+            " SELECT 6, '1,2,3,4', '', '', 240 UNION ALL SELECT 7, '1', '2', '3', 10) t "
+            "WHERE r.status<3 AND r.start_ms<=?",
+            pid, now, now + kPeriodMs);
     }
 };
 

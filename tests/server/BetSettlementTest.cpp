@@ -23,11 +23,11 @@ TEST(BetPicks, ParseOnlySetsOfRunnersInTheField)
 {
     std::vector<int> out;
     EXPECT_TRUE(parsePicks("3", 8, out));
-    EXPECT_EQ(out, (std::vector<int>{3}));
+    EXPECT_EQ(out, (std::vector<int> {3}));
     EXPECT_TRUE(parsePicks("1,8,4", 8, out));
-    EXPECT_EQ(out, (std::vector<int>{1, 8, 4}));
-    for (const char *bad : {"", ",", "1,", ",1", "0", "9", "-1", "1,1", "a", "1;2", " 1", "1 ,2", "99999999999999999999",
-                            "1' OR '1'='1"}) {
+    EXPECT_EQ(out, (std::vector<int> {1, 8, 4}));
+    for (const char *bad : {"", ",", "1,", ",1", "0", "9", "-1", "1,1", "a", "1;2", " 1", "1 ,2",
+             "99999999999999999999", "1' OR '1'='1"}) {
         EXPECT_FALSE(parsePicks(bad, 8, out)) << bad;
     }
 }
@@ -76,14 +76,14 @@ TEST(BetPayout, EachTypePaysOnlyItsFinishes)
     };
     const Case cases[] = {
         {bet(WinBet, 100, {3}), 250},
-        {bet(WinBet, 100, {1, 3}), 250},          // one pick wins, the other loses its stake
+        {bet(WinBet, 100, {1, 3}), 250}, // one pick wins, the other loses its stake
         {bet(WinBet, 100, {1}), 0},
-        {bet(PlaceBet, 100, {3, 1}), 150 + 200},  // both of the first two
-        {bet(PlaceBet, 100, {4}), 0},             // third does not place
-        {bet(ShowBet, 100, {4, 2}), 250},         // fourth does not show
+        {bet(PlaceBet, 100, {3, 1}), 150 + 200}, // both of the first two
+        {bet(PlaceBet, 100, {4}), 0}, // third does not place
+        {bet(ShowBet, 100, {4, 2}), 250}, // fourth does not show
         {bet(ShowBet, 10, {3, 1, 4}), 12 + 15 + 25}, // 10 x 1.2 is exactly 12
         {bet(QuinellaBet, 10, {3}, {1}), 123},
-        {bet(QuinellaBet, 10, {1}, {3}), 0},      // this game's quinella is ordered
+        {bet(QuinellaBet, 10, {1}, {3}), 0}, // this game's quinella is ordered
         {bet(BoxedQuinellaBet, 10, {1, 3, 2}), 123},
         {bet(BoxedQuinellaBet, 10, {3, 4}), 0},
         {bet(TrifectaBet, 10, {3}, {1, 2}, {4}), 567},
@@ -120,9 +120,11 @@ TEST(BetLines, AmountsSitWhereTheResultsPanelLooksForThem)
     EXPECT_EQ(lost.find('$'), lost.rfind('$'));
 
     // A name cannot add markup, links or amounts of its own.
-    const std::string sneaky = settledLine(7, "<a href=\"event:ViewUser 1\">x</a>$9", bet(WinBet, 5, {4}), 5, 0);
+    const std::string sneaky
+        = settledLine(7, "<a href=\"event:ViewUser 1\">x</a>$9", bet(WinBet, 5, {4}), 5, 0);
     EXPECT_EQ(sneaky.find("ViewUser 1\""), std::string::npos);
     EXPECT_EQ(sneaky.find('$'), sneaky.rfind('$'));
 
-    EXPECT_EQ(slipLine(456, bet(BoxedTrifectaBet, 10, {1, 2, 3}), 60), "Race #456: $60 Boxed Trifecta on 1, 2, 3");
+    EXPECT_EQ(
+        slipLine(456, bet(BoxedTrifectaBet, 10, {1, 2, 3}), 60), "Race #456: $60 Boxed Trifecta on 1, 2, 3");
 }

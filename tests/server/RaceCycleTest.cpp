@@ -26,7 +26,8 @@ protected:
     int status(qint64 race) { return int(dbValue("SELECT status FROM races WHERE id=?", race)); }
     qint64 demoHorse(int nth = 0)
     {
-        return dbValue("SELECT id FROM horses WHERE owner_id=? AND alive=1 ORDER BY id LIMIT 1 OFFSET ?", demoId, nth);
+        return dbValue(
+            "SELECT id FROM horses WHERE owner_id=? AND alive=1 ORDER BY id LIMIT 1 OFFSET ?", demoId, nth);
     }
 
     // Races of the demo player's country still taking entries, as the race list shows them.
@@ -36,8 +37,8 @@ protected:
         std::vector<qint64> ids;
         for (int i = 0; list.has("r" + std::to_string(i) + "raceid"); ++i) {
             const std::string r = "r" + std::to_string(i);
-            for (const char *k : {"sraceid", "trackname", "racelength", "horses", "trackcondition", "status", "spec1",
-                                  "spec2", "prize1", "prize2", "prize3", "timetorace"})
+            for (const char *k : {"sraceid", "trackname", "racelength", "horses", "trackcondition", "status",
+                     "spec1", "spec2", "prize1", "prize2", "prize3", "timetorace"})
                 EXPECT_TRUE(list.has(r + k)) << r << k;
             if (list.str(r + "status") == QLatin1String("1"))
                 ids.push_back(list.str(r + "raceid").toLongLong());
@@ -58,9 +59,14 @@ protected:
     {
         return post(QStringLiteral("enter-horse.php?r=%1&h=%2%3").arg(race).arg(horse).arg(extra), {}, tok);
     }
-    Answer bet(qint64 race, qint64 unit, int type, const QString &s1, const QString &s2 = {}, const QString &s3 = {})
+    Answer bet(
+        qint64 race, qint64 unit, int type, const QString &s1, const QString &s2 = {}, const QString &s3 = {})
     {
-        QString q = QStringLiteral("make-bet.php?bet=1&r=%1&a=%2&bt=%3&s1=%4").arg(race).arg(unit).arg(type).arg(QString::fromLatin1(QUrl::toPercentEncoding(s1)));
+        QString q = QStringLiteral("make-bet.php?bet=1&r=%1&a=%2&bt=%3&s1=%4")
+                        .arg(race)
+                        .arg(unit)
+                        .arg(type)
+                        .arg(QString::fromLatin1(QUrl::toPercentEncoding(s1)));
         if (!s2.isEmpty())
             q += QStringLiteral("&s2=") + QString::fromLatin1(QUrl::toPercentEncoding(s2));
         if (!s3.isEmpty())
@@ -73,7 +79,8 @@ protected:
         QString tok;
         dbExec("INSERT INTO players(username, cash, country_id) VALUES('rival', 5000, ?)", country);
         server.runOnServer([&](qms::GameServer &g) {
-            tok = qms::openSession(g.context(), g.db().value(0, "SELECT id FROM players WHERE username='rival'"));
+            tok = qms::openSession(
+                g.context(), g.db().value(0, "SELECT id FROM players WHERE username='rival'"));
         });
         return tok;
     }
@@ -110,7 +117,8 @@ TEST_F(RaceCycle, EnterBetRunAndGetPaid)
     int mine = 0;
     for (int i = 0; i < n; ++i) {
         const std::string h = "r0h" + std::to_string(i);
-        for (const char *k : {"id", "name", "col1", "col2", "col3", "col4", "col5", "win", "place", "show", "uid", "uname"})
+        for (const char *k :
+            {"id", "name", "col1", "col2", "col3", "col4", "col5", "win", "place", "show", "uid", "uname"})
             ASSERT_TRUE(card.has(h + k)) << h << k;
         EXPECT_GT(card.str(h + "win").toDouble(), 1.0);
         EXPECT_FALSE(card.has(h + "time"));
@@ -141,10 +149,11 @@ TEST_F(RaceCycle, EnterBetRunAndGetPaid)
         int type;
         QString s1, s2;
     };
-    for (const Bad &b : {Bad{1'000'000'000'000, 1, QStringLiteral("1"), {}}, Bad{10, 1, QStringLiteral("0"), {}},
-                         Bad{10, 1, QString::number(n + 1), {}}, Bad{10, 5, QStringLiteral("1"), {}},
-                         Bad{10, 5, QStringLiteral("1"), QStringLiteral("1")}, Bad{10, 8, QStringLiteral("1"), {}},
-                         Bad{0, 1, QStringLiteral("1"), {}}, Bad{10, 1, QStringLiteral("1 OR 1=1"), {}}}) {
+    for (const Bad &b :
+        {Bad {1'000'000'000'000, 1, QStringLiteral("1"), {}}, Bad {10, 1, QStringLiteral("0"), {}},
+            Bad {10, 1, QString::number(n + 1), {}}, Bad {10, 5, QStringLiteral("1"), {}},
+            Bad {10, 5, QStringLiteral("1"), QStringLiteral("1")}, Bad {10, 8, QStringLiteral("1"), {}},
+            Bad {0, 1, QStringLiteral("1"), {}}, Bad {10, 1, QStringLiteral("1 OR 1=1"), {}}}) {
         const Answer a = bet(race, b.unit, b.type, b.s1, b.s2);
         EXPECT_FALSE(a.has("bet")) << b.s1.toStdString();
         EXPECT_TRUE(a.has("message"));
@@ -186,12 +195,14 @@ TEST_F(RaceCycle, EnterBetRunAndGetPaid)
     const QString line = winners.split(u'\n').first();
     const qint64 paid = dbValue("SELECT payout FROM bets WHERE race_id=? AND bet_type=1", race);
     EXPECT_GT(paid, 0);
-    EXPECT_TRUE(line.contains(QStringLiteral(" bet %1 ").arg(QString::fromStdString(qms::race::formatDollars(100 * n)))))
+    EXPECT_TRUE(line.contains(
+        QStringLiteral(" bet %1 ").arg(QString::fromStdString(qms::race::formatDollars(100 * n)))))
         << line.toStdString();
     EXPECT_TRUE(line.endsWith(QString::fromStdString(qms::race::formatDollars(paid)))) << line.toStdString();
     const qint64 triPaid = dbValue("SELECT payout FROM bets WHERE race_id=? AND bet_type=7", race);
     EXPECT_EQ(losers.contains(link), triPaid == 0);
-    const qint64 prize = dbValue("SELECT prize FROM race_entries WHERE race_id=? AND horse_id=?", race, horse);
+    const qint64 prize
+        = dbValue("SELECT prize FROM race_entries WHERE race_id=? AND horse_id=?", race, horse);
     EXPECT_EQ(cash(), afterBets + paid + triPaid + prize);
     EXPECT_EQ(dbValue("SELECT races FROM horses WHERE id=?", horse), racesBefore + 1);
     EXPECT_EQ(dbValue("SELECT entered_race FROM horses WHERE id=?", horse), 0);
@@ -216,8 +227,8 @@ TEST_F(RaceCycle, NextRaceAnswerFollowsTheStatus)
     Answer next = post(QStringLiteral("get-next-race.php"), {}, token);
     const qint64 race = next.str("raceid").toLongLong();
     ASSERT_GT(race, 0);
-    for (const char *k : {"sraceid", "trackname", "racelength", "horses", "trackcondition", "status", "spec1", "spec2",
-                          "prize1", "prize2", "prize3", "timetorace", "trackstyle", "weather", "raceType"})
+    for (const char *k : {"sraceid", "trackname", "racelength", "horses", "trackcondition", "status", "spec1",
+             "spec2", "prize1", "prize2", "prize3", "timetorace", "trackstyle", "weather", "raceType"})
         EXPECT_TRUE(next.has(k)) << k;
     EXPECT_EQ(next.str("cid").toLongLong(), country);
     EXPECT_GT(next.str("timetorace").toInt(), 0);
@@ -261,7 +272,7 @@ TEST_F(RaceCycle, EntriesAreRefusedWithoutChangingAnything)
     };
     const Case cases[] = {
         {QStringLiteral("enter-horse.php?r=%1&h=%2").arg(race).arg(computerHorse), token}, // not the player's
-        {QStringLiteral("enter-horse.php?r=%1&h=%2").arg(race).arg(horse), rival},         // another player's token
+        {QStringLiteral("enter-horse.php?r=%1&h=%2").arg(race).arg(horse), rival}, // another player's token
         {QStringLiteral("enter-horse.php?r=abc&h=%1").arg(horse), token},
         {QStringLiteral("enter-horse.php?r=99999999&h=%1").arg(horse), token},
         {QStringLiteral("enter-horse.php?r=%1&h=-4").arg(race), token},
@@ -292,7 +303,8 @@ TEST_F(RaceCycle, EntriesAreRefusedWithoutChangingAnything)
     EXPECT_FALSE(enter(race, horse, token).has("success"));
     dbExec("UPDATE horses SET colored=1 WHERE id=?", horse);
 
-    // Entered, the rival can neither scratch nor use the horse; once entries close, the owner cannot scratch either.
+    // Entered, the rival can neither scratch nor use the horse; once entries close, the owner cannot scratch
+    // either.
     ASSERT_TRUE(enter(race, horse, token).has("success"));
     EXPECT_FALSE(post(QStringLiteral("scratch-horse.php?h=%1").arg(horse), {}, rival).has("success"));
     EXPECT_FALSE(enter(open.front(), horse, token).has("success")) << "already entered elsewhere";
@@ -357,7 +369,8 @@ TEST_F(RaceCycle, NewbieRaceRunsAtOnceAndOnlyOnce)
     EXPECT_TRUE(found);
     const qint64 race = a.str("raceid").toLongLong();
     EXPECT_EQ(dbValue("SELECT races FROM horses WHERE id=?", horse), 1);
-    EXPECT_EQ(cash(), before + dbValue("SELECT prize FROM race_entries WHERE race_id=? AND horse_id=?", race, horse));
+    EXPECT_EQ(cash(),
+        before + dbValue("SELECT prize FROM race_entries WHERE race_id=? AND horse_id=?", race, horse));
 
     // Not a race of the country's list, and not a second time.
     const Answer list = post(QStringLiteral("get-races.php"), {}, token);
@@ -379,7 +392,8 @@ TEST_F(RaceCycle, NextBettingRaceIsTheOneOpenForBets)
     EXPECT_EQ(b.str("r0status"), QStringLiteral("2"));
     EXPECT_TRUE(b.has("r0h0win"));
     // Betting before it opens is refused.
-    const qint64 later = dbValue("SELECT id FROM races WHERE cid=? AND status=1 ORDER BY start_ms DESC LIMIT 1", country);
+    const qint64 later
+        = dbValue("SELECT id FROM races WHERE cid=? AND status=1 ORDER BY start_ms DESC LIMIT 1", country);
     const Answer early = bet(later, 10, 1, QStringLiteral("1"));
     EXPECT_FALSE(early.has("bet"));
     EXPECT_TRUE(early.has("message"));

@@ -74,7 +74,7 @@ TEST(RaceRestrictions, EachCodeAdmitsOnlyItsHorses)
 
 TEST(RaceOdds, FollowAbilityPreferenceAndMargin)
 {
-    RaceSetup race{1, 1600, 5, Open, 0};
+    RaceSetup race {1, 1600, 5, Open, 0};
     std::vector<Runner> f = {horse(1, 50, 50), horse(2, 50, 50), horse(3, 20, 20)};
     f[1].cond[4] = 3; // likes heavy going
     const auto p = winChances(f, race);
@@ -99,7 +99,7 @@ TEST(RaceOdds, FollowAbilityPreferenceAndMargin)
 TEST(RaceOutcome, IsReproducibleOrderedAndComplete)
 {
     const auto f = field(10);
-    RaceSetup race{77, 2000, 2, Open, 0};
+    RaceSetup race {77, 2000, 2, Open, 0};
     const Outcome a = runRace(f, race, 1234);
     const Outcome b = runRace(f, race, 1234);
     ASSERT_EQ(a.runners.size(), f.size());
@@ -128,7 +128,7 @@ TEST(RaceOutcome, BetterHorsesWinMoreOftenButNotAlways)
 {
     // Ten rating points (one star) ahead of three equal rivals: a clear favourite, about 64%.
     std::vector<Runner> f = {horse(1, 50, 50), horse(2, 40, 40), horse(3, 40, 40), horse(4, 40, 40)};
-    RaceSetup race{5, 1400, 2, Open, 0};
+    RaceSetup race {5, 1400, 2, Open, 0};
     int strongWins = 0;
     for (uint32_t seed = 1; seed <= 400; ++seed)
         strongWins += runRace(f, race, seed).order[0] == 0;
@@ -138,7 +138,7 @@ TEST(RaceOutcome, BetterHorsesWinMoreOftenButNotAlways)
 
 TEST(RaceOutcome, SmallFieldsHaveNoImpossibleDividends)
 {
-    RaceSetup race{9, 1000, 1, Open, 0};
+    RaceSetup race {9, 1000, 1, Open, 0};
     EXPECT_TRUE(runRace({}, race, 3).order.empty());
     const Outcome one = runRace(field(1), race, 3);
     EXPECT_EQ(one.runners[0].place, 1);
@@ -153,8 +153,8 @@ TEST(RaceOutcome, GoingSlowsTheRaceAndSeasonalRacesCarryEffects)
     EXPECT_LT(baseTime(1600, 1), baseTime(1600, 5));
     EXPECT_LT(baseTime(1000, 2), baseTime(2400, 2));
     const auto f = field(6);
-    for (auto [special, fx] : {std::pair{Ghost, 1}, {Zombie, 2}, {Vampire, 6}, {Open, 0}}) {
-        const Outcome o = runRace(f, RaceSetup{3, 1200, 2, special, 0}, 8);
+    for (auto [special, fx] : {std::pair {Ghost, 1}, {Zombie, 2}, {Vampire, 6}, {Open, 0}}) {
+        const Outcome o = runRace(f, RaceSetup {3, 1200, 2, special, 0}, 8);
         for (const RunnerResult &r : o.runners)
             EXPECT_EQ(r.fx, fx) << specialName(special);
     }
@@ -184,7 +184,7 @@ TEST(RaceField, ComputerHorsesMeetRestrictionsAndPreferTheClass)
     pool[0].owner = 42; // a player's horse is never drafted
     pool.push_back(pool[3]); // the same horse offered twice is picked once
     std::mt19937 rng(11);
-    const RaceSetup race{1, 1600, 2, Mares, 0};
+    const RaceSetup race {1, 1600, 2, Mares, 0};
     const auto picked = pickComputerRunners(pool, race, 8, 0, 5, rng);
     ASSERT_EQ(picked.size(), 8u);
     std::set<int64_t> ids;
@@ -201,7 +201,7 @@ TEST(RaceField, ComputerHorsesMeetRestrictionsAndPreferTheClass)
     for (size_t i = 1; i < 40; ++i)
         available += pool[i].gender == 1 && pool[i].breeding <= 5;
     EXPECT_EQ(inClass, std::min(available, 8));
-    EXPECT_TRUE(pickComputerRunners(pool, RaceSetup{1, 1600, 2, RaceOfEvolution, 0}, 8, 0, 5, rng).empty());
+    EXPECT_TRUE(pickComputerRunners(pool, RaceSetup {1, 1600, 2, RaceOfEvolution, 0}, 8, 0, 5, rng).empty());
 }
 
 TEST(RaceSchedule, StatusFollowsTheClockAndSlotsAreStaggered)
@@ -212,8 +212,8 @@ TEST(RaceSchedule, StatusFollowsTheClockAndSlotsAreStaggered)
         int64_t now;
         int status;
     };
-    for (const Case c : {Case{0, 1}, {start - 60'001, 1}, {start - 60'000, 2}, {start - 30'001, 2},
-                         {start - 30'000, 3}, {start + 59'999, 3}, {finish, 4}}) {
+    for (const Case c : {Case {0, 1}, {start - 60'001, 1}, {start - 60'000, 2}, {start - 30'001, 2},
+             {start - 30'000, 3}, {start + 59'999, 3}, {finish, 4}}) {
         EXPECT_EQ(statusAt(c.now, start, finish, 60'000, 30'000), c.status) << c.now;
     }
     const int64_t period = 120'000;

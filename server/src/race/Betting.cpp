@@ -9,7 +9,10 @@ namespace qms::race {
 
 namespace {
 
-bool contains(const std::vector<int> &v, int x) { return std::find(v.begin(), v.end(), x) != v.end(); }
+bool contains(const std::vector<int> &v, int x)
+{
+    return std::find(v.begin(), v.end(), x) != v.end();
+}
 
 std::string joinNumbers(const std::vector<int> &v)
 {
@@ -42,20 +45,34 @@ int64_t pays(int64_t unit, double dividend)
 std::string betTypeName(int type)
 {
     switch (type) {
-    case WinBet: return "Win";
-    case PlaceBet: return "Place";
-    case ShowBet: return "Show";
-    case BoxedQuinellaBet: return "Boxed Quinella";
-    case QuinellaBet: return "Quinella";
-    case BoxedTrifectaBet: return "Boxed Trifecta";
-    case TrifectaBet: return "Trifecta";
-    default: return {};
+    case WinBet:
+        return "Win";
+    case PlaceBet:
+        return "Place";
+    case ShowBet:
+        return "Show";
+    case BoxedQuinellaBet:
+        return "Boxed Quinella";
+    case QuinellaBet:
+        return "Quinella";
+    case BoxedTrifectaBet:
+        return "Boxed Trifecta";
+    case TrifectaBet:
+        return "Trifecta";
+    default:
+        return {};
     }
 }
 
-bool isOrdered(int type) { return type == QuinellaBet || type == TrifectaBet; }
+bool isOrdered(int type)
+{
+    return type == QuinellaBet || type == TrifectaBet;
+}
 
-int pickLists(int type) { return type == QuinellaBet ? 2 : type == TrifectaBet ? 3 : 1; }
+int pickLists(int type)
+{
+    return type == QuinellaBet ? 2 : type == TrifectaBet ? 3 : 1;
+}
 
 bool parsePicks(std::string_view text, int fieldSize, std::vector<int> &out)
 {
@@ -68,8 +85,8 @@ bool parsePicks(std::string_view text, int fieldSize, std::vector<int> &out)
         const std::string_view piece = text.substr(pos, comma - pos);
         int n = 0;
         const auto res = std::from_chars(piece.data(), piece.data() + piece.size(), n);
-        if (piece.empty() || res.ec != std::errc() || res.ptr != piece.data() + piece.size()
-            || n < 1 || n > fieldSize || contains(out, n))
+        if (piece.empty() || res.ec != std::errc() || res.ptr != piece.data() + piece.size() || n < 1
+            || n > fieldSize || contains(out, n))
             return false;
         out.push_back(n);
         pos = comma + 1;
@@ -83,9 +100,12 @@ int64_t combinations(const Bet &bet)
     switch (bet.type) {
     case WinBet:
     case PlaceBet:
-    case ShowBet: return n;
-    case BoxedQuinellaBet: return n >= 2 ? n * (n - 1) : 0;
-    case BoxedTrifectaBet: return n >= 3 ? n * (n - 1) * (n - 2) : 0;
+    case ShowBet:
+        return n;
+    case BoxedQuinellaBet:
+        return n >= 2 ? n * (n - 1) : 0;
+    case BoxedTrifectaBet:
+        return n >= 3 ? n * (n - 1) * (n - 2) : 0;
     case QuinellaBet: {
         int64_t c = 0;
         for (int a : bet.picks[0])
@@ -101,7 +121,8 @@ int64_t combinations(const Bet &bet)
                     c += a != b && a != d && b != d;
         return c;
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -110,8 +131,8 @@ bool totalCost(const Bet &bet, int64_t &cost)
     return !__builtin_mul_overflow(bet.unit, combinations(bet), &cost);
 }
 
-int64_t payout(const Bet &bet, const std::vector<int> &finish, const std::vector<Odds> &odds,
-               double quinella, double trifecta)
+int64_t payout(const Bet &bet, const std::vector<int> &finish, const std::vector<Odds> &odds, double quinella,
+    double trifecta)
 {
     const auto &s = bet.picks;
     auto at = [&](int place) { return place < int(finish.size()) ? finish[size_t(place)] : 0; };
@@ -139,13 +160,14 @@ int64_t payout(const Bet &bet, const std::vector<int> &finish, const std::vector
         return at(1) && contains(s[0], at(0)) && contains(s[1], at(1)) ? pays(bet.unit, quinella) : 0;
     case BoxedTrifectaBet:
         return at(2) && contains(s[0], at(0)) && contains(s[0], at(1)) && contains(s[0], at(2))
-                   ? pays(bet.unit, trifecta)
-                   : 0;
+            ? pays(bet.unit, trifecta)
+            : 0;
     case TrifectaBet:
         return at(2) && contains(s[0], at(0)) && contains(s[1], at(1)) && contains(s[2], at(2))
-                   ? pays(bet.unit, trifecta)
-                   : 0;
-    default: return 0;
+            ? pays(bet.unit, trifecta)
+            : 0;
+    default:
+        return 0;
     }
 }
 
@@ -187,11 +209,11 @@ std::string picksText(const Bet &bet)
     return s;
 }
 
-std::string settledLine(int64_t playerId, std::string_view playerName, const Bet &bet, int64_t cost,
-                        int64_t won)
+std::string settledLine(
+    int64_t playerId, std::string_view playerName, const Bet &bet, int64_t cost, int64_t won)
 {
     std::string line = "<a href=\"event:ViewUser " + std::to_string(playerId) + "\">" + plainName(playerName)
-                       + "</a> bet " + formatDollars(cost) + " on " + betTypeName(bet.type) + " " + picksText(bet);
+        + "</a> bet " + formatDollars(cost) + " on " + betTypeName(bet.type) + " " + picksText(bet);
     if (won > 0)
         line += " and won " + formatDollars(won);
     return line;
@@ -200,7 +222,7 @@ std::string settledLine(int64_t playerId, std::string_view playerName, const Bet
 std::string slipLine(int shortRaceId, const Bet &bet, int64_t cost)
 {
     return "Race #" + std::to_string(shortRaceId) + ": " + formatDollars(cost) + " " + betTypeName(bet.type)
-           + " on " + picksText(bet);
+        + " on " + picksText(bet);
 }
 
 } // namespace qms::race

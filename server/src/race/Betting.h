@@ -21,14 +21,14 @@ enum BetType : int {
 };
 
 std::string betTypeName(int type); // "Boxed Quinella"; empty for unknown types
-bool isOrdered(int type);          // Quinella and Trifecta take one pick list per position
-int pickLists(int type);           // how many pick lists the type takes (1, 2 or 3)
+bool isOrdered(int type); // Quinella and Trifecta take one pick list per position
+int pickLists(int type); // how many pick lists the type takes (1, 2 or 3)
 
 struct Bet
 {
     int type = WinBet;
-    int64_t unit = 0;           // stake per combination
-    std::vector<int> picks[3];  // horse numbers (1-based barriers) for 1st, 2nd, 3rd
+    int64_t unit = 0; // stake per combination
+    std::vector<int> picks[3]; // horse numbers (1-based barriers) for 1st, 2nd, 3rd
 };
 
 // "1,3,4" -> {1, 3, 4}. Refuses empty pieces, non-numbers, numbers outside 1..fieldSize and
@@ -42,8 +42,8 @@ bool totalCost(const Bet &bet, int64_t &cost);
 
 // What the bet pays back for a finish (horse numbers, winner first), with the runners' odds by
 // field index (horse number - 1) and the race's exotic dividends. 0 for a losing bet.
-int64_t payout(const Bet &bet, const std::vector<int> &finish, const std::vector<Odds> &odds,
-               double quinella, double trifecta);
+int64_t payout(const Bet &bet, const std::vector<int> &finish, const std::vector<Odds> &odds, double quinella,
+    double trifecta);
 
 // "$1,250"
 std::string formatDollars(int64_t amount);
@@ -54,8 +54,8 @@ std::string picksText(const Bet &bet);
 
 // One line of a race's winners' or losers' text. The stake comes first after the player's
 // link and the winnings last, so the first and the last "$" of the line are the two amounts.
-std::string settledLine(int64_t playerId, std::string_view playerName, const Bet &bet, int64_t cost,
-                        int64_t won);
+std::string settledLine(
+    int64_t playerId, std::string_view playerName, const Bet &bet, int64_t cost, int64_t won);
 // The bet slip returned when the bet is taken.
 std::string slipLine(int shortRaceId, const Bet &bet, int64_t cost);
 

@@ -9,14 +9,26 @@ namespace qms::race {
 namespace {
 
 // Uniform in [0, 1) from exactly one 32-bit draw, the same on every standard library.
-double unit(std::mt19937 &rng) { return double(rng()) / 4294967296.0; }
+double unit(std::mt19937 &rng)
+{
+    return double(rng()) / 4294967296.0;
+}
 
-int below(std::mt19937 &rng, int n) { return n <= 1 ? 0 : std::min(n - 1, int(unit(rng) * n)); }
+int below(std::mt19937 &rng, int n)
+{
+    return n <= 1 ? 0 : std::min(n - 1, int(unit(rng) * n));
+}
 
-double round2(double v) { return std::round(v * 100.0) / 100.0; }
+double round2(double v)
+{
+    return std::round(v * 100.0) / 100.0;
+}
 
 // Ratings below 10 are on the newborn word scale (1 Poor .. 5 Supreme).
-double scaledRating(int v) { return v < 10 ? std::max(0, v) * 2.0 : double(v); }
+double scaledRating(int v)
+{
+    return v < 10 ? std::max(0, v) * 2.0 : double(v);
+}
 
 // Chance that `i` is drawn next when `taken` are already out (successive draws without
 // replacement, each in proportion to the win chances).
@@ -30,12 +42,9 @@ double nextChance(const std::vector<double> &p, int i, double takenMass)
 
 std::string specialName(int special)
 {
-    static const char *const names[] = {"",         "Open",      "Group 1",  "Group 2",
-                                        "Group 3",  "No Wins",   "Mares",    "Geldings",
-                                        "Stallions", "Newborns", "4-8 Days", "9+ Days",
-                                        "Cup",      "Halloween", "Zombie",   "Ghost",
-                                        "Vampire",  "Race of Champions", "Race of Evolution",
-                                        "Holiday Special"};
+    static const char *const names[] = {"", "Open", "Group 1", "Group 2", "Group 3", "No Wins", "Mares",
+        "Geldings", "Stallions", "Newborns", "4-8 Days", "9+ Days", "Cup", "Halloween", "Zombie", "Ghost",
+        "Vampire", "Race of Champions", "Race of Evolution", "Holiday Special"};
     if (special < 0 || special >= int(std::size(names)))
         return {};
     return names[special];
@@ -44,18 +53,30 @@ std::string specialName(int special)
 bool meetsSpecial(const Runner &r, int special)
 {
     switch (special) {
-    case Group1: return r.group == 1;
-    case Group2: return r.group == 2;
-    case Group3: return r.group == 3;
-    case NoWins: return r.wins == 0;
-    case Mares: return r.gender == 1;
-    case Geldings: return r.gender == 2;
-    case Stallions: return r.gender == 3;
-    case Newborns: return r.age <= 3;
-    case Days4to8: return r.age >= 4 && r.age <= 8;
-    case Days9Plus: return r.age >= 9;
-    case RaceOfEvolution: return r.breeding >= 31;
-    default: return true;
+    case Group1:
+        return r.group == 1;
+    case Group2:
+        return r.group == 2;
+    case Group3:
+        return r.group == 3;
+    case NoWins:
+        return r.wins == 0;
+    case Mares:
+        return r.gender == 1;
+    case Geldings:
+        return r.gender == 2;
+    case Stallions:
+        return r.gender == 3;
+    case Newborns:
+        return r.age <= 3;
+    case Days4to8:
+        return r.age >= 4 && r.age <= 8;
+    case Days9Plus:
+        return r.age >= 9;
+    case RaceOfEvolution:
+        return r.breeding >= 31;
+    default:
+        return true;
     }
 }
 
@@ -247,13 +268,14 @@ Outcome runRace(const std::vector<Runner> &field, const RaceSetup &race, uint32_
     for (int i = 0; i < n; ++i)
         score[size_t(i)] = abilityScore(field[size_t(i)], race);
     double t = baseTime(race.length, race.trackCondition) - (score[size_t(out.order[0])] - 50.0) * 0.04
-               + (unit(rng) - 0.5);
+        + (unit(rng) - 0.5);
     t = std::max(5.0, round2(t));
     for (int place = 0; place < n; ++place) {
         const int i = out.order[size_t(place)];
         if (place > 0) {
             const int ahead = out.order[size_t(place - 1)];
-            const double gap = 0.05 + unit(rng) * 0.8 + std::max(0.0, score[size_t(ahead)] - score[size_t(i)]) * 0.01;
+            const double gap
+                = 0.05 + unit(rng) * 0.8 + std::max(0.0, score[size_t(ahead)] - score[size_t(i)]) * 0.01;
             t = std::max(t + 0.01, round2(t + gap));
         }
         RunnerResult &rr = out.runners[size_t(i)];
@@ -279,8 +301,8 @@ std::array<int64_t, 3> splitPurse(int64_t purse)
     return {first, second, purse - first - second};
 }
 
-std::vector<int> pickComputerRunners(const std::vector<Runner> &candidates, const RaceSetup &race,
-                                     int count, int minPed, int maxPed, std::mt19937 &rng)
+std::vector<int> pickComputerRunners(const std::vector<Runner> &candidates, const RaceSetup &race, int count,
+    int minPed, int maxPed, std::mt19937 &rng)
 {
     std::vector<int> preferred, others;
     for (int i = 0; i < int(candidates.size()); ++i) {

@@ -43,13 +43,13 @@ struct Runner
 {
     int64_t id = 0;
     int64_t owner = 0; // 0: a computer horse
-    int gender = 0;    // 1 mare, 2 gelding, 3 stallion
-    int age = 0;       // days
-    int group = 3;     // 1 is the top group
-    int breeding = 0;  // pedigree rating
+    int gender = 0; // 1 mare, 2 gelding, 3 stallion
+    int age = 0; // days
+    int group = 3; // 1 is the top group
+    int breeding = 0; // pedigree rating
     int strength = 0;
     int endurance = 0;
-    std::array<int, 5> cond{}; // Fast, Good, Dead, Slow, Heavy: 3 likes, 1 dislikes
+    std::array<int, 5> cond {}; // Fast, Good, Dead, Slow, Heavy: 3 likes, 1 dislikes
     int wins = 0;
     int boosters = 0;
     int happy = 70;
@@ -64,7 +64,7 @@ int failedRestriction(const Runner &r, int special1, int special2);
 struct RaceSetup
 {
     int64_t id = 0;
-    int length = 1600;     // metres
+    int length = 1600; // metres
     int trackCondition = 2; // 1 Fast .. 5 Heavy, 6 Snow
     int special1 = 0;
     int special2 = 0;
@@ -81,7 +81,7 @@ struct Odds
 {
     double win = 0;
     double place = 0; // pays on 1st or 2nd
-    double show = 0;  // pays on 1st, 2nd or 3rd
+    double show = 0; // pays on 1st, 2nd or 3rd
 };
 
 // Decimal odds (the multiple of the stake paid back) with the house margin taken off.
@@ -95,18 +95,18 @@ constexpr int ScenarioCount = 36;
 
 struct RunnerResult
 {
-    double time = 0;  // seconds from the start signal, rounded to 0.01
+    double time = 0; // seconds from the start signal, rounded to 0.01
     int scenario = 0; // 0..35
-    int fx = 0;       // visual effect id
-    int place = 0;    // 1-based finishing place
+    int fx = 0; // visual effect id
+    int place = 0; // 1-based finishing place
 };
 
 struct Outcome
 {
     std::vector<RunnerResult> runners; // in field (barrier) order
-    std::vector<int> order;            // field indices, winner first
-    double quinella = 0;               // dividend per dollar of the winning first-second pair
-    double trifecta = 0;               // dividend per dollar of the winning first-second-third
+    std::vector<int> order; // field indices, winner first
+    double quinella = 0; // dividend per dollar of the winning first-second pair
+    double trifecta = 0; // dividend per dollar of the winning first-second-third
 };
 
 // Decides the race. The finishing order is drawn from the win chances; times follow the order,
@@ -128,7 +128,7 @@ std::array<int64_t, 3> splitPurse(int64_t purse);
 
 // Chooses up to `count` computer horses that meet the race's restrictions, preferring pedigree
 // ratings within [minPed, maxPed]; never picks one id twice. Returns indices into candidates.
-std::vector<int> pickComputerRunners(const std::vector<Runner> &candidates, const RaceSetup &race,
-                                     int count, int minPed, int maxPed, std::mt19937 &rng);
+std::vector<int> pickComputerRunners(const std::vector<Runner> &candidates, const RaceSetup &race, int count,
+    int minPed, int maxPed, std::mt19937 &rng);
 
 } // namespace qms::race

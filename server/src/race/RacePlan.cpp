@@ -9,16 +9,30 @@ namespace qms::race {
 
 namespace {
 
-int pick(std::mt19937 &rng, int n) { return n <= 1 ? 0 : int(rng() % uint32_t(n)); }
+int pick(std::mt19937 &rng, int n)
+{
+    return n <= 1 ? 0 : int(rng() % uint32_t(n));
+}
 
-template<size_t N> int pickFrom(std::mt19937 &rng, const int (&values)[N]) { return values[pick(rng, int(N))]; }
+template <size_t N> int pickFrom(std::mt19937 &rng, const int (&values)[N])
+{
+    return values[pick(rng, int(N))];
+}
 
 // Classes whose races are for Group 3 horses and newborns; the others run the higher groups.
 bool juniorClass(int creq)
 {
     switch (creq) {
-    case 1: case 5: case 7: case 8: case 10: case 12: case 4: return true;
-    default: return false;
+    case 1:
+    case 5:
+    case 7:
+    case 8:
+    case 10:
+    case 12:
+    case 4:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -115,12 +129,14 @@ RacePlan planRace(int creq, int minPed, int maxPed, std::mt19937 &rng)
 std::string trackName(int64_t countryId)
 {
     static const char *const first[] = {"Brindle", "Caskwater", "Dunmore", "Felden", "Harrowgate", "Kestrel",
-                                        "Larkspur", "Marrowby", "Oakhollow", "Pellam", "Quarrington", "Redfern",
-                                        "Saltmarsh", "Thistlewood", "Umberley", "Valemont", "Wexley", "Yarrowby",
-                                        "Ashcombe", "Glimmerford", "Nettlebank", "Ironmere", "Copperdale"};
-    static const char *const second[] = {"Downs", "Park", "Racecourse", "Meadows", "Flats", "Heath", "Fields"};
+        "Larkspur", "Marrowby", "Oakhollow", "Pellam", "Quarrington", "Redfern", "Saltmarsh", "Thistlewood",
+        "Umberley", "Valemont", "Wexley", "Yarrowby", "Ashcombe", "Glimmerford", "Nettlebank", "Ironmere",
+        "Copperdale"};
+    static const char *const second[]
+        = {"Downs", "Park", "Racecourse", "Meadows", "Flats", "Heath", "Fields"};
     const uint64_t id = uint64_t(std::max<int64_t>(0, countryId));
-    return std::string(first[id % std::size(first)]) + " " + second[(id / std::size(first) + id) % std::size(second)];
+    return std::string(first[id % std::size(first)]) + " "
+        + second[(id / std::size(first) + id) % std::size(second)];
 }
 
 } // namespace qms::race

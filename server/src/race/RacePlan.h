@@ -10,16 +10,17 @@ namespace qms::race {
 // World seconds of the race cycle; the server divides them by its time scale.
 struct Timing
 {
-    static constexpr double Period = 120;        // one race per country this often
-    static constexpr double EntriesClose = 60;   // before the start: status 1 -> 2
-    static constexpr double BettingClose = 30;   // before the start: status 2 -> 3, race decided
-    static constexpr double FinishMargin = 3;    // after the slowest runner: status 3 -> 4
-    static constexpr int SlotsAhead = 6;         // races open for entries ahead of the next one
-    static constexpr int RunKept = 6;            // run races still listed
+    static constexpr double Period = 120; // one race per country this often
+    static constexpr double EntriesClose = 60; // before the start: status 1 -> 2
+    static constexpr double BettingClose = 30; // before the start: status 2 -> 3, race decided
+    static constexpr double FinishMargin = 3; // after the slowest runner: status 3 -> 4
+    static constexpr int SlotsAhead = 6; // races open for entries ahead of the next one
+    static constexpr int RunKept = 6; // run races still listed
 };
 
 // Race status for a moment, given the race's start and finish (all in ms, real time).
-int statusAt(int64_t nowMs, int64_t startMs, int64_t finishMs, int64_t entriesCloseMs, int64_t bettingCloseMs);
+int statusAt(
+    int64_t nowMs, int64_t startMs, int64_t finishMs, int64_t entriesCloseMs, int64_t bettingCloseMs);
 
 // Start of slot k of a country (real ms): slots are `periodMs` apart, shifted per country so that
 // the countries do not all decide their races in the same tick.

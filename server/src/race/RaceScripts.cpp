@@ -38,7 +38,8 @@ bool currentRace(ServerContext &ctx, qint64 id, RaceInfo &r)
     if (cid < 0)
         return false;
     catchUpCountry(ctx, cid);
-    Query q = ctx.db.query("SELECT id, cid, status, spec1, spec2, field_size, runners, race_type FROM races WHERE id=?", id);
+    Query q = ctx.db.query(
+        "SELECT id, cid, status, spec1, spec2, field_size, runners, race_type FROM races WHERE id=?", id);
     if (!q.next())
         return false;
     r.id = q.i64(0);
@@ -56,12 +57,14 @@ qint64 nextRace(ServerContext &ctx, qint64 cid, int status)
 {
     const qint64 now = ctx.clock.nowMs();
     // A race still to start; one already under way is left to finish without this viewer.
-    return status == 2 ? ctx.db.value(0, "SELECT id FROM races WHERE cid=? AND race_type='' AND status=2 "
-                                         "ORDER BY start_ms LIMIT 1",
-                                      cid)
-                       : ctx.db.value(0, "SELECT id FROM races WHERE cid=? AND race_type='' AND status<4 AND start_ms>? "
-                                         "ORDER BY start_ms LIMIT 1",
-                                      cid, now - 1000);
+    return status == 2 ? ctx.db.value(0,
+               "SELECT id FROM races WHERE cid=? AND race_type='' AND status=2 "
+               "ORDER BY start_ms LIMIT 1",
+               cid)
+                       : ctx.db.value(0,
+                           "SELECT id FROM races WHERE cid=? AND race_type='' AND status<4 AND start_ms>? "
+                           "ORDER BY start_ms LIMIT 1",
+                           cid, now - 1000);
 }
 
 void ensureSchedule(ServerContext &ctx, qint64 cid)
@@ -72,7 +75,8 @@ void ensureSchedule(ServerContext &ctx, qint64 cid)
 
 QString noCountryText()
 {
-    return QStringLiteral("You are not currently visiting a country, go to the airport and select a country.");
+    return QStringLiteral(
+        "You are not currently visiting a country, go to the airport and select a country.");
 }
 
 // ---- the race on the track and the race list --------------------------------------------------
@@ -110,11 +114,13 @@ void getRaces(Request &req, Reply &out)
     std::vector<qint64> ids;
     {
         // From the races furthest ahead (still taking entries) down to the last ones run.
-        Query q = ctx.db.query("SELECT id FROM races WHERE cid=? AND race_type='' AND status<4 ORDER BY start_ms DESC", cid);
+        Query q = ctx.db.query(
+            "SELECT id FROM races WHERE cid=? AND race_type='' AND status<4 ORDER BY start_ms DESC", cid);
         while (q.next())
             ids.push_back(q.i64(0));
-        q = ctx.db.query("SELECT id FROM races WHERE cid=? AND race_type='' AND status=4 ORDER BY start_ms DESC LIMIT ?",
-                         cid, Timing::RunKept);
+        q = ctx.db.query(
+            "SELECT id FROM races WHERE cid=? AND race_type='' AND status=4 ORDER BY start_ms DESC LIMIT ?",
+            cid, Timing::RunKept);
         while (q.next())
             ids.push_back(q.i64(0));
     }
@@ -163,9 +169,10 @@ struct HorseInfo
 
 bool loadHorse(ServerContext &ctx, qint64 id, HorseInfo &h)
 {
-    Query q = ctx.db.query("SELECT id, owner_id, entered_race, studfarm_until, alive, colored, stud, races, name, gender, "
-                           "age, group_no, breeding, wins FROM horses WHERE id=?",
-                           id);
+    Query q = ctx.db.query(
+        "SELECT id, owner_id, entered_race, studfarm_until, alive, colored, stud, races, name, gender, "
+        "age, group_no, breeding, wins FROM horses WHERE id=?",
+        id);
     if (!q.next())
         return false;
     h.id = q.i64(0);
@@ -264,8 +271,8 @@ void enterHorse(Request &req, Reply &out)
         out.set("confirm", "1"); // the client warns and sends the entry again with confirm=1
         return;
     }
-    if (ctx.db.exec("INSERT INTO race_entries(race_id, horse_id, owner_id, entered_ms) VALUES(?,?,?,?)", r.id, h.id,
-                    req.playerId, ctx.clock.nowMs())
+    if (ctx.db.exec("INSERT INTO race_entries(race_id, horse_id, owner_id, entered_ms) VALUES(?,?,?,?)", r.id,
+            h.id, req.playerId, ctx.clock.nowMs())
             != 1
         || ctx.db.exec("UPDATE horses SET entered_race=? WHERE id=?", r.id, h.id) != 1) {
         out.refuse(QStringLiteral("Your horse could not be entered. Please try again."));
@@ -302,8 +309,8 @@ void getRaceableHorses(Request &req, Reply &out)
 {
     ServerContext &ctx = req.ctx;
     const std::string sql = std::string("SELECT ") + world::kHorseColumns
-                            + " FROM horses h LEFT JOIN players o ON o.id=h.owner_id WHERE h.owner_id=? AND h.alive=1 "
-                              "AND h.entered_race=0 AND h.stud<>3 AND h.studfarm_until<=? ORDER BY h.id";
+        + " FROM horses h LEFT JOIN players o ON o.id=h.owner_id WHERE h.owner_id=? AND h.alive=1 "
+          "AND h.entered_race=0 AND h.stud<>3 AND h.studfarm_until<=? ORDER BY h.id";
     const qint64 now = ctx.clock.now();
     Query q = ctx.db.query(sql.c_str(), req.playerId, now);
     for (int i = 0; q.next(); ++i)
@@ -322,7 +329,8 @@ void newbieRace(Request &req, Reply &out)
     }
     // The practice race is a new player's first race, not a way to earn prizes with every new horse.
     if (h.races > 0 || ctx.db.value(0, "SELECT races FROM players WHERE id=?", req.playerId) > 0) {
-        out.refuse(QStringLiteral("The practice race is only for your first race. Enter your horse from the race list."));
+        out.refuse(QStringLiteral(
+            "The practice race is only for your first race. Enter your horse from the race list."));
         return;
     }
     const qint64 id = runInstantRace(ctx, h.id, playerCountry(ctx, req.playerId));
@@ -356,7 +364,8 @@ void makeBet(Request &req, Reply &out)
     const auto type = req.integer(QStringLiteral("bt"), WinBet, TrifectaBet);
     const auto unit = req.integer(QStringLiteral("a"), 1, kMaxStake);
     if (!type || !unit) {
-        out.refuse(!type ? QStringLiteral("Please choose a bet type.") : QStringLiteral("Please enter an amount to bet."));
+        out.refuse(!type ? QStringLiteral("Please choose a bet type.")
+                         : QStringLiteral("Please enter an amount to bet."));
         return;
     }
     bet.type = int(*type);
@@ -370,7 +379,8 @@ void makeBet(Request &req, Reply &out)
     }
     int64_t cost = 0;
     if (combinations(bet) < 1) {
-        out.refuse(QStringLiteral("Those picks do not make a %1 bet.").arg(QString::fromStdString(betTypeName(bet.type))));
+        out.refuse(QStringLiteral("Those picks do not make a %1 bet.")
+                       .arg(QString::fromStdString(betTypeName(bet.type))));
         return;
     }
     if (!totalCost(bet, cost) || cost > kMaxStake) {
@@ -379,7 +389,7 @@ void makeBet(Request &req, Reply &out)
     }
     // Checked and taken in one statement, inside the request's transaction.
     if (ctx.db.exec("UPDATE players SET cash=cash-?, wagered=wagered+? WHERE id=? AND cash>=?", qint64(cost),
-                    qint64(cost), req.playerId, qint64(cost))
+            qint64(cost), req.playerId, qint64(cost))
         != 1) {
         out.refuse(QStringLiteral("You don't have enough cash for this bet"));
         return;
@@ -390,10 +400,11 @@ void makeBet(Request &req, Reply &out)
             s += (k ? "," : "") + std::to_string(bet.picks[i][k]);
         return QString::fromStdString(s);
     };
-    if (ctx.db.exec("INSERT INTO bets(race_id, player_id, bet_type, unit, picks1, picks2, picks3, cost, placed_ms) "
-                    "VALUES(?,?,?,?,?,?,?,?,?)",
-                    r.id, req.playerId, bet.type, qint64(bet.unit), picks(0), picks(1), picks(2), qint64(cost),
-                    ctx.clock.nowMs())
+    if (ctx.db.exec(
+            "INSERT INTO bets(race_id, player_id, bet_type, unit, picks1, picks2, picks3, cost, placed_ms) "
+            "VALUES(?,?,?,?,?,?,?,?,?)",
+            r.id, req.playerId, bet.type, qint64(bet.unit), picks(0), picks(1), picks(2), qint64(cost),
+            ctx.clock.nowMs())
         != 1) {
         out.refuse(QStringLiteral("Your bet could not be placed. Please try again."));
         return;

@@ -108,7 +108,10 @@ CREATE INDEX race_activity_cid ON race_activity(cid, id);
 constexpr int kActivityKept = 30;
 constexpr double kRunKeptSeconds = 3 * 24 * 3600; // run races stay viewable this long
 
-std::string num(qint64 v) { return std::to_string(v); }
+std::string num(qint64 v)
+{
+    return std::to_string(v);
+}
 
 std::string fixed2(double v)
 {
@@ -117,8 +120,14 @@ std::string fixed2(double v)
     return buf;
 }
 
-void put(qm::Json &out, const std::string &key, std::string value) { out.add(key, qm::Json(std::move(value))); }
-void put(qm::Json &out, const std::string &key, const QString &value) { out.add(key, qm::Json(value)); }
+void put(qm::Json &out, const std::string &key, std::string value)
+{
+    out.add(key, qm::Json(std::move(value)));
+}
+void put(qm::Json &out, const std::string &key, const QString &value)
+{
+    out.add(key, qm::Json(value));
+}
 
 std::vector<int> textToPicks(const QString &t)
 {
@@ -128,9 +137,9 @@ std::vector<int> textToPicks(const QString &t)
 }
 
 // Horse columns the engine reads, in this order.
-const char *const kRunnerColumns =
-    "h.id, h.owner_id, h.gender, h.age, h.group_no, h.breeding, h.strength, h.endurance, "
-    "h.cond1, h.cond2, h.cond3, h.cond4, h.cond5, h.wins, h.boosters, h.happy, h.health";
+const char *const kRunnerColumns
+    = "h.id, h.owner_id, h.gender, h.age, h.group_no, h.breeding, h.strength, h.endurance, "
+      "h.cond1, h.cond2, h.cond3, h.cond4, h.cond5, h.wins, h.boosters, h.happy, h.health";
 
 Runner readRunner(const Query &q, int c = 0)
 {
@@ -164,9 +173,10 @@ struct RaceRow
 
 bool loadRace(Db &db, qint64 id, RaceRow &r)
 {
-    Query q = db.query("SELECT id, cid, race_type, length, track_condition, spec1, spec2, field_size, min_ped, max_ped, "
-                       "status, prize1, prize2, prize3, seed, start_ms FROM races WHERE id=?",
-                       id);
+    Query q = db.query(
+        "SELECT id, cid, race_type, length, track_condition, spec1, spec2, field_size, min_ped, max_ped, "
+        "status, prize1, prize2, prize3, seed, start_ms FROM races WHERE id=?",
+        id);
     if (!q.next())
         return false;
     r.id = q.i64(0);
@@ -187,14 +197,17 @@ bool loadRace(Db &db, qint64 id, RaceRow &r)
     return true;
 }
 
-RaceSetup setupOf(const RaceRow &r) { return RaceSetup{r.id, r.length, r.condition, r.spec1, r.spec2}; }
+RaceSetup setupOf(const RaceRow &r)
+{
+    return RaceSetup {r.id, r.length, r.condition, r.spec1, r.spec2};
+}
 
 // The field in barrier order, as the engine sees it now.
 std::vector<Runner> loadField(Db &db, qint64 raceId, std::vector<qint64> *owners = nullptr)
 {
     const std::string sql = std::string("SELECT e.horse_id, e.owner_id, ") + kRunnerColumns
-                            + " FROM race_entries e LEFT JOIN horses h ON h.id=e.horse_id"
-                              " WHERE e.race_id=? AND e.barrier>0 ORDER BY e.barrier";
+        + " FROM race_entries e LEFT JOIN horses h ON h.id=e.horse_id"
+          " WHERE e.race_id=? AND e.barrier>0 ORDER BY e.barrier";
     Query q = db.query(sql.c_str(), raceId);
     std::vector<Runner> field;
     while (q.next()) {
@@ -224,7 +237,8 @@ std::vector<qint64> draftComputerHorses(Db &db, const RaceRow &r, int count, std
         while (q.next())
             busy.insert(q.i64(0));
     }
-    const std::string sql = std::string("SELECT ") + kRunnerColumns + " FROM horses h WHERE h.owner_id=0 AND h.alive=1";
+    const std::string sql
+        = std::string("SELECT ") + kRunnerColumns + " FROM horses h WHERE h.owner_id=0 AND h.alive=1";
     std::vector<Runner> pools[4]; // band idle, band busy, other idle, other busy
     {
         Query q = db.query(sql.c_str());
@@ -260,19 +274,29 @@ QString formText(const QString &form, int place)
 
 QString playerLink(qint64 id, const QString &name)
 {
-    return QStringLiteral("<a href=\"event:ViewUser %1\">%2</a>").arg(id).arg(QString::fromStdString(plainName(name.toStdString())));
+    return QStringLiteral("<a href=\"event:ViewUser %1\">%2</a>")
+        .arg(id)
+        .arg(QString::fromStdString(plainName(name.toStdString())));
 }
 
 QString horseLink(qint64 id, const QString &name)
 {
-    return QStringLiteral("<a href=\"event:ViewHorse %1\">%2</a>").arg(id).arg(QString::fromStdString(plainName(name.toStdString())));
+    return QStringLiteral("<a href=\"event:ViewHorse %1\">%2</a>")
+        .arg(id)
+        .arg(QString::fromStdString(plainName(name.toStdString())));
 }
 
 } // namespace
 
-bool migrateRaceSchema(Db &db) { return db.migrate(QStringLiteral("race"), kSteps); }
+bool migrateRaceSchema(Db &db)
+{
+    return db.migrate(QStringLiteral("race"), kSteps);
+}
 
-qint64 spanMs(const ServerContext &ctx, double worldSeconds) { return qint64(std::llround(ctx.scaled(worldSeconds) * 1000.0)); }
+qint64 spanMs(const ServerContext &ctx, double worldSeconds)
+{
+    return qint64(std::llround(ctx.scaled(worldSeconds) * 1000.0));
+}
 
 void scheduleCountry(ServerContext &ctx, qint64 cid, int creq)
 {
@@ -290,13 +314,15 @@ void scheduleCountry(ServerContext &ctx, qint64 cid, int creq)
         const RacePlan plan = planRace(creq, band.lo, band.hi, rng);
         const auto prizes = splitPurse(plan.purse);
         const qint64 closeEntries = start - spanMs(ctx, Timing::EntriesClose);
-        db.exec("INSERT OR IGNORE INTO races(cid, track_name, length, track_condition, spec1, spec2, prize1, prize2, prize3, "
-                "track_style, weather, field_size, min_ped, max_ped, seed, start_ms, entries_close_ms, betting_close_ms, "
+        db.exec("INSERT OR IGNORE INTO races(cid, track_name, length, track_condition, spec1, spec2, prize1, "
+                "prize2, prize3, "
+                "track_style, weather, field_size, min_ped, max_ped, seed, start_ms, entries_close_ms, "
+                "betting_close_ms, "
                 "status, due_ms) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,1,?)",
-                cid, QString::fromStdString(trackName(cid)), plan.length, plan.trackCondition, plan.special1,
-                plan.special2, qint64(prizes[0]), qint64(prizes[1]), qint64(prizes[2]), plan.trackStyle, plan.weather,
-                plan.fieldSize, plan.minPed, plan.maxPed, qint64(ctx.rng.next()), start, closeEntries,
-                start - spanMs(ctx, Timing::BettingClose), closeEntries);
+            cid, QString::fromStdString(trackName(cid)), plan.length, plan.trackCondition, plan.special1,
+            plan.special2, qint64(prizes[0]), qint64(prizes[1]), qint64(prizes[2]), plan.trackStyle,
+            plan.weather, plan.fieldSize, plan.minPed, plan.maxPed, qint64(ctx.rng.next()), start,
+            closeEntries, start - spanMs(ctx, Timing::BettingClose), closeEntries);
     }
 }
 
@@ -312,27 +338,33 @@ bool closeEntries(ServerContext &ctx, qint64 raceId)
     const int entered = int(db.value(0, "SELECT COUNT(*) FROM race_entries WHERE race_id=?", raceId));
     const qint64 now = ctx.clock.nowMs();
     for (qint64 h : draftComputerHorses(db, r, r.fieldSize - entered, rng))
-        db.exec("INSERT OR IGNORE INTO race_entries(race_id, horse_id, owner_id, entered_ms) VALUES(?,?,0,?)", raceId, h, now);
+        db.exec("INSERT OR IGNORE INTO race_entries(race_id, horse_id, owner_id, entered_ms) VALUES(?,?,0,?)",
+            raceId, h, now);
 
     std::vector<qint64> ids;
     {
-        Query q = db.query("SELECT horse_id FROM race_entries WHERE race_id=? ORDER BY entered_ms, horse_id", raceId);
+        Query q = db.query(
+            "SELECT horse_id FROM race_entries WHERE race_id=? ORDER BY entered_ms, horse_id", raceId);
         while (q.next())
             ids.push_back(q.i64(0));
     }
     shuffleIds(ids, rng);
     for (size_t i = 0; i < ids.size(); ++i)
-        db.exec("UPDATE race_entries SET barrier=? WHERE race_id=? AND horse_id=?", int(i + 1), raceId, ids[i]);
+        db.exec(
+            "UPDATE race_entries SET barrier=? WHERE race_id=? AND horse_id=?", int(i + 1), raceId, ids[i]);
     // The card shows each horse as it was when entries closed.
-    db.exec("UPDATE race_entries SET name=h.name, col1=h.col1, col2=h.col2, col3=h.col3, col4=h.col4, col5=h.col5, "
-            "saddle=h.saddle, boosters=h.boosters FROM horses h WHERE h.id=race_entries.horse_id AND race_entries.race_id=?",
-            raceId);
+    db.exec("UPDATE race_entries SET name=h.name, col1=h.col1, col2=h.col2, col3=h.col3, col4=h.col4, "
+            "col5=h.col5, "
+            "saddle=h.saddle, boosters=h.boosters FROM horses h WHERE h.id=race_entries.horse_id AND "
+            "race_entries.race_id=?",
+        raceId);
     const auto field = loadField(db, raceId);
     const auto odds = oddsFromChances(winChances(field, setupOf(r)));
     for (size_t i = 0; i < field.size(); ++i)
         db.exec("UPDATE race_entries SET win=?, place=?, show=? WHERE race_id=? AND horse_id=?", odds[i].win,
-                odds[i].place, odds[i].show, raceId, field[i].id);
-    db.exec("UPDATE races SET status=2, runners=?, due_ms=betting_close_ms WHERE id=?", int(field.size()), raceId);
+            odds[i].place, odds[i].show, raceId, field[i].id);
+    db.exec("UPDATE races SET status=2, runners=?, due_ms=betting_close_ms WHERE id=?", int(field.size()),
+        raceId);
     return tx.commit();
 }
 
@@ -353,16 +385,19 @@ bool decideRace(ServerContext &ctx, qint64 raceId)
         const RunnerResult &rr = o.runners[i];
         slowest = std::max(slowest, rr.time);
         const qint64 prize = rr.place >= 1 && rr.place <= 3 ? r.prize[rr.place - 1] : 0;
-        db.exec("UPDATE race_entries SET time=?, scen=?, fx=?, finish_place=?, prize=? WHERE race_id=? AND horse_id=?",
-                rr.time, rr.scenario, rr.fx, rr.place, prize, raceId, field[i].id);
+        db.exec("UPDATE race_entries SET time=?, scen=?, fx=?, finish_place=?, prize=? WHERE race_id=? AND "
+                "horse_id=?",
+            rr.time, rr.scenario, rr.fx, rr.place, prize, raceId, field[i].id);
     }
 
     // The odds paid are the ones shown on the card.
     std::vector<Odds> odds;
     {
-        Query q = db.query("SELECT win, place, show FROM race_entries WHERE race_id=? AND barrier>0 ORDER BY barrier", raceId);
+        Query q = db.query(
+            "SELECT win, place, show FROM race_entries WHERE race_id=? AND barrier>0 ORDER BY barrier",
+            raceId);
         while (q.next())
-            odds.push_back(Odds{q.f64(0), q.f64(1), q.f64(2)});
+            odds.push_back(Odds {q.f64(0), q.f64(1), q.f64(2)});
     }
     struct Settled
     {
@@ -372,10 +407,11 @@ bool decideRace(ServerContext &ctx, qint64 raceId)
     std::vector<Settled> settled;
     QString winners, losers;
     {
-        Query q = db.query("SELECT b.id, b.player_id, COALESCE(p.username,''), b.bet_type, b.unit, b.picks1, b.picks2, "
-                           "b.picks3, b.cost FROM bets b LEFT JOIN players p ON p.id=b.player_id "
-                           "WHERE b.race_id=? AND b.settled=0 ORDER BY b.id",
-                           raceId);
+        Query q = db.query(
+            "SELECT b.id, b.player_id, COALESCE(p.username,''), b.bet_type, b.unit, b.picks1, b.picks2, "
+            "b.picks3, b.cost FROM bets b LEFT JOIN players p ON p.id=b.player_id "
+            "WHERE b.race_id=? AND b.settled=0 ORDER BY b.id",
+            raceId);
         while (q.next()) {
             Bet b;
             b.type = q.i32(3);
@@ -383,8 +419,8 @@ bool decideRace(ServerContext &ctx, qint64 raceId)
             for (int i = 0; i < 3; ++i)
                 b.picks[i] = textToPicks(q.str(5 + i));
             const qint64 won = payout(b, finish, odds, o.quinella, o.trifecta);
-            const QString line = QString::fromStdString(
-                settledLine(q.i64(1), q.str(2).toStdString(), b, q.i64(8), won));
+            const QString line
+                = QString::fromStdString(settledLine(q.i64(1), q.str(2).toStdString(), b, q.i64(8), won));
             QString &text = won > 0 ? winners : losers;
             text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + line;
             settled.push_back({q.i64(0), won});
@@ -393,10 +429,12 @@ bool decideRace(ServerContext &ctx, qint64 raceId)
     for (const Settled &s : settled)
         db.exec("UPDATE bets SET payout=?, settled=1 WHERE id=?", s.payout, s.id);
 
-    const qint64 finishAt = std::max(ctx.clock.nowMs(), r.startMs) + spanMs(ctx, slowest + Timing::FinishMargin);
-    db.exec("UPDATE races SET status=3, runners=?, quin=?, tri=?, winners_text=?, losers_text=?, finish_ms=?, due_ms=? "
+    const qint64 finishAt
+        = std::max(ctx.clock.nowMs(), r.startMs) + spanMs(ctx, slowest + Timing::FinishMargin);
+    db.exec("UPDATE races SET status=3, runners=?, quin=?, tri=?, winners_text=?, losers_text=?, "
+            "finish_ms=?, due_ms=? "
             "WHERE id=?",
-            int(field.size()), o.quinella, o.trifecta, winners, losers, finishAt, finishAt, raceId);
+        int(field.size()), o.quinella, o.trifecta, winners, losers, finishAt, finishAt, raceId);
     return tx.commit();
 }
 
@@ -419,7 +457,7 @@ bool finishRace(ServerContext &ctx, qint64 raceId)
     {
         Query q = db.query("SELECT horse_id, owner_id, finish_place, prize, name FROM race_entries "
                            "WHERE race_id=? AND barrier>0 ORDER BY finish_place",
-                           raceId);
+            raceId);
         while (q.next())
             placed.push_back({q.i64(0), q.i64(1), q.i32(2), q.i64(3), q.str(4)});
     }
@@ -431,11 +469,13 @@ bool finishRace(ServerContext &ctx, qint64 raceId)
                 "prize=prize+?, form=?, "
                 "group_no=MIN(group_no, CASE WHEN wins+?>=8 THEN 1 WHEN wins+?>=3 THEN 2 ELSE 3 END), "
                 "entered_race=CASE WHEN entered_race=? THEN 0 ELSE entered_race END WHERE id=?",
-                win, second, third, cup && win ? 1 : 0, p.prize, formText(form, p.place), win, win, raceId, p.horse);
+            win, second, third, cup && win ? 1 : 0, p.prize, formText(form, p.place), win, win, raceId,
+            p.horse);
         if (p.owner > 0)
-            db.exec("UPDATE players SET races=races+1, wins=wins+?, places=places+?, shows=shows+?, cups=cups+?, "
-                    "prize=prize+?, cash=MIN(cash+?, 4000000000000000000) WHERE id=?",
-                    win, second, third, cup && win ? 1 : 0, p.prize, p.prize, p.owner);
+            db.exec(
+                "UPDATE players SET races=races+1, wins=wins+?, places=places+?, shows=shows+?, cups=cups+?, "
+                "prize=prize+?, cash=MIN(cash+?, 4000000000000000000) WHERE id=?",
+                win, second, third, cup && win ? 1 : 0, p.prize, p.prize, p.owner);
     }
     // Horses whose entry never reached the field (none, unless a field was cut) are free again.
     db.exec("UPDATE horses SET entered_race=0 WHERE entered_race=?", raceId);
@@ -448,10 +488,11 @@ bool finishRace(ServerContext &ctx, qint64 raceId)
     };
     std::vector<Win> wins;
     {
-        Query q = db.query("SELECT b.player_id, COALESCE(p.username,''), SUM(b.payout) FROM bets b "
-                           "LEFT JOIN players p ON p.id=b.player_id WHERE b.race_id=? AND b.settled=1 AND b.payout>0 "
-                           "GROUP BY b.player_id ORDER BY b.player_id",
-                           raceId);
+        Query q = db.query(
+            "SELECT b.player_id, COALESCE(p.username,''), SUM(b.payout) FROM bets b "
+            "LEFT JOIN players p ON p.id=b.player_id WHERE b.race_id=? AND b.settled=1 AND b.payout>0 "
+            "GROUP BY b.player_id ORDER BY b.player_id",
+            raceId);
         while (q.next())
             wins.push_back({q.i64(0), q.str(1), q.i64(2)});
     }
@@ -459,11 +500,13 @@ bool finishRace(ServerContext &ctx, qint64 raceId)
         // Balances stay far inside 64 bits: SQLite would turn an overflowing sum into a float.
         db.exec("UPDATE players SET cash=MIN(cash+?, 4000000000000000000) WHERE id=?", w.amount, w.player);
     db.exec("UPDATE bets SET settled=2 WHERE race_id=? AND settled=1", raceId);
-    db.exec("UPDATE races SET status=4, due_ms=? WHERE id=?", ctx.clock.nowMs() + spanMs(ctx, kRunKeptSeconds), raceId);
+    db.exec("UPDATE races SET status=4, due_ms=? WHERE id=?",
+        ctx.clock.nowMs() + spanMs(ctx, kRunKeptSeconds), raceId);
 
     if (r.type.isEmpty()) {
         const QString race = QStringLiteral("Race #%1").arg(r.id % 1000);
-        addActivity(ctx, r.cid, QStringLiteral("Results of <a href=\"event:ViewResults %1\">%2</a> are in").arg(r.id).arg(race));
+        addActivity(ctx, r.cid,
+            QStringLiteral("Results of <a href=\"event:ViewResults %1\">%2</a> are in").arg(r.id).arg(race));
         if (!placed.empty() && placed.front().place == 1) {
             const Placed &w = placed.front();
             QString line = horseLink(w.horse, w.name) + QStringLiteral(" won ") + race;
@@ -473,9 +516,10 @@ bool finishRace(ServerContext &ctx, qint64 raceId)
         }
         for (const Win &w : wins) {
             if (w.amount >= 1000)
-                addActivity(ctx, r.cid, playerLink(w.player, w.name) + QStringLiteral(" won ")
-                                            + QString::fromStdString(formatDollars(w.amount))
-                                            + QStringLiteral(" betting on ") + race);
+                addActivity(ctx, r.cid,
+                    playerLink(w.player, w.name) + QStringLiteral(" won ")
+                        + QString::fromStdString(formatDollars(w.amount)) + QStringLiteral(" betting on ")
+                        + race);
         }
     }
     return tx.commit();
@@ -486,10 +530,14 @@ namespace {
 bool stepRace(ServerContext &ctx, qint64 id, int status)
 {
     switch (status) {
-    case 1: return closeEntries(ctx, id);
-    case 2: return decideRace(ctx, id);
-    case 3: return finishRace(ctx, id);
-    default: return false;
+    case 1:
+        return closeEntries(ctx, id);
+    case 2:
+        return decideRace(ctx, id);
+    case 3:
+        return finishRace(ctx, id);
+    default:
+        return false;
     }
 }
 
@@ -502,7 +550,7 @@ void catchUpCountry(ServerContext &ctx, qint64 cid)
     for (int guard = 0; guard < 64; ++guard) {
         Query q = ctx.db.query("SELECT id, status FROM races WHERE cid=? AND status<4 AND due_ms<=? "
                                "ORDER BY due_ms LIMIT 1",
-                               cid, now);
+            cid, now);
         if (!q.next())
             return;
         const qint64 id = q.i64(0);
@@ -521,9 +569,10 @@ void advanceAll(ServerContext &ctx)
     // Only countries whose schedule runs short; most ticks find none.
     std::vector<std::pair<qint64, int>> countries;
     {
-        Query q = db.query("SELECT c.id, c.creq FROM countries c WHERE COALESCE((SELECT MAX(r.start_ms) FROM races r "
-                           "WHERE r.cid=c.id AND r.race_type=''), 0) < ? ORDER BY c.id",
-                           now + Timing::SlotsAhead * period);
+        Query q = db.query(
+            "SELECT c.id, c.creq FROM countries c WHERE COALESCE((SELECT MAX(r.start_ms) FROM races r "
+            "WHERE r.cid=c.id AND r.race_type=''), 0) < ? ORDER BY c.id",
+            now + Timing::SlotsAhead * period);
         while (q.next())
             countries.emplace_back(q.i64(0), q.i32(1));
     }
@@ -536,7 +585,8 @@ void advanceAll(ServerContext &ctx)
     for (int round = 0; round < 8; ++round) {
         std::vector<std::pair<qint64, int>> due;
         {
-            Query q = db.query("SELECT id, status FROM races WHERE status<4 AND due_ms<=? ORDER BY due_ms LIMIT 500", now);
+            Query q = db.query(
+                "SELECT id, status FROM races WHERE status<4 AND due_ms<=? ORDER BY due_ms LIMIT 500", now);
             while (q.next())
                 due.emplace_back(q.i64(0), q.i32(1));
         }
@@ -546,7 +596,8 @@ void advanceAll(ServerContext &ctx)
             stepRace(ctx, id, status);
     }
     // Run races stay viewable for a while (their due time says until when), then go a few at a time.
-    db.exec("DELETE FROM races WHERE id IN (SELECT id FROM races WHERE status=4 AND due_ms<=? LIMIT 100)", now);
+    db.exec(
+        "DELETE FROM races WHERE id IN (SELECT id FROM races WHERE status=4 AND due_ms<=? LIMIT 100)", now);
 }
 
 qint64 runInstantRace(ServerContext &ctx, qint64 horseId, qint64 cid)
@@ -563,29 +614,33 @@ qint64 runInstantRace(ServerContext &ctx, qint64 horseId, qint64 cid)
     plan.purse = 2000;
     const auto prizes = splitPurse(plan.purse);
     const qint64 start = now + 5000; // the client counts down five seconds
-    if (db.exec("INSERT INTO races(cid, race_type, track_name, length, track_condition, spec1, spec2, prize1, prize2, "
-                "prize3, track_style, weather, field_size, min_ped, max_ped, seed, start_ms, entries_close_ms, "
-                "betting_close_ms, status, due_ms) VALUES(?, 'instant', ?,?,?,?,?,?,?,?,?,?,?,0,3,?,?,?,?,1,?)",
-                cid, QString::fromStdString(trackName(cid)), plan.length, plan.trackCondition, plan.special1,
-                plan.special2, qint64(prizes[0]), qint64(prizes[1]), qint64(prizes[2]), plan.trackStyle, plan.weather,
-                plan.fieldSize, qint64(ctx.rng.next()), start, now, now, now)
+    if (db.exec(
+            "INSERT INTO races(cid, race_type, track_name, length, track_condition, spec1, spec2, prize1, "
+            "prize2, "
+            "prize3, track_style, weather, field_size, min_ped, max_ped, seed, start_ms, entries_close_ms, "
+            "betting_close_ms, status, due_ms) VALUES(?, 'instant', ?,?,?,?,?,?,?,?,?,?,?,0,3,?,?,?,?,1,?)",
+            cid, QString::fromStdString(trackName(cid)), plan.length, plan.trackCondition, plan.special1,
+            plan.special2, qint64(prizes[0]), qint64(prizes[1]), qint64(prizes[2]), plan.trackStyle,
+            plan.weather, plan.fieldSize, qint64(ctx.rng.next()), start, now, now, now)
         != 1)
         return 0;
     const qint64 raceId = db.lastInsertId();
-    db.exec("INSERT INTO race_entries(race_id, horse_id, owner_id, entered_ms) VALUES(?,?,?,?)", raceId, horseId, owner, now);
+    db.exec("INSERT INTO race_entries(race_id, horse_id, owner_id, entered_ms) VALUES(?,?,?,?)", raceId,
+        horseId, owner, now);
     // The weakest computer horses make up a first race.
     std::vector<qint64> rivals;
     {
         Query q = db.query("SELECT id FROM horses WHERE owner_id=0 AND alive=1 AND id<>? "
                            "ORDER BY strength+endurance, id LIMIT 40",
-                           horseId);
+            horseId);
         while (q.next())
             rivals.push_back(q.i64(0));
     }
     shuffleIds(rivals, rng);
     rivals.resize(std::min<size_t>(rivals.size(), size_t(plan.fieldSize - 1)));
     for (qint64 h : rivals)
-        db.exec("INSERT OR IGNORE INTO race_entries(race_id, horse_id, owner_id, entered_ms) VALUES(?,?,0,?)", raceId, h, now);
+        db.exec("INSERT OR IGNORE INTO race_entries(race_id, horse_id, owner_id, entered_ms) VALUES(?,?,0,?)",
+            raceId, h, now);
     if (!closeEntries(ctx, raceId) || !decideRace(ctx, raceId))
         return 0;
     // Paid and counted at once: the player sees the result as soon as the playback ends.
@@ -594,12 +649,14 @@ qint64 runInstantRace(ServerContext &ctx, qint64 horseId, qint64 cid)
     return tx.commit() ? raceId : 0;
 }
 
-bool writeRace(ServerContext &ctx, qm::Json &out, const std::string &p, qint64 raceId, bool card, int asStatus)
+bool writeRace(
+    ServerContext &ctx, qm::Json &out, const std::string &p, qint64 raceId, bool card, int asStatus)
 {
-    Query q = ctx.db.query("SELECT id, track_name, length, runners, track_condition, status, spec1, spec2, prize1, prize2, "
-                           "prize3, start_ms, track_style, weather, race_type, quin, tri, winners_text, losers_text, "
-                           "(SELECT COUNT(*) FROM race_entries WHERE race_id=races.id) FROM races WHERE id=?",
-                           raceId);
+    Query q = ctx.db.query(
+        "SELECT id, track_name, length, runners, track_condition, status, spec1, spec2, prize1, prize2, "
+        "prize3, start_ms, track_style, weather, race_type, quin, tri, winners_text, losers_text, "
+        "(SELECT COUNT(*) FROM race_entries WHERE race_id=races.id) FROM races WHERE id=?",
+        raceId);
     if (!q.next())
         return false;
     const int status = q.i32(5);
@@ -632,11 +689,12 @@ bool writeRace(ServerContext &ctx, qm::Json &out, const std::string &p, qint64 r
         put(out, p + "quin", fixed2(q.f64(15)));
     }
     q = Query();
-    Query e = ctx.db.query("SELECT e.horse_id, e.name, e.col1, e.col2, e.col3, e.col4, e.col5, e.saddle, e.boosters, "
-                           "e.owner_id, COALESCE(o.username,''), e.win, e.place, e.show, e.fx, e.scen, e.time "
-                           "FROM race_entries e LEFT JOIN players o ON o.id=e.owner_id "
-                           "WHERE e.race_id=? AND e.barrier>0 ORDER BY e.barrier",
-                           raceId);
+    Query e = ctx.db.query(
+        "SELECT e.horse_id, e.name, e.col1, e.col2, e.col3, e.col4, e.col5, e.saddle, e.boosters, "
+        "e.owner_id, COALESCE(o.username,''), e.win, e.place, e.show, e.fx, e.scen, e.time "
+        "FROM race_entries e LEFT JOIN players o ON o.id=e.owner_id "
+        "WHERE e.race_id=? AND e.barrier>0 ORDER BY e.barrier",
+        raceId);
     for (int i = 0; e.next(); ++i) {
         const std::string h = p + "h" + std::to_string(i);
         put(out, h + "id", num(e.i64(0)));
@@ -665,7 +723,7 @@ void addActivity(ServerContext &ctx, qint64 cid, const QString &text)
     ctx.db.exec("INSERT INTO race_activity(cid, at_ms, text) VALUES(?,?,?)", cid, ctx.clock.nowMs(), text);
     ctx.db.exec("DELETE FROM race_activity WHERE cid=? AND id<=(SELECT id FROM race_activity WHERE cid=? "
                 "ORDER BY id DESC LIMIT 1 OFFSET ?)",
-                cid, cid, kActivityKept);
+        cid, cid, kActivityKept);
 }
 
 void writeActivity(ServerContext &ctx, qm::Json &out, qint64 cid, int limit)

@@ -29,8 +29,8 @@ void scheduleCountry(ServerContext &ctx, qint64 countryId, int creq);
 
 // Status changes of one race; each returns false when the race is not in the state it needs.
 bool closeEntries(ServerContext &ctx, qint64 raceId); // 1 -> 2: field filled, odds set
-bool decideRace(ServerContext &ctx, qint64 raceId);   // 2 -> 3: times, dividends, bets settled
-bool finishRace(ServerContext &ctx, qint64 raceId);   // 3 -> 4: prizes, winnings, careers
+bool decideRace(ServerContext &ctx, qint64 raceId); // 2 -> 3: times, dividends, bets settled
+bool finishRace(ServerContext &ctx, qint64 raceId); // 3 -> 4: prizes, winnings, careers
 
 // An instant race for one horse against weak computer horses, run and paid at once.
 // Returns the race id, 0 when no field could be found.
@@ -38,8 +38,8 @@ qint64 runInstantRace(ServerContext &ctx, qint64 horseId, qint64 countryId);
 
 // Writes a race under a prefix: the summary keys, and with `card` the entries (from status 2),
 // their timing (from 3) and the results (3 and 4). `asStatus` > 0 overrides the status shown.
-bool writeRace(ServerContext &ctx, qm::Json &out, const std::string &prefix, qint64 raceId, bool card,
-               int asStatus = 0);
+bool writeRace(
+    ServerContext &ctx, qm::Json &out, const std::string &prefix, qint64 raceId, bool card, int asStatus = 0);
 
 // Ticker lines of a country, newest first.
 void writeActivity(ServerContext &ctx, qm::Json &out, qint64 countryId, int limit);
