@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
+#include <random>
+
 #include "ui/common/RichText.h"
 
 using qm::RichText;
@@ -77,6 +81,28 @@ TEST(RichTextTest, WithoutPicturesSpritesBecomeGlyphs)
     EXPECT_FALSE(out.contains("<img"));
     EXPECT_TRUE(out.contains(RichText::GlyphFor("tokens").text + "</b></font>5 and "));
     EXPECT_TRUE(out.contains(RichText::GlyphFor("unknown").text));
+}
+
+// Whatever the server sends, the only markup that comes out is the converter's own.
+TEST(RichTextTest, RandomTagSoupYieldsOnlyKnownMarkup)
+{
+    const QStringList pieces = {"<", ">", "/", "color=", "#990000", "#zz", "sprite", " name=", "=1", "\"", "'",
+                                "link", "a href=", "img src=", "font", " color=", "b", "br", " ",
+                                QString(QChar(0x00A0)), "&", "x", "\n", "event:ViewUser 5", "gamecash", "../"};
+    static const QRegularExpression ours(
+        "</?(b|i|u)>|<br>|<font color=\"#[0-9a-f]{6}\">|</font>|</a>"
+        "|<img src=\"image://art/icon/[A-Za-z0-9_-]*\" width=\"20\" height=\"20\" align=\"middle\">"
+        "|<a href=\"[^\"<>]*\"( style=\"color:#[0-9a-f]{6}\")?>");
+    std::mt19937 rng(20261223);
+    for (int round = 0; round < 3000; ++round) {
+        QString in;
+        const int n = int(rng() % 30) + 1;
+        for (int i = 0; i < n; ++i)
+            in += pieces[int(rng() % pieces.size())];
+        QString out = images(in);
+        out.remove(ours);
+        ASSERT_FALSE(out.contains('<') || out.contains('>')) << in.toStdString() << " -> " << out.toStdString();
+    }
 }
 
 } // namespace
