@@ -98,6 +98,7 @@ TEST_F(RaceCycle, EnterBetRunAndGetPaid)
     const qint64 horse = demoHorse();
     dbExec("UPDATE races SET spec1=1, spec2=0 WHERE id=?", race); // open to any horse
     const int racesBefore = int(dbValue("SELECT races FROM horses WHERE id=?", horse));
+    dbExec("UPDATE horses SET boosters=2 WHERE id=?", horse);
 
     const Answer entered = enter(race, horse, token);
     EXPECT_EQ(entered.str("success").toLongLong(), horse);
@@ -122,8 +123,10 @@ TEST_F(RaceCycle, EnterBetRunAndGetPaid)
             ASSERT_TRUE(card.has(h + k)) << h << k;
         EXPECT_GT(card.str(h + "win").toDouble(), 1.0);
         EXPECT_FALSE(card.has(h + "time"));
-        if (card.str(h + "id").toLongLong() == horse)
+        if (card.str(h + "id").toLongLong() == horse) {
             mine = i + 1;
+            EXPECT_EQ(card.str(h + "boosters"), QStringLiteral("2"));
+        }
     }
     ASSERT_GT(mine, 0) << "the entered horse is in the field";
     EXPECT_FALSE(card.has("r0winnerstext"));
@@ -205,6 +208,9 @@ TEST_F(RaceCycle, EnterBetRunAndGetPaid)
         = dbValue("SELECT prize FROM race_entries WHERE race_id=? AND horse_id=?", race, horse);
     EXPECT_EQ(cash(), afterBets + paid + triPaid + prize);
     EXPECT_EQ(dbValue("SELECT races FROM horses WHERE id=?", horse), racesBefore + 1);
+    EXPECT_EQ(dbValue("SELECT boosters FROM horses WHERE id=?", horse), 1) << "a boost lasts a number of races";
+    const int place = int(dbValue("SELECT finish_place FROM race_entries WHERE race_id=? AND horse_id=?", race, horse));
+    EXPECT_EQ(dbValue("SELECT substr(form, -1) FROM horses WHERE id=?", horse), place <= 9 ? place : 0);
     EXPECT_EQ(dbValue("SELECT entered_race FROM horses WHERE id=?", horse), 0);
     EXPECT_EQ(dbValue("SELECT COUNT(*) FROM bets WHERE race_id=? AND settled<>2", race), 0);
 

@@ -466,7 +466,7 @@ bool finishRace(ServerContext &ctx, qint64 raceId)
         QString form = db.text("SELECT form FROM horses WHERE id=?", p.horse);
         // Winning lifts a horse through the groups: three wins to Group 2, eight to Group 1.
         db.exec("UPDATE horses SET races=races+1, wins=wins+?, places=places+?, shows=shows+?, cups=cups+?, "
-                "prize=prize+?, form=?, "
+                "prize=prize+?, form=?, boosters=MAX(0, boosters-1), "
                 "group_no=MIN(group_no, CASE WHEN wins+?>=8 THEN 1 WHEN wins+?>=3 THEN 2 ELSE 3 END), "
                 "entered_race=CASE WHEN entered_race=? THEN 0 ELSE entered_race END WHERE id=?",
             win, second, third, cup && win ? 1 : 0, p.prize, formText(form, p.place), win, win, raceId,
