@@ -92,12 +92,10 @@ RacePlan planRace(int creq, int minPed, int maxPed, std::mt19937 &rng)
         p.special1 = pickFrom(rng, undead);
     } else if (creq == 14) {
         p.special1 = Cup;
-        purseScale = 3.0;
     } else if (creq == 15 || creq == 16 || creq == 17) {
         p.special1 = Open;
     } else if (creq >= 18 && creq <= 21) {
         p.special1 = RaceOfEvolution;
-        purseScale = 1.5;
     } else if (juniorClass(creq)) {
         p.special1 = pick(rng, 5) < 3 ? Group3 : Newborns;
         if (creq == 4)
@@ -109,7 +107,6 @@ RacePlan planRace(int creq, int minPed, int maxPed, std::mt19937 &rng)
     } else {
         static const int first[] = {Open, Group1, Group2, Group3, Days4to8, Days9Plus};
         p.special1 = pickFrom(rng, first);
-        purseScale = 1.5;
         if (p.special1 != Open && pick(rng, 3) == 0) {
             static const int second[] = {Mares, Geldings, Stallions, NoWins};
             p.special2 = pickFrom(rng, second);
@@ -121,8 +118,13 @@ RacePlan planRace(int creq, int minPed, int maxPed, std::mt19937 &rng)
         p.special2 = 0;
         purseScale = 5.0;
     }
-    const double mid = (p.minPed + std::min(p.maxPed, 40)) / 2.0;
-    p.purse = creq == 15 ? 0 : int64_t(std::llround(2000.0 * std::pow(1.3, mid) * purseScale / 100.0)) * 100;
+    // Purses by class, from a starter's few thousand to millions in the Evo classes, +-20%.
+    static const int64_t purses[22]
+        = {60'000, 5'000, 30'000, 90'000, 3'000, 60'000, 25'000, 40'000, 20'000, 8'000, 150'000, 250'000,
+            500'000, 800'000, 200'000, 0, 30'000, 500'000, 2'000'000, 3'000'000, 5'000'000, 8'000'000};
+    const int64_t base = creq >= 0 && creq < 22 ? purses[creq] : 10'000;
+    const double spread = 0.8 + 0.1 * pick(rng, 5);
+    p.purse = int64_t(std::llround(double(base) * purseScale * spread / 100.0)) * 100;
     return p;
 }
 

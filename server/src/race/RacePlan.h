@@ -43,7 +43,7 @@ struct RacePlan
 };
 
 // A new race for a country of class creq (the country's "requirements") whose horses are rated
-// minPed..maxPed; the purse grows with the rating.
+// minPed..maxPed; the purse goes with the class.
 RacePlan planRace(int creq, int minPed, int maxPed, std::mt19937 &rng);
 // The country's racecourse name, fixed per country.
 std::string trackName(int64_t countryId);
