@@ -16,12 +16,6 @@ Item {
     onWidthChanged: MapPanel.SetPanelSize(width, height)
     onHeightChanged: MapPanel.SetPanelSize(width, height)
 
-    // Bands around the picture when the window's shape differs from the town's.
-    Rectangle {
-        anchors.fill: parent
-        color: picture.edgeColor
-    }
-
     // Taps that miss every place stay on the map.
     MouseArea {
         anchors.fill: parent
@@ -29,10 +23,9 @@ Item {
 
     MapPicture {
         id: picture
-        x: MapPanel.pictureX
-        y: MapPanel.pictureY
-        width: MapPanel.pictureWidth * MapPanel.pictureScale
-        height: MapPanel.pictureHeight * MapPanel.pictureScale
+        anchors.fill: parent
+        pictureRect: Qt.rect(MapPanel.pictureX, MapPanel.pictureY, MapPanel.pictureWidth * MapPanel.pictureScale,
+                             MapPanel.pictureHeight * MapPanel.pictureScale)
         december: MapPanel.xmas
         openPlaces: MapPanel.openPlaces
     }

@@ -1350,9 +1350,13 @@ QImage MapPicture::Render(bool december, const QStringList &openPlaces)
     return img;
 }
 
-QColor MapPicture::EdgeColor(bool december)
+void MapPicture::setPictureRect(const QRectF &r)
 {
-    return december ? QColor(0xd6, 0xe2, 0xee) : QColor(0x3a, 0x7a, 0x30);
+    if (m_pictureRect == r)
+        return;
+    m_pictureRect = r;
+    emit pictureRectChanged();
+    update();
 }
 
 void MapPicture::setDecember(bool d)
@@ -1379,10 +1383,22 @@ void MapPicture::paint(QPainter *painter)
 {
     if (m_dirty) {
         m_picture = Render(m_december, m_open);
+        // A tiny copy stretched up reads as a soft blur.
+        m_blurred = m_picture.scaled(48, 27, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         m_dirty = false;
     }
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->drawImage(boundingRect(), m_picture);
+    const QRectF all = boundingRect();
+    const QRectF pic = m_pictureRect.isEmpty() ? all : m_pictureRect;
+    if (!pic.contains(all)) {
+        // Cover the whole item around the picture's centre, then dim it.
+        const double s = std::max(all.width() / pic.width(), all.height() / pic.height());
+        QRectF cover(0, 0, pic.width() * s, pic.height() * s);
+        cover.moveCenter(pic.center());
+        painter->drawImage(cover, m_blurred);
+        painter->fillRect(all, QColor(10, 24, 12, m_december ? 90 : 120));
+    }
+    painter->drawImage(pic, m_picture);
 }
 
 } // namespace qm

@@ -15,14 +15,15 @@ namespace qm {
 
 // The town map, drawn by code: a small town seen from above with one building or sign per
 // place, and a winter variant under snow. Pictures are built once and cached. As a view item it
-// paints the picture stretched over its own bounds (the map view gives it the fitted rect).
+// paints the picture into `pictureRect` and fills the rest of its bounds with a dimmed, blurred
+// continuation of the town, so a window of another shape shows no bare bands.
 class MapPicture : public QQuickPaintedItem
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool december READ december WRITE setDecember NOTIFY decemberChanged)
     Q_PROPERTY(QStringList openPlaces READ openPlaces WRITE setOpenPlaces NOTIFY openPlacesChanged)
-    Q_PROPERTY(QColor edgeColor READ edgeColor NOTIFY decemberChanged)
+    Q_PROPERTY(QRectF pictureRect READ pictureRect WRITE setPictureRect NOTIFY pictureRectChanged)
 public:
     struct Place
     {
@@ -44,25 +45,27 @@ public:
     static const QImage &PlaceSprite(const QString &key, bool december, bool closed);
     // The whole picture: the base with every building, open or closed.
     static QImage Render(bool december, const QStringList &openPlaces);
-    // Colour of the bands around the picture when the panel's shape differs from it.
-    static QColor EdgeColor(bool december);
 
     bool december() const { return m_december; }
     void setDecember(bool d);
     QStringList openPlaces() const { return m_open; }
     void setOpenPlaces(const QStringList &open);
-    QColor edgeColor() const { return EdgeColor(m_december); }
+    QRectF pictureRect() const { return m_pictureRect; }
+    void setPictureRect(const QRectF &r);
 
     void paint(QPainter *painter) override;
 
 signals:
     void decemberChanged();
     void openPlacesChanged();
+    void pictureRectChanged();
 
 private:
     bool m_december = false;
     QStringList m_open;
+    QRectF m_pictureRect;
     QImage m_picture;
+    QImage m_blurred;
     bool m_dirty = true;
 };
 
