@@ -4,9 +4,11 @@ import Quellmare
 
 // The scene's modal message dialog: one per scene, in its top layer. It shows the message that
 // GameMessage holds; everything it does goes back through GameMessage.
-Item {
+GameMessageView {
     id: root
     anchors.fill: parent
+    content: contentColumn
+    slider: sliderTemplate
     visible: GameMessage.showing
 
     // Sizes are authored for a 1600 x 900 screen and scaled with the window.
@@ -28,8 +30,8 @@ Item {
     Item {
         id: cardArea
         anchors.centerIn: parent
-        width: content.width + 2 * root.pad
-        height: content.height + 2 * root.pad + (header.visible ? header.height / 2 : 0)
+        width: contentColumn.width + 2 * root.pad
+        height: contentColumn.height + 2 * root.pad + (header.visible ? header.height / 2 : 0)
 
         // Drop shadow, leather frame, parchment face with a thin gold inlay.
         Rectangle {
@@ -63,7 +65,7 @@ Item {
         }
 
         Column {
-            id: content
+            id: contentColumn
             objectName: "messageContent"
             anchors.horizontalCenter: parent.horizontalCenter
             y: root.pad + (header.visible ? header.height / 2 : 0)
@@ -202,6 +204,4 @@ Item {
             unit: root.unit
         }
     }
-
-    Component.onCompleted: GameMessage.Register(root, content, sliderTemplate)
 }

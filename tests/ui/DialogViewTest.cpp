@@ -66,7 +66,11 @@ protected:
         CoreFixture::TearDown();
     }
 
-    void load(QSize size, bool art)
+    static constexpr const char *kHost =
+        "import QtQuick\nimport Quellmare\n"
+        "Item { Rectangle { anchors.fill: parent; color: Theme.sky } MessageDialog {} }";
+
+    void load(QSize size, bool art, const char *host = kHost)
     {
         view = std::make_unique<QQuickView>();
         view->engine()->addImportPath(QStringLiteral("qrc:/"));
@@ -82,9 +86,7 @@ protected:
         Q_UNUSED(art);
 #endif
         auto *component = new QQmlComponent(view->engine(), view.get());
-        component->setData("import QtQuick\nimport Quellmare\n"
-                           "Item { Rectangle { anchors.fill: parent; color: Theme.sky } MessageDialog {} }",
-                           QUrl("qrc:/DialogHost.qml"));
+        component->setData(host, QUrl("qrc:/DialogHost.qml"));
         ASSERT_TRUE(component->isReady()) << component->errorString().toStdString();
         view->setContent(component->url(), component, component->create());
         view->resize(size);
@@ -175,6 +177,19 @@ TEST_P(DialogViewTest, LongQuestionWithSliderBalanceAndTwoButtons)
 
     click(find("button1"));
     EXPECT_FALSE(content->isVisible());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+// A scene that shows the next queued message when it completes (as the main scene does) must
+// find its own dialog already registered, or the messages carried over from sign-in are lost.
+TEST_F(DialogViewTest, SceneCompletionAlreadySeesItsDialog)
+{
+    load(QSize(800, 600), false,
+         "import QtQuick\nimport Quellmare\n"
+         "Item { property bool dialogReady: false\n"
+         "  Component.onCompleted: dialogReady = GameMessage.view !== null\n"
+         "  Item { Item { MessageDialog {} } } }");
+    EXPECT_TRUE(view->rootObject()->property("dialogReady").toBool());
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
