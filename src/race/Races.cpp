@@ -499,6 +499,11 @@ void Races::HideRaceElements(bool)
     hide();
 }
 
+bool Races::slowFrames() const
+{
+    return Config::lowFPSDetected > 0;
+}
+
 QString Races::raceTitle() const
 {
     return race ? race->GetRaceInfoLines().section(QLatin1Char('\n'), 0, 1).replace(QLatin1Char('\n'), QStringLiteral(" - "))
@@ -580,6 +585,7 @@ void Races::FrameTimeWatch(double dt)
         qCInfo(lcRace) << "slow frames:" << smoothedFrameTime;
         Config::lowFPSDetected = 1;
         WeatherController::instance()->disableFX();
+        emit overlayChanged();
     } else if (Config::lowFPSDetected > 0 && smoothedFrameTime > 0.1f) {
         ++Config::lowFPSDetected;
     }

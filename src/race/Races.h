@@ -52,12 +52,14 @@ class Races : public Panel, public TrackHost
     Q_PROPERTY(int phase READ phaseNumber NOTIFY phaseChanged)
     Q_PROPERTY(QString phaseName READ phaseName NOTIFY phaseChanged)
     Q_PROPERTY(QString playerName READ playerNameText NOTIFY playerNameChanged)
-    Q_PROPERTY(CountdownText *countdown READ countdownText CONSTANT)
+    Q_PROPERTY(bool shown READ isVisible NOTIFY visibleChanged)
+    Q_PROPERTY(qm::CountdownText *countdown READ countdownText CONSTANT)
     Q_PROPERTY(bool countdownShown READ countdownShown NOTIFY overlayChanged)
     Q_PROPERTY(QStringList runningOrder READ runningOrderNames NOTIFY overlayChanged)
     Q_PROPERTY(bool runningOrderShown READ runningOrderShown NOTIFY overlayChanged)
     Q_PROPERTY(QString raceTitle READ raceTitle NOTIFY overlayChanged)
     Q_PROPERTY(bool photoPause READ inPhotoPause NOTIFY phaseChanged)
+    Q_PROPERTY(bool slowFrames READ slowFrames NOTIFY overlayChanged)
 public:
     enum class Phase { Closed, Fetching, Waiting, CountingDown, Racing, PhotoPause, Finished };
     Q_ENUM(Phase)
@@ -167,6 +169,7 @@ public:
     bool runningOrderShown() const { return m_runningOrderShown; }
     QString raceTitle() const;
     bool inPhotoPause() const { return phase == Phase::PhotoPause; }
+    bool slowFrames() const;
 
     // Billboard pictures that open a page, and where they lead.
     static QString BillboardAddress(int index);

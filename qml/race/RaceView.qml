@@ -1,0 +1,214 @@
+import QtQuick
+import Quellmare
+
+// The race view: the track drawn by RaceTrack, with the start countdown, the running order,
+// the camera selector and the photo flash over it. Shown while Races has a race set up.
+Item {
+    id: root
+    objectName: "raceView"
+    visible: Races.shown
+    clip: true
+    Component.onCompleted: Races.view = root
+
+    RaceTrack {
+        id: track
+        anchors.fill: parent
+    }
+
+    // The photo at the line: a short white flash as the race pauses.
+    Rectangle {
+        id: flash
+        anchors.fill: parent
+        color: Theme.cream
+        opacity: 0
+        SequentialAnimation {
+            id: flashAnim
+            NumberAnimation { target: flash; property: "opacity"; to: 0.85; duration: 60 }
+            NumberAnimation { target: flash; property: "opacity"; to: 0; duration: 520; easing.type: Easing.OutQuad }
+        }
+        property bool photo: Races.photoPause
+        onPhotoChanged: if (photo) flashAnim.restart()
+    }
+
+    // Start countdown.
+    Rectangle {
+        id: countdownBox
+        visible: Races.countdownShown && Races.countdown.text !== ""
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.top: parent.top
+        anchors.topMargin: parent.height * 0.06
+        width: Math.max(countdownTitle.implicitWidth, countdownValue.implicitWidth) + Theme.pad * 3
+        height: countdownTitle.implicitHeight + countdownValue.implicitHeight + Theme.pad * 2
+        radius: Theme.radius
+        color: Theme.shade
+        border.color: Theme.gold
+        border.width: Theme.border
+
+        Column {
+            anchors.centerIn: parent
+            Text {
+                id: countdownTitle
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: Races.raceTitle
+                color: Theme.parchment
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.fontNormal
+                font.bold: true
+            }
+            Text {
+                id: countdownValue
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: qsTr("Starts in ") + Races.countdown.text
+                color: Theme.gold
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.fontTitle
+                font.bold: true
+                style: Text.Outline
+                styleColor: Theme.ink
+            }
+        }
+    }
+
+    // Running order of the first four.
+    Rectangle {
+        visible: Races.runningOrderShown && Races.runningOrder.length > 0
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: Theme.pad
+        width: orderColumn.implicitWidth + Theme.pad * 2
+        height: orderColumn.implicitHeight + Theme.pad
+        radius: Theme.radius
+        color: Theme.shade
+
+        Column {
+            id: orderColumn
+            anchors.centerIn: parent
+            spacing: 2
+            Repeater {
+                model: Races.runningOrder
+                Text {
+                    required property string modelData
+                    required property int index
+                    text: (index + 1) + ".  " + modelData
+                    color: index === 0 ? Theme.gold : Theme.cream
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.fontSmall
+                    font.bold: index === 0
+                }
+            }
+        }
+    }
+
+    // Camera selector: a strip that slides out from the left edge.
+    Item {
+        id: cameraStrip
+        x: CameraModes.x
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: Theme.pad
+        width: parent.width - 120
+        height: Theme.buttonHeight
+
+        Rectangle {
+            visible: CameraModes.frameShown
+            anchors.fill: parent
+            radius: Theme.radius
+            color: Theme.shade
+            border.color: Theme.leather
+            border.width: Theme.border
+
+            Row {
+                anchors.right: parent.right
+                anchors.rightMargin: cameraButton.width + Theme.pad * 2
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 6
+                Repeater {
+                    model: CameraModes.options
+                    Rectangle {
+                        required property string modelData
+                        required property int index
+                        width: Math.max(40, optionText.implicitWidth + 16)
+                        height: 40
+                        radius: 8
+                        color: CameraModes.rowColor(index)
+                        Text {
+                            id: optionText
+                            anchors.centerIn: parent
+                            text: parent.modelData
+                            color: Theme.cream
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.fontSmall
+                            font.bold: true
+                        }
+                        MouseArea {
+                            anchors.fill: parent
+                            onClicked: CameraModes.ClickOption(parent.modelData)
+                        }
+                    }
+                }
+            }
+        }
+
+        Rectangle {
+            id: cameraButton
+            anchors.right: parent.right
+            anchors.rightMargin: Theme.pad
+            anchors.verticalCenter: parent.verticalCenter
+            width: 48
+            height: 48
+            radius: 24
+            color: Theme.leather
+            border.color: Theme.gold
+            border.width: Theme.border
+            Image {
+                anchors.centerIn: parent
+                width: 30
+                height: 30
+                source: "image://art/icon/camera"
+                smooth: true
+            }
+            Text {
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                text: CameraModes.currentModeDisplay
+                color: Theme.gold
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.fontSmall
+                font.bold: true
+                style: Text.Outline
+                styleColor: Theme.ink
+            }
+            MouseArea {
+                anchors.fill: parent
+                onClicked: CameraModes.ClickCamera()
+            }
+        }
+    }
+
+    Text {
+        anchors.left: parent.left
+        anchors.top: parent.top
+        anchors.margins: Theme.pad
+        text: Races.playerName
+        color: Theme.cream
+        font.family: Theme.fontFamily
+        font.pixelSize: Theme.fontSmall
+        style: Text.Outline
+        styleColor: Theme.ink
+    }
+
+    Text {
+        visible: Races.slowFrames
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: Theme.pad
+        text: qsTr("Running slowly?")
+        color: Theme.highlight
+        font.family: Theme.fontFamily
+        font.pixelSize: Theme.fontSmall
+        font.underline: true
+        MouseArea {
+            anchors.fill: parent
+            onClicked: Races.OpenPerformanceGuide()
+        }
+    }
+}

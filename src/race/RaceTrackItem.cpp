@@ -1,0 +1,394 @@
+#include "race/RaceTrackItem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include <QHash>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGNode>
+#include <QSGTexture>
+
+#include "art/ArtLibrary.h"
+#include "platform/FrameTicker.h"
+#include "race/CameraModes.h"
+#include "race/RaceBackground.h"
+#include "race/Races.h"
+#include "race/WeatherController.h"
+
+namespace qm {
+
+namespace {
+
+constexpr float kHalfHeight = 280; // world y of the screen's top edge
+
+// The scene graph's side: the image nodes of the last frame and every texture made so far.
+// Lives on the render thread and takes the textures with it.
+class TrackRootNode : public QSGNode
+{
+public:
+    ~TrackRootNode() override { qDeleteAll(textures); }
+    QHash<QString, QSGTexture *> textures;
+    std::vector<QSGImageNode *> nodes;
+};
+
+QImage solid(const QColor &c)
+{
+    QImage img(4, 4, QImage::Format_ARGB32_Premultiplied);
+    img.fill(c);
+    return img;
+}
+
+QImage verticalGradient(const QColor &top, const QColor &bottom)
+{
+    QImage img(4, 128, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    QLinearGradient g(0, 0, 0, 128);
+    g.setColorAt(0, top);
+    g.setColorAt(1, bottom);
+    p.fillRect(img.rect(), g);
+    return img;
+}
+
+QImage withOpacity(const QImage &src, double opacity)
+{
+    QImage img(src.size(), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setOpacity(std::clamp(opacity, 0.0, 1.0));
+    p.drawImage(0, 0, src);
+    return img;
+}
+
+QImage shadowImage()
+{
+    QImage img(160, 28, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient g(80, 14, 80);
+    g.setColorAt(0, QColor(0, 0, 0, 90));
+    g.setColorAt(1, QColor(0, 0, 0, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.scale(1, 28.0 / 160);
+    p.drawEllipse(QPointF(80, 80), 80, 80);
+    return img;
+}
+
+// Covers the item with a tiling picture moved by (ox, oy) pixels.
+void tileSprites(std::vector<TrackSprite> &out, const QString &key, std::function<QImage()> make, QSizeF size,
+                 double tile, double ox, double oy)
+{
+    if (tile < 8)
+        return;
+    const double sx = -std::fmod(std::fmod(ox, tile) + tile, tile);
+    const double sy = -std::fmod(std::fmod(-oy, tile) + tile, tile);
+    for (double y = sy; y < size.height(); y += tile)
+        for (double x = sx; x < size.width(); x += tile)
+            out.push_back({key, make, QRectF(x, y, tile + 0.5, tile + 0.5), false});
+}
+
+} // namespace
+
+float RaceTrackItem::noseOffset()
+{
+    static const float nose = [] {
+        const QImage img = art::gallop(0);
+        int right = art::kAnchor.x();
+        for (int x = img.width() - 1; x > art::kAnchor.x(); --x) {
+            bool any = false;
+            for (int y = 0; y < img.height() && !any; ++y)
+                any = qAlpha(img.pixel(x, y)) > 128;
+            if (any) {
+                right = x;
+                break;
+            }
+        }
+        return float(right - art::kAnchor.x());
+    }();
+    return nose;
+}
+
+RaceTrackItem::RaceTrackItem(QQuickItem *parent) : QQuickItem(parent)
+{
+    setFlag(ItemHasContents);
+    setAcceptedMouseButtons(Qt::LeftButton);
+    Races *r = Races::instance();
+    connect(r, &Races::frameChanged, this, &RaceTrackItem::onFrame);
+    connect(r, &Races::raceSetUp, this, &RaceTrackItem::onFrame);
+    connect(r, &Races::phaseChanged, this, &RaceTrackItem::onFrame);
+}
+
+void RaceTrackItem::onFrame()
+{
+    update();
+}
+
+void RaceTrackItem::geometryChange(const QRectF &g, const QRectF &old)
+{
+    QQuickItem::geometryChange(g, old);
+    if (g.height() > 0 && g.width() > 0) {
+        Races::instance()->setScreenAspect(float(g.width() / g.height()));
+        CameraModes::layoutWidth = g.width();
+    }
+    update();
+}
+
+void RaceTrackItem::mousePressEvent(QMouseEvent *event)
+{
+    if (m_billboardRect.contains(event->position())) {
+        Races::instance()->ClickBillboard();
+        event->accept();
+        return;
+    }
+    event->ignore();
+}
+
+std::vector<TrackSprite> RaceTrackItem::BuildFrame(const Races &races, QSizeF size, double time) const
+{
+    std::vector<TrackSprite> out;
+    out.reserve(96);
+    if (size.isEmpty())
+        return out;
+    const double s = size.height() / races.camHeight; // pixels per scene unit
+    const double cx = races.currentX;
+    const double W = size.width();
+    auto sx = [&](double x) { return (x - cx) * s; };
+    auto sy = [&](double worldY) { return (kHalfHeight - worldY) * s; };
+    // A picture with its foot (bottom centre) at race-view x and world y.
+    auto foot = [&](const QString &key, std::function<QImage()> make, QSizeF px, double x, double y, double scale = 1,
+                    bool mirror = false) {
+        const double w = px.width() * scale * s, h = px.height() * scale * s;
+        const QRectF r(sx(x) - w / 2, sy(y) - h, w, h);
+        if (r.right() < 0 || r.left() > W)
+            return;
+        out.push_back({key, std::move(make), r, mirror});
+    };
+
+    // Landscape tiles under the ground object.
+    const int bgN = RaceBackground::currentBackground;
+    if (bgN > 0) {
+        for (const ScenePiece &t : RaceBackground::bg) {
+            if (!t.exists)
+                continue;
+            const double x = races.groundX + t.x;
+            const QRectF r(sx(x), 0, art::kTileSize.width() * s + 0.5, size.height());
+            if (r.right() < 0 || r.left() > W)
+                continue;
+            out.push_back({QStringLiteral("tile/%1").arg(bgN), [bgN] { return art::backgroundTile(bgN); }, r, false});
+        }
+    } else {
+        out.push_back({QStringLiteral("tile/1"), [] { return art::backgroundTile(1); }, QRectF(0, 0, W, size.height()), false});
+    }
+
+    // Scenery: the back layer, then the front layer.
+    auto pieces = [&](const auto &pool) {
+        for (const ScenePiece &p : pool) {
+            if (!p.exists || p.x == RaceBackground::parkedX)
+                continue;
+            const int n = p.name.mid(7).toInt();
+            const QImage probe = art::scenery(n);
+            if (probe.isNull())
+                continue;
+            foot(QStringLiteral("scenery/%1").arg(n), [n] { return art::scenery(n); }, probe.size(), p.x, sceneryY + p.y,
+                 std::abs(p.scaleY), p.scaleX < 0);
+        }
+    };
+    pieces(RaceBackground::scenPool1);
+    pieces(RaceBackground::scenPool2);
+
+    // The billboard in the free stretch after the start.
+    const int bb = races.billboard;
+    foot(QStringLiteral("billboard/%1").arg(bb), [bb] { return art::billboard(bb); }, art::kBillboardSize, billboardX,
+         backFenceFootY + 14, billboardScale);
+
+    // The back fence along the far rail, tiled.
+    const int fence = std::clamp(RaceBackground::fence, 0, 2);
+    const double fenceW = art::kTileSize.width();
+    for (double x = std::floor(cx / fenceW) * fenceW; sx(x) < W; x += fenceW)
+        foot(QStringLiteral("fenceBack/%1").arg(fence), [fence] { return art::fenceBack(fence); }, QSizeF(fenceW, 50),
+             x + fenceW / 2, backFenceFootY);
+
+    // The distance sign.
+    const SignPost &sign = RaceBackground::signPost;
+    if (sign.x != RaceBackground::parkedX) {
+        const int st = sign.sprite, num = sign.text.toInt();
+        foot(QStringLiteral("sign/%1/%2").arg(st).arg(num), [st, num] { return art::signPost(st, num); }, QSizeF(70, 130),
+             sign.x, backFenceFootY - 4);
+    }
+
+    // The finish post and line: drawn tile-high from the top of the screen.
+    if (races.race) {
+        const double fx = races.finishLineX;
+        const QRectF r(sx(fx) - 20 * s, 0, 40 * s, size.height());
+        if (r.right() >= 0 && r.left() <= W)
+            out.push_back({QStringLiteral("finish"), [] { return art::finishPost(); }, r, false});
+    }
+
+    // Runners in drawing order (barrier 1 at the back), each with its shadow and stall gate.
+    const double hs = horseScale;
+    const double fw = art::kFrameWidth * hs * s, fh = art::kFrameHeight * hs * s;
+    const double nose = noseOffset() * hs;
+    for (size_t i = 0; i < races.runners.size(); ++i) {
+        const TrackRunner &r = *races.runners[i];
+        const double ax = sx(runnerLayerX + r.x - nose), ay = sy(runnerLayerY + r.y);
+        if (ax + fw < 0 || ax - fw > W)
+            continue;
+        out.push_back({QStringLiteral("shadow"), shadowImage, QRectF(ax - 70 * hs * s, ay - 10 * hs * s, 140 * hs * s, 24 * hs * s),
+                       false});
+        art::Pose pose = art::Pose::Gallop;
+        int frame = 0;
+        if (r.running) {
+            frame = r.gallopFrame(art::gallopFrameCount());
+        } else {
+            pose = r.eyesOpen() ? art::Pose::Standing : art::Pose::Blinking;
+        }
+        const art::RunnerLook look = r.artLook;
+        const QRectF rect(ax - art::kAnchor.x() * hs * s, ay - art::kAnchor.y() * hs * s, fw, fh);
+        out.push_back({QStringLiteral("runner/%1/%2/%3").arg(look.key()).arg(int(pose)).arg(frame),
+                       [look, pose, frame] { return art::runnerFrame(look, pose, frame); }, rect, false});
+        if (r.hasFinchos()) {
+            const bool fly = r.finchosAnim.state == QLatin1String("Fly");
+            const int bf = fly ? int(r.finchosAnim.normalizedTime * art::birdFlyFrameCount()) % art::birdFlyFrameCount() : 0;
+            const QPoint perch = art::birdPerch();
+            const double bx = ax + ((perch.x() - art::kAnchor.x()) + (r.finchosX - 135)) * hs * s;
+            const double by = ay + ((perch.y() - art::kAnchor.y()) - (r.finchosY - 174)) * hs * s;
+            const double bw = art::kBirdSize.width() * hs * s, bh = art::kBirdSize.height() * hs * s;
+            out.push_back({fly ? QStringLiteral("birdFly/%1").arg(bf) : QStringLiteral("birdStand"),
+                           [fly, bf] { return fly ? art::birdFly(bf) : art::birdStand(); }, QRectF(bx - bw / 2, by - bh, bw, bh),
+                           r.finchosFlipped});
+        }
+        if (i < races.gates.size()) {
+            const bool open = races.gates[i].open;
+            const double gx = runnerLayerX + 150 - 16.75 * double(i) + 20 * hs;
+            const double gw = art::kGateSize.width() * hs * s, gh = art::kGateSize.height() * hs * s;
+            const QRectF g(sx(gx) - gw / 2, sy(runnerLayerY + 26 - 26.8 * double(i)) - gh + 4 * s, gw, gh);
+            if (g.right() >= 0 && g.left() <= W)
+                out.push_back({open ? QStringLiteral("gate/open") : QStringLiteral("gate/closed"),
+                               [open] { return art::gate(open); }, g, false});
+        }
+    }
+
+    // The front fence along the near rail.
+    for (double x = std::floor(cx / fenceW) * fenceW; sx(x) < W; x += fenceW)
+        foot(QStringLiteral("fenceFront/%1").arg(fence), [fence] { return art::fenceFront(fence); }, QSizeF(fenceW, 90),
+             x + fenceW / 2, -kHalfHeight - 30);
+
+    // Weather over everything.
+    const WeatherController *wc = WeatherController::current;
+    if (wc && wc->isVisible()) {
+        const double uvX = races.viewX * -0.001;
+        switch (wc->weather) {
+        case 1: {
+            const double dark = std::clamp((wc->darkMultiplier - 1.0) * 110 + 30, 0.0, 160.0);
+            out.push_back({QStringLiteral("rainDark/%1").arg(int(dark)), [dark] { return solid(QColor(20, 30, 50, int(dark))); },
+                           QRectF(0, 0, W, size.height()), false});
+            const double dir = wc->direction;
+            const double fall = time * (500 + 500 * wc->speed) * s / 2;
+            const double drift = std::tan(dir * std::numbers::pi / 180) * fall;
+            tileSprites(out, QStringLiteral("rain/%1").arg(dir), [dir] { return art::rainTexture(dir); }, size, 256 * s * 1.6,
+                        -drift * 0.6, fall * 0.6);
+            tileSprites(out, QStringLiteral("rain/%1").arg(dir), [dir] { return art::rainTexture(dir); }, size, 256 * s, -drift,
+                        fall);
+            break;
+        }
+        case 2: {
+            const double fs = wc->size, density = wc->density;
+            const double ox = (uvX + time * wc->speed * 0.05) * W;
+            const double tile = std::max(W, size.height()) * 0.9;
+            tileSprites(out, QStringLiteral("fog/%1/%2").arg(fs).arg(density),
+                        [fs, density] { return withOpacity(art::fogTexture(fs), density); }, size, tile, ox, 0);
+            break;
+        }
+        case 3: {
+            const double fall = time * wc->speed * 14 * s;
+            const double ox = uvX * W + wc->direction * fall;
+            out.push_back({QStringLiteral("snowVeil"), [] { return solid(QColor(230, 240, 255, 30)); },
+                           QRectF(0, 0, W, size.height()), false});
+            tileSprites(out, QStringLiteral("snow"), [] { return art::snowTexture(); }, size, 256 * s * 0.6, ox * 0.5, fall * 0.5);
+            tileSprites(out, QStringLiteral("snow"), [] { return art::snowTexture(); }, size, 256 * s, ox, fall);
+            break;
+        }
+        case 4:
+        case 5: {
+            const QColor top = wc->topColor, bottom = wc->bottomColor;
+            out.push_back({QStringLiteral("tint/%1/%2").arg(top.name(QColor::HexArgb), bottom.name(QColor::HexArgb)),
+                           [top, bottom] { return verticalGradient(top, bottom); }, QRectF(0, 0, W, size.height()), false});
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return out;
+}
+
+QSGNode *RaceTrackItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    auto *root = static_cast<TrackRootNode *>(old);
+    if (!root)
+        root = new TrackRootNode;
+    QQuickWindow *win = window();
+    if (!win)
+        return root;
+
+    const Races &races = *Races::instance();
+    const std::vector<TrackSprite> sprites = BuildFrame(races, size(), m_time);
+    m_time = FrameTicker::instance().frameTime();
+
+    size_t used = 0;
+    for (const TrackSprite &sp : sprites) {
+        QSGTexture *&tex = root->textures[sp.key];
+        if (!tex) {
+            const QImage img = sp.make ? sp.make() : QImage();
+            if (img.isNull())
+                continue;
+            tex = win->createTextureFromImage(img);
+            tex->setFiltering(QSGTexture::Linear);
+        }
+        const auto transform = sp.mirror ? QSGImageNode::MirrorHorizontally : QSGImageNode::NoTransform;
+        if (used < root->nodes.size()) {
+            QSGImageNode *node = root->nodes[used];
+            if (node->texture() != tex)
+                node->setTexture(tex);
+            if (node->rect() != sp.rect)
+                node->setRect(sp.rect);
+            if (node->textureCoordinatesTransform() != transform)
+                node->setTextureCoordinatesTransform(transform);
+        } else {
+            // A node joins the graph only once it has its texture: the renderer reads it at once.
+            QSGImageNode *node = win->createImageNode();
+            node->setOwnsTexture(false);
+            node->setTexture(tex);
+            node->setFiltering(QSGTexture::Linear);
+            node->setRect(sp.rect);
+            node->setTextureCoordinatesTransform(transform);
+            root->appendChildNode(node);
+            root->nodes.push_back(node);
+        }
+        ++used;
+    }
+    while (root->nodes.size() > used) {
+        QSGImageNode *n = root->nodes.back();
+        root->nodes.pop_back();
+        root->removeChildNode(n);
+        delete n;
+    }
+    // The billboard's place on screen, for touches.
+    const double s = height() / races.camHeight * billboardScale;
+    const QRectF bb((billboardX - races.currentX) * s / billboardScale - art::kBillboardSize.width() * s / 2,
+                    (kHalfHeight - (backFenceFootY + 14)) * s / billboardScale - art::kBillboardSize.height() * s,
+                    art::kBillboardSize.width() * s, art::kBillboardSize.height() * s);
+    if (bb != m_billboardRect) {
+        m_billboardRect = bb;
+        QMetaObject::invokeMethod(this, &RaceTrackItem::framed, Qt::QueuedConnection);
+    }
+    return root;
+}
+
+} // namespace qm

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <QImage>
+#include <QQuickItem>
+#include <QRectF>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+namespace qm {
+
+class Races;
+
+// One picture of the race view for this frame, in item pixels.
+struct TrackSprite
+{
+    QString key;                   // texture cache key
+    std::function<QImage()> make;  // draws the picture the first time the key is seen
+    QRectF rect;
+    bool mirror = false;
+};
+
+// Draws the race view: landscape, scenery, fences, signs, billboard, gates, finish post,
+// runners and the weather, moved as the camera says. One scene-graph image node per picture,
+// the textures made once from our own art and kept for the run.
+class RaceTrackItem : public QQuickItem
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(RaceTrack)
+    Q_PROPERTY(QRectF billboardRect READ billboardRect NOTIFY framed)
+public:
+    explicit RaceTrackItem(QQuickItem *parent = nullptr);
+
+    // Scene layout: where the runner layer and the scenery holder stand (world y, up).
+    static constexpr float runnerLayerY = 84;
+    static constexpr float sceneryY = 118;
+    static constexpr float backFenceFootY = 112;
+    static constexpr float horseScale = 0.8f;
+    static constexpr float billboardX = 700; // in the free stretch after the start
+    static constexpr float billboardScale = 0.75f;
+    // The runner layer stands this far ahead of the race view's origin, so the finish line at
+    // raceLength x 1.6 + 139 is where a runner at raceLength x 1.6 - 1 arrives.
+    static constexpr float runnerLayerX = 140;
+    // A runner's position is its nose: frame pixels from the picture's anchor to the nose tip.
+    static float noseOffset();
+
+    // The sprites of the current frame, back to front (public for the benchmark and tests).
+    std::vector<TrackSprite> BuildFrame(const Races &races, QSizeF size, double timeSeconds) const;
+    QRectF billboardRect() const { return m_billboardRect; }
+
+signals:
+    void framed();
+
+protected:
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    void onFrame();
+    double m_time = 0;
+    QRectF m_billboardRect;
+};
+
+} // namespace qm

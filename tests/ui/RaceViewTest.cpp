@@ -1,0 +1,208 @@
+#include "support/CoreFixture.h"
+
+#include <memory>
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+#include "art/ArtLibrary.h"
+#include "model/PlayerData.h"
+#include "model/RaceData.h"
+#include "model/RunnerData.h"
+#include "platform/Clock.h"
+#include "platform/FrameTicker.h"
+#include "platform/Tweens.h"
+#include "race/CameraModes.h"
+#include "race/RaceBackground.h"
+#include "race/RaceTrackItem.h"
+#include "race/Races.h"
+#include "race/WeatherController.h"
+
+using namespace qm;
+
+namespace {
+
+// A race card of n horses with varied looks and close finishing times.
+QByteArray Card(qint64 id, int status, int timeToRace, int n, int raceLength, const QString &track, int trackStyle = 0)
+{
+    Json j = Json::object();
+    auto put = [&j](const std::string &k, const QString &v) { j.add(k, Json(v)); };
+    put("raceid", QString::number(id));
+    put("sraceid", QString::number(id));
+    put("trackname", track);
+    put("racelength", QString::number(raceLength));
+    put("horses", QString::number(n));
+    put("trackcondition", "2");
+    put("status", QString::number(status));
+    put("spec1", "1");
+    put("spec2", "0");
+    put("prize1", "1000");
+    put("prize2", "500");
+    put("prize3", "250");
+    put("timetorace", QString::number(timeToRace));
+    put("trackstyle", QString::number(trackStyle));
+    const char *names[] = {"Midnight Comet", "Saffron Dancer", "Copper Kettle", "Blue Meadow", "Thistledown",
+                           "Quill and Ink", "Harbour Lights", "Juniper Gale", "Marigold Run", "Night Heron",
+                           "Pepper Sprig", "Rowan Rose", "Silver Birch", "Tamarind", "Umber Fox", "Willow Wren"};
+    const unsigned coats[] = {0x8b5a2b, 0x2b1d12, 0xc9a26b, 0x6b3e1f, 0xe8e0d0, 0x4a4a4a, 0xa0522d, 0x3b2414};
+    const unsigned saddles[] = {0xd63a2f, 0x2f6bd6, 0x3fae5a, 0xf4b731, 0x8a2be2, 0xffffff, 0x14202e, 0xff7f50};
+    const int fx[] = {0, 0, 5, 0, 6, 0, 0, 3, 0, 7, 0, 1, 0, 4, 2, 0};
+    for (int i = 0; i < n; ++i) {
+        const std::string p = "h" + std::to_string(i);
+        put(p + "id", QString::number(id * 100 + i + 1));
+        put(p + "name", QString::fromLatin1(names[i % 16]));
+        put(p + "col1", QString::number(coats[i % 8]));
+        put(p + "col2", QString::number(coats[(i + 3) % 8]));
+        put(p + "col3", QString::number(saddles[i % 8]));
+        put(p + "col4", QString::number(saddles[(i + 5) % 8]));
+        put(p + "col5", QString::number(saddles[(i + 2) % 8]));
+        put(p + "win", "3.5");
+        put(p + "place", "1.8");
+        put(p + "show", "1.2");
+        put(p + "sad", QString::number(i % 16));
+        put(p + "boosters", i == 6 ? "2" : "0");
+        put(p + "fx", QString::number(fx[i % 16]));
+        put(p + "scen", QString::number((i * 7) % 36));
+        put(p + "time", QString::number(14.0 + i * 0.37 + (i % 3) * 0.2, 'f', 3));
+    }
+    return j.toBytes();
+}
+
+} // namespace
+
+class RaceViewTest : public CoreFixture
+{
+protected:
+    void SetUp() override
+    {
+        CoreFixture::SetUp();
+        Clock::setFixed(1'800'000'000'000LL);
+        Tweens::instance().clear();
+        RaceData::ResetCacheForTests();
+        RunnerData::ResetCacheForTests();
+        RaceBackground::Reset();
+        Races::instance()->ResetForTests();
+        auto player = std::make_shared<PlayerData>();
+        player->name = QStringLiteral("Rosalind");
+        gm->player = player;
+
+        view = std::make_unique<QQuickView>();
+        view->engine()->addImportPath(QStringLiteral("qrc:/"));
+        view->engine()->setOutputWarningsToStandardError(false);
+        QObject::connect(view->engine(), &QQmlEngine::warnings, [this](const QList<QQmlError> &ws) {
+            for (const QQmlError &w : ws)
+                warnings << w.toString();
+        });
+        art::installArtImageProvider(view->engine());
+        auto *component = new QQmlComponent(view->engine(), view.get());
+        component->setData("import QtQuick\nimport Quellmare\nItem { RaceView { anchors.fill: parent } }",
+                           QUrl("qrc:/RaceHost.qml"));
+        ASSERT_TRUE(component->isReady()) << component->errorString().toStdString();
+        view->setContent(component->url(), component, component->create());
+        view->resize(1280, 720);
+        view->rootObject()->setSize(QSizeF(1280, 720));
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    }
+    void TearDown() override
+    {
+        view.reset();
+        Races::instance()->ResetForTests();
+        Tweens::instance().clear();
+        Clock::useSystem();
+        CoreFixture::TearDown();
+    }
+
+    void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            FrameTicker::instance().advance(1.0 / 60);
+    }
+    QImage Shot(const QString &name)
+    {
+        QImage img = view->grabWindow();
+        img.save(QDir::temp().filePath(name));
+        return img;
+    }
+    // Distinct colours in a sparse sample: a drawn scene has many, an empty one a few.
+    static int Colours(const QImage &img)
+    {
+        QSet<QRgb> seen;
+        for (int y = 0; y < img.height(); y += 9)
+            for (int x = 0; x < img.width(); x += 9)
+                seen.insert(img.pixel(x, y));
+        return int(seen.size());
+    }
+
+    std::unique_ptr<QQuickView> view;
+    QStringList warnings;
+};
+
+TEST_F(RaceViewTest, PlaysARaceOnScreenFromCountdownToFinish)
+{
+    Races *races = Races::instance();
+    races->Init();
+    ASSERT_EQ(http().replyMatching("get-next-race.php", Card(4242, 3, 4, 12, 1000, "Willowmere Downs")), 1);
+    ASSERT_TRUE(races->isVisible());
+    Frames(30);
+    const QImage countdown = Shot("race_countdown.png");
+    EXPECT_GT(Colours(countdown), 200);
+
+    while (races->phase == Races::Phase::CountingDown)
+        Frames(1);
+    while (races->raceClock < 7)
+        Frames(1);
+    const QImage mid = Shot("race_mid.png");
+    EXPECT_GT(Colours(mid), 200);
+    EXPECT_NE(mid, countdown);
+
+    while (races->phase != Races::Phase::PhotoPause)
+        Frames(1);
+    Frames(2);
+    Shot("race_photo.png");
+    while (races->phase != Races::Phase::Finished)
+        Frames(1);
+    Frames(20);
+    Shot("race_finish.png");
+    EXPECT_EQ(races->runnersOverLine, 12);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+TEST_F(RaceViewTest, WeatherAndSnowTrackDrawWithoutWarnings)
+{
+    Races *races = Races::instance();
+    races->Init();
+    ASSERT_EQ(http().replyMatching("get-next-race.php", Card(4300, 2, 90, 8, 1400, "Frostholm", 7)), 1);
+    Frames(10);
+    Shot("race_snow.png");
+    for (int w : {1, 2, 4, 5}) {
+        MT19937 mt{uint32_t(w)};
+        WeatherController::instance()->Init(mt, w);
+        Frames(3);
+        EXPECT_GT(Colours(Shot(QStringLiteral("race_weather%1.png").arg(w))), 100) << w;
+    }
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+TEST_F(RaceViewTest, TouchingTheBillboardOpensItsPage)
+{
+    Races *races = Races::instance();
+    races->Init();
+    ASSERT_EQ(http().replyMatching("get-next-race.php", Card(4400, 2, 90, 4, 1200, "Brackenfold Park")), 1);
+    races->billboard = 5;
+    Frames(2);
+    view->grabWindow(); // renders once so the billboard's place is known
+    auto *track = view->rootObject()->findChild<RaceTrackItem *>();
+    ASSERT_NE(track, nullptr);
+    const QRectF bb = track->billboardRect();
+    ASSERT_FALSE(bb.isEmpty());
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, track->mapToScene(bb.center()).toPoint());
+    ASSERT_EQ(urls().opened.size(), 1);
+    EXPECT_EQ(urls().opened[0], Races::BillboardAddress(5));
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(5, 700)); // the track itself: nothing
+    EXPECT_EQ(urls().opened.size(), 1);
+}
