@@ -1,11 +1,21 @@
 #include "EmbeddedServer.h"
 
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QAbstractHttpServer>
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QMutex>
+#include <QTcpServer>
 #include <QThread>
 #include <QTimer>
 #include <QWaitCondition>
@@ -17,17 +27,23 @@ namespace qms {
 
 namespace {
 
-// HTTP in front of the game server; lives on the server thread.
+// HTTP in front of the game; one per HTTP thread. Parsing and writing run in parallel, the game
+// call itself under the shared lock.
 class HttpFront : public QAbstractHttpServer
 {
 public:
-    explicit HttpFront(GameServer &game) : m_game(game) {}
+    HttpFront(GameServer &game, std::mutex &lock) : m_game(game), m_lock(lock) {}
 
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override
     {
         const QUrl url = request.url();
-        const HttpAnswer a = m_game.handle(url.path(), url.query(QUrl::FullyEncoded).toUtf8(), request.body());
+        const QByteArray query = url.query(QUrl::FullyEncoded).toUtf8();
+        HttpAnswer a;
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            a = m_game.handle(url.path(), query, request.body());
+        }
         makeResponder(request, socket)
             .write(a.body, {{"Content-Type", a.contentType}, {"Cache-Control", "no-store"}},
                    QHttpServerResponder::StatusCode(a.status));
@@ -40,22 +56,74 @@ protected:
 
 private:
     GameServer &m_game;
+    std::mutex &m_lock;
 };
+
+// A listening socket that other threads may open on the same port (the kernel spreads new
+// connections over them). Returns -1 on failure; port 0 takes a free port, reported back.
+int listenShared(const QHostAddress &address, quint16 *port)
+{
+    sockaddr_storage ss{};
+    socklen_t len = 0;
+    if (address.protocol() == QAbstractSocket::IPv6Protocol) {
+        auto *a6 = reinterpret_cast<sockaddr_in6 *>(&ss);
+        a6->sin6_family = AF_INET6;
+        a6->sin6_port = htons(*port);
+        const Q_IPV6ADDR raw = address.toIPv6Address();
+        std::copy(raw.c, raw.c + 16, a6->sin6_addr.s6_addr);
+        len = sizeof(sockaddr_in6);
+    } else if (address.protocol() == QAbstractSocket::IPv4Protocol) {
+        auto *a4 = reinterpret_cast<sockaddr_in *>(&ss);
+        a4->sin_family = AF_INET;
+        a4->sin_port = htons(*port);
+        a4->sin_addr.s_addr = htonl(address.toIPv4Address());
+        len = sizeof(sockaddr_in);
+    } else {
+        return -1;
+    }
+    const int fd = ::socket(ss.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    const int one = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &one, sizeof one);
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&ss), len) != 0 || ::listen(fd, 128) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    if (*port == 0) {
+        sockaddr_storage bound{};
+        socklen_t blen = sizeof bound;
+        ::getsockname(fd, reinterpret_cast<sockaddr *>(&bound), &blen);
+        *port = ntohs(bound.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6 *>(&bound)->sin6_port
+                                                  : reinterpret_cast<sockaddr_in *>(&bound)->sin_port);
+    }
+    return fd;
+}
+
+// Serves HTTP on one listening socket until its thread is told to quit.
+void serveHttp(int fd, GameServer &game, std::mutex &lock)
+{
+    HttpFront http(game, lock);
+    auto *tcp = new QTcpServer;
+    if (!tcp->setSocketDescriptor(fd)) {
+        delete tcp;
+        ::close(fd);
+        return;
+    }
+    http.bind(tcp); // takes ownership
+    QEventLoop loop;
+    loop.exec();
+}
 
 } // namespace
 
 struct EmbeddedServer::Impl
 {
-    QThread *thread = nullptr;
-    QObject *context = nullptr; // lives on the server thread; target of queued calls
-    GameServer *game = nullptr;
+    GameServer game;
+    std::mutex lock;
     QString demoPassword;
-
-    QMutex mutex;
-    QWaitCondition ready;
-    bool done = false;
-    quint16 port = 0;
-    QString error;
+    std::vector<QThread *> threads; // [0] also runs the world timer
 };
 
 EmbeddedServer::EmbeddedServer() = default;
@@ -67,74 +135,66 @@ QUrl EmbeddedServer::start(const Options &options)
     m_error.clear();
     m_base = QUrl();
     auto impl = std::make_unique<Impl>();
-    Impl *d = impl.get();
 
-    d->thread = QThread::create([d, options] {
-        GameServer game;
-        GameServer::Settings s;
-        s.dbPath = options.dbPath;
-        s.seed = options.seed;
-        s.timeScale = options.timeScale;
-        s.demoPassword = options.demoPassword;
-        s.passwordIterations = options.passwordIterations;
-        s.fixedClock = options.fixedClock;
-        s.startMs = options.startMs;
-
-        QObject context;
-        std::unique_ptr<HttpFront> http;
-        QTimer timer;
-        QString error;
-        quint16 port = 0;
-        if (!game.open(s)) {
-            error = game.error();
-        } else {
-            http = std::make_unique<HttpFront>(game);
-            port = http->listen(QHostAddress(options.bindAddress), options.port);
-            if (port == 0)
-                error = QStringLiteral("cannot listen on %1:%2").arg(options.bindAddress).arg(options.port);
-        }
-        if (error.isEmpty() && !options.fixedClock) {
-            QObject::connect(&timer, &QTimer::timeout, &context, [&game] { game.tick(); });
-            timer.start(std::max(10, options.tickMs));
-        }
-        {
-            QMutexLocker lock(&d->mutex);
-            d->error = error;
-            d->port = port;
-            d->game = error.isEmpty() ? &game : nullptr;
-            d->context = error.isEmpty() ? &context : nullptr;
-            d->demoPassword = options.demoPassword.isEmpty() ? game.generatedDemoPassword() : options.demoPassword;
-            d->done = true;
-            d->ready.wakeAll();
-        }
-        if (!error.isEmpty())
-            return;
-        QEventLoop loop;
-        loop.exec();
-        timer.stop();
-        http.reset();
-        QMutexLocker lock(&d->mutex);
-        d->game = nullptr;
-        d->context = nullptr;
-    });
-    d->thread->setObjectName(QStringLiteral("quellmare-server"));
-    d->thread->start();
-    {
-        QMutexLocker lock(&d->mutex);
-        while (!d->done)
-            d->ready.wait(&d->mutex);
-    }
-    if (!d->error.isEmpty()) {
-        m_error = d->error;
-        d->thread->wait();
-        delete d->thread;
+    GameServer::Settings s;
+    s.dbPath = options.dbPath;
+    s.seed = options.seed;
+    s.timeScale = options.timeScale;
+    s.demoPassword = options.demoPassword;
+    s.passwordIterations = options.passwordIterations;
+    s.fixedClock = options.fixedClock;
+    s.startMs = options.startMs;
+    if (!impl->game.open(s)) {
+        m_error = impl->game.error();
         return {};
     }
+    impl->demoPassword = options.demoPassword.isEmpty() ? impl->game.generatedDemoPassword() : options.demoPassword;
+
+    const QHostAddress address(options.bindAddress);
+    if (address.isNull()) {
+        m_error = QStringLiteral("not an address: %1").arg(options.bindAddress);
+        return {};
+    }
+    const int count = options.httpThreads > 0 ? std::min(options.httpThreads, 64)
+                                              : std::clamp(QThread::idealThreadCount() / 2, 1, 4);
+    quint16 port = options.port;
+    std::vector<int> fds;
+    for (int i = 0; i < count; ++i) {
+        const int fd = listenShared(address, &port);
+        if (fd < 0)
+            break;
+        fds.push_back(fd);
+    }
+    if (fds.empty()) {
+        m_error = QStringLiteral("cannot listen on %1:%2").arg(options.bindAddress).arg(options.port);
+        return {};
+    }
+
+    Impl *d = impl.get();
+    for (size_t i = 0; i < fds.size(); ++i) {
+        const int fd = fds[i];
+        const bool world = i == 0 && !options.fixedClock;
+        const int tickMs = std::max(10, options.tickMs);
+        QThread *t = QThread::create([d, fd, world, tickMs] {
+            QTimer timer;
+            if (world) {
+                QObject::connect(&timer, &QTimer::timeout, [d] {
+                    std::lock_guard<std::mutex> hold(d->lock);
+                    d->game.tick();
+                });
+                timer.start(tickMs);
+            }
+            serveHttp(fd, d->game, d->lock);
+        });
+        t->setObjectName(QStringLiteral("quellmare-http-%1").arg(i));
+        t->start();
+        d->threads.push_back(t);
+    }
     m_impl = std::move(impl);
-    QString host = options.bindAddress;
-    if (host.contains(u':'))
+    QString host = address.toString();
+    if (address.protocol() == QAbstractSocket::IPv6Protocol)
         host = u'[' + host + u']';
-    m_base = QUrl(QStringLiteral("http://%1:%2/").arg(host).arg(d->port));
+    m_base = QUrl(QStringLiteral("http://%1:%2/").arg(host).arg(port));
     return m_base;
 }
 
@@ -142,9 +202,12 @@ void EmbeddedServer::stop()
 {
     if (!m_impl)
         return;
-    m_impl->thread->quit();
-    m_impl->thread->wait();
-    delete m_impl->thread;
+    for (QThread *t : m_impl->threads)
+        t->quit();
+    for (QThread *t : m_impl->threads) {
+        t->wait();
+        delete t;
+    }
     m_impl.reset();
 }
 
@@ -155,15 +218,10 @@ QUrl EmbeddedServer::appUrl() const
 
 void EmbeddedServer::runOnServer(const std::function<void(GameServer &)> &fn)
 {
-    if (!m_impl || !m_impl->context)
+    if (!m_impl)
         return;
-    GameServer *game = m_impl->game;
-    if (QThread::currentThread() == m_impl->thread) {
-        fn(*game);
-        return;
-    }
-    QMetaObject::invokeMethod(
-        m_impl->context, [game, &fn] { fn(*game); }, Qt::BlockingQueuedConnection);
+    std::lock_guard<std::mutex> hold(m_impl->lock);
+    fn(m_impl->game);
 }
 
 void EmbeddedServer::advance(qint64 ms)

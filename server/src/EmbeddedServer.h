@@ -10,7 +10,9 @@ namespace qms {
 
 class GameServer;
 
-// The game server run inside the client, on its own thread, on a free loopback port.
+// The game server run inside the client, on its own threads, on a free loopback port.
+// Several threads share the listening port and speak HTTP; the game itself runs one request at a
+// time under a lock, so its database and world never see two callers at once.
 class EmbeddedServer
 {
 public:
@@ -26,6 +28,7 @@ public:
         bool fixedClock = false;    // tests: world time moves only through advance()
         qint64 startMs = 0;         // with fixedClock: the start time (0 = now)
         int tickMs = 250;           // world timer period in real time (ignored with fixedClock)
+        int httpThreads = 0;        // threads that parse and answer HTTP; 0: up to 4, by cores
     };
 
     EmbeddedServer();
@@ -47,7 +50,7 @@ public:
     // (then it is shown once and only its hash is kept).
     QString demoPassword() const;
 
-    // Runs code on the server thread and waits for it (tests, benchmarks).
+    // Runs code with the game to itself (tests, benchmarks): waits for the request in progress.
     void runOnServer(const std::function<void(GameServer &)> &fn);
     // Moves a fixed clock on and runs the world timer.
     void advance(qint64 ms);
