@@ -11,8 +11,9 @@ GameMessageView {
     slider: sliderTemplate
     visible: GameMessage.showing
 
-    // Sizes are authored for a 1600 x 900 screen and scaled with the window.
-    readonly property real unit: Math.max(0.4, Math.min(width / 1600, height / 900))
+    // Sizes are authored in units where the widest card (900 plus padding) fits 1000 across and a
+    // long question fits 900 down; a phone held upright is bound by its width.
+    readonly property real unit: Math.max(0.4, Math.min(width / 1000, height / 900))
     readonly property real pad: 36 * unit
     readonly property real bodyPixelSize: GameMessage.fontSize * unit
 

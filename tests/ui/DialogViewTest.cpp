@@ -44,7 +44,14 @@ const char *kLongBody =
 
 } // namespace
 
-class DialogViewTest : public CoreFixture, public ::testing::WithParamInterface<bool>
+struct Screen
+{
+    QSize size;
+    bool art;
+    const char *name;
+};
+
+class DialogViewTest : public CoreFixture, public ::testing::WithParamInterface<Screen>
 {
 protected:
     void SetUp() override
@@ -136,9 +143,9 @@ protected:
 
 TEST_P(DialogViewTest, LongQuestionWithSliderBalanceAndTwoButtons)
 {
-    const bool art = GetParam();
-    const QSize size(1280, 720);
-    load(size, art);
+    const QSize size = GetParam().size;
+    const QString name = GetParam().name;
+    load(size, GetParam().art);
     ASSERT_TRUE(GameMessage::DialogExists());
 
     int64_t fee = -1;
@@ -162,7 +169,7 @@ TEST_P(DialogViewTest, LongQuestionWithSliderBalanceAndTwoButtons)
                              "messageClose", "priceSlider"})
         EXPECT_TRUE(onScreen(find(name), size)) << name;
 
-    const QImage shot = grab(art ? "dialog-long.png" : "dialog-long-glyphs.png");
+    const QImage shot = grab("dialog-long-" + name + ".png");
     ASSERT_FALSE(shot.isNull());
 
     click(find("button1"));
@@ -173,7 +180,7 @@ TEST_P(DialogViewTest, LongQuestionWithSliderBalanceAndTwoButtons)
     EXPECT_EQ(content->childItems().size(), 2);
     EXPECT_EQ(find("priceSlider"), nullptr);
     EXPECT_FALSE(find("messageBalance")->isVisible());
-    grab(art ? "dialog-short.png" : "dialog-short-glyphs.png");
+    grab("dialog-short-" + name + ".png");
 
     click(find("button1"));
     EXPECT_FALSE(content->isVisible());
@@ -193,5 +200,9 @@ TEST_F(DialogViewTest, SceneCompletionAlreadySeesItsDialog)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Icons, DialogViewTest, ::testing::Values(true, false),
-                         [](const auto &info) { return info.param ? "ArtImages" : "TextGlyphs"; });
+// The window's usual size with the art library's icons, its smallest size with text glyphs, and
+// a tall phone-like screen.
+INSTANTIATE_TEST_SUITE_P(Screens, DialogViewTest,
+                         ::testing::Values(Screen{{1280, 720}, true, "wide"}, Screen{{800, 500}, false, "small"},
+                                           Screen{{720, 1280}, true, "tall"}),
+                         [](const auto &info) { return std::string(info.param.name); });
