@@ -57,5 +57,7 @@ void blit(QImage &dst, const QImage &top, int x, int y);
 
 // The coloured horse of a look with its effects, without saddle or special parts (uncached).
 QImage horseLayer(const RunnerLook &look, Pose pose, int frame);
+// The look's saddle with its number, cached (the standing view always uses the dark rim style).
+QImage numberedSaddle(const RunnerLook &look, bool standingView);
 
 } // namespace qm::art::detail

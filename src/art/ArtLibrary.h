@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -117,6 +118,10 @@ struct RunnerLook
 // The coloured, saddled, numbered frame with the look's effects and special parts (the bird
 // is separate: it flies in on its own). Cached per look, pose and frame.
 QImage runnerFrame(const RunnerLook &look, Pose pose, int frame = 0);
+
+// Draws every frame of the looks at once on worker threads and caches them, so a race set-up
+// pays once and the first stride never waits. Call it from the main thread.
+void prepareRunnerFrames(const QList<RunnerLook> &looks);
 
 // ---------------------------------------------------------------------------------------------
 // Portraits (head) and their parts

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace qm::art {
 
@@ -491,18 +492,19 @@ double gallopStrideSeconds()
 QImage standing(bool eyesOpen)
 {
     return cached(eyesOpen ? QStringLiteral("tpl/standing/1") : QStringLiteral("tpl/standing/0"),
-                  [&] { return drawHorse(grounded(standingPose(eyesOpen), 0)); });
+                  [&] { return drawHorse(grounded(standingPose(eyesOpen), 0)).convertToFormat(QImage::Format_ARGB32); });
 }
 
 QImage gallop(int frame)
 {
     const int f = ((frame % kGallopFrames) + kGallopFrames) % kGallopFrames;
-    return cached(QStringLiteral("tpl/gallop/%1").arg(f), [&] { return drawHorse(gallopPose(f)); });
+    return cached(QStringLiteral("tpl/gallop/%1").arg(f), [&] { return drawHorse(gallopPose(f)).convertToFormat(QImage::Format_ARGB32); });
 }
 
-QPointF saddleCentre(Pose pose, int frame)
+namespace {
+
+QPointF computeSaddleCentre(const HorsePose &s)
 {
-    const HorsePose s = pose == Pose::Gallop ? gallopPose(frame) : grounded(standingPose(true), 0);
     // The saddle rides the back just behind the withers and follows the body's bob and tilt.
     QTransform t;
     t.translate(0, s.bodyDy);
@@ -510,6 +512,23 @@ QPointF saddleCentre(Pose pose, int frame)
     t.rotate(s.pitch * 180 / kPi);
     t.translate(-124, -100);
     return t.map(QPointF(120, 94));
+}
+
+} // namespace
+
+QPointF saddleCentre(Pose pose, int frame)
+{
+    // Posing runs path geometry, so the centres are worked out once.
+    static const std::vector<QPointF> centres = [] {
+        std::vector<QPointF> c;
+        c.push_back(computeSaddleCentre(grounded(standingPose(true), 0)));
+        for (int f = 0; f < kGallopFrames; ++f)
+            c.push_back(computeSaddleCentre(gallopPose(f)));
+        return c;
+    }();
+    if (pose != Pose::Gallop)
+        return centres[0];
+    return centres[1 + ((frame % kGallopFrames) + kGallopFrames) % kGallopFrames];
 }
 
 QPoint birdPerch()

@@ -102,21 +102,38 @@ QImage toArgb(const QImage &src)
 QImage colorSwap(const QImage &src, const QColor &red, const QColor &green)
 {
     QImage out = toArgb(src).copy();
-    const int gr = green.red(), gg = green.green(), gb = green.blue();
-    const int rr = red.red(), rg = red.green(), rb = red.blue();
-    for (int y = 0; y < out.height(); ++y) {
+    // e * colour / 255 for every excess e, per channel: one table look-up per pixel.
+    uint8_t tg[3][256], tr[3][256];
+    const int gc[3] = {green.red(), green.green(), green.blue()};
+    const int rc[3] = {red.red(), red.green(), red.blue()};
+    for (int c = 0; c < 3; ++c)
+        for (int e = 0; e < 256; ++e) {
+            tg[c][e] = uint8_t((e * gc[c] + 127) / 255);
+            tr[c][e] = uint8_t((e * rc[c] + 127) / 255);
+        }
+    const int w = out.width(), h = out.height();
+    for (int y = 0; y < h; ++y) {
         QRgb *line = reinterpret_cast<QRgb *>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x) {
+        for (int x = 0; x < w; ++x) {
             const QRgb p = line[x];
-            const int r = qRed(p), g = qGreen(p), b = qBlue(p);
-            const int ge = g - std::max(r, b);
-            const int re = r - std::max(g, b);
-            if (ge <= 0 && re <= 0)
+            if (qAlpha(p) == 0)
                 continue;
-            const int m = std::min({r, g, b});
-            const int e1 = std::max(ge, 0), e2 = std::max(re, 0);
-            line[x] = qRgba(clamp255(m + (e1 * gr + e2 * rr + 127) / 255), clamp255(m + (e1 * gg + e2 * rg + 127) / 255),
-                            clamp255(m + (e1 * gb + e2 * rb + 127) / 255), qAlpha(p));
+            const int r = qRed(p), g = qGreen(p), b = qBlue(p);
+            int e = 0;
+            const uint8_t(*t)[256] = nullptr;
+            int m = 0;
+            if (g > r && g > b) {
+                e = g - std::max(r, b);
+                m = std::min(r, b);
+                t = tg;
+            } else if (r > g && r > b) {
+                e = r - std::max(g, b);
+                m = std::min(g, b);
+                t = tr;
+            } else {
+                continue;
+            }
+            line[x] = qRgba(clamp255(m + t[0][e]), clamp255(m + t[1][e]), clamp255(m + t[2][e]), qAlpha(p));
         }
     }
     return out;
