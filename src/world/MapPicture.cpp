@@ -262,14 +262,17 @@ void deciduousTree(QPainter &p, const QPointF &c, double r, const QColor &leaf, 
     shadowEllipse(p, c + QPointF(0, r * 0.35), r, r * 0.8);
     fillRect(p, QRectF(c.x() - r * 0.16, c.y(), r * 0.32, r * 0.75), QColor(0x8a, 0x5a, 0x32), 2.5, 2);
     const QColor body = snow ? QColor(0xea, 0xf2, 0xfb) : leaf;
-    QPainterPath crown;
-    crown.addEllipse(c + QPointF(-r * 0.45, -r * 0.05), r * 0.62, r * 0.55);
-    crown.addEllipse(c + QPointF(r * 0.45, -r * 0.05), r * 0.62, r * 0.55);
-    crown.addEllipse(c + QPointF(0, -r * 0.45), r * 0.7, r * 0.62);
-    crown = crown.simplified();
-    p.setPen(outline(snow ? QColor(0x90, 0xa8, 0xc4) : leaf, 3));
+    // Three puffs: outlined together first, then filled, so only the outer edge shows.
+    const QPointF puffs[] = {c + QPointF(-r * 0.45, -r * 0.05), c + QPointF(r * 0.45, -r * 0.05),
+                             c + QPointF(0, -r * 0.45)};
+    const QSizeF radii[] = {{r * 0.62, r * 0.55}, {r * 0.62, r * 0.55}, {r * 0.7, r * 0.62}};
+    p.setPen(Qt::NoPen);
+    p.setBrush(lineOf(snow ? QColor(0x90, 0xa8, 0xc4) : leaf));
+    for (int i = 0; i < 3; ++i)
+        p.drawEllipse(puffs[i], radii[i].width() + 1.5, radii[i].height() + 1.5);
     p.setBrush(body);
-    p.drawPath(crown);
+    for (int i = 0; i < 3; ++i)
+        p.drawEllipse(puffs[i], radii[i].width() - 1.5, radii[i].height() - 1.5);
     p.setPen(Qt::NoPen);
     p.setBrush(snow ? QColor(255, 255, 255) : leaf.lighter(128));
     p.drawEllipse(c + QPointF(-r * 0.2, -r * 0.6), r * 0.32, r * 0.22);
