@@ -228,6 +228,11 @@ QString RunnerData::OutputHappy() const
     return QStringLiteral("<color=#990000>Depressed</color>");
 }
 
-float RunnerData::GetSalePriceEvo() const { return float(std::pow(1.8, double(breeding) - 31.0) * 3000.0); }
+// Single precision throughout, as the fees derived from it are truncated from this float.
+float RunnerData::GetSalePriceEvo() const
+{
+    const float base = float(std::pow(double(1.8f), double(breeding) - 31.0));
+    return base * 3000.0f;
+}
 
 } // namespace qm
