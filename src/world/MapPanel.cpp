@@ -52,13 +52,14 @@ MapPanel::MapPanel()
 
 const QStringList &MapPanel::ClosableNames()
 {
+    // Both airport views: the tabbed one and the compact dialog.
     static const QStringList names = {
-        "Airport",        "Stables",         "SaddleDesigner",   "RandomColorSelector", "StudFarmPanel",
-        "MarketPanel",    "HorseList",       "RaceList",         "TeamDetailPanel",     "TeamAdminPanel",
-        "Haystack",       "BettingPanel",    "RaceResults",      "CityHall",            "ShopPanel",
-        "BlacksmithPanel", "ScienceLabPanel", "ScienceNag",      "Achievement",         "TrainerSelection",
-        "HorseDesigner",  "FriendList",      "HallOfFlamePanel", "PlayerProfile",       "RunnerDetail",
-        "Races",
+        "AirportNew",       "Airport",         "Stables",         "SaddleDesigner", "RandomColorSelector",
+        "StudFarmPanel",    "MarketPanel",     "HorseList",       "RaceList",       "TeamDetailPanel",
+        "TeamAdminPanel",   "Haystack",        "BettingPanel",    "RaceResults",    "CityHall",
+        "ShopPanel",        "BlacksmithPanel", "ScienceLabPanel", "ScienceNag",     "Achievement",
+        "TrainerSelection", "HorseDesigner",   "FriendList",      "HallOfFlamePanel", "PlayerProfile",
+        "RunnerDetail",     "Races",
     };
     return names;
 }
