@@ -19,6 +19,7 @@ namespace {
 
 constexpr qint64 kSessionSeconds = 30 * 24 * 3600;
 constexpr qint64 kResetSeconds = 24 * 3600;
+constexpr qint64 kDeletionSeconds = 14 * 24 * 3600;
 constexpr qint64 kStartCash = 25000;
 
 bool plausibleEmail(const QString &e)
@@ -218,6 +219,26 @@ const std::vector<const char *> kSteps = {
 };
 
 } // namespace
+
+void accountHousekeeping(ServerContext &ctx)
+{
+    const qint64 now = ctx.clock.now();
+    Db::Transaction tx(ctx.db);
+    ctx.db.exec("DELETE FROM sessions WHERE created<=?", now - kSessionSeconds);
+    // The account's personal data goes; its horses return to the game so that race history
+    // and other players' results stay whole.
+    const qint64 due = now - kDeletionSeconds;
+    ctx.db.exec("DELETE FROM sessions WHERE player_id IN "
+                "(SELECT id FROM players WHERE deletion_requested>0 AND deletion_requested<=?)", due);
+    ctx.db.exec("DELETE FROM items WHERE owner_id IN "
+                "(SELECT id FROM players WHERE deletion_requested>0 AND deletion_requested<=?)", due);
+    ctx.db.exec("UPDATE horses SET owner_id=0, entered_race=0 WHERE owner_id IN "
+                "(SELECT id FROM players WHERE deletion_requested>0 AND deletion_requested<=?)", due);
+    ctx.db.exec("UPDATE players SET username='Former player ' || id, email='', pw_hash='', reset_hash='', reset_until=0, "
+                "cash=0, cash2=0, hbucks=0, country_id=0, deletion_requested=-1 "
+                "WHERE deletion_requested>0 AND deletion_requested<=?", due);
+    tx.commit();
+}
 
 QString openSession(ServerContext &ctx, qint64 playerId)
 {

@@ -78,6 +78,11 @@ HttpAnswer GameServer::handle(const QString &path, const QByteArray &query, cons
 
 void GameServer::tick()
 {
+    const qint64 now = m_clock.now();
+    if (now - m_lastHousekeeping >= 3600) {
+        m_lastHousekeeping = now;
+        accountHousekeeping(m_ctx);
+    }
     tickRaceModule(m_ctx);
     tickStableModule(m_ctx);
 }

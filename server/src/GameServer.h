@@ -63,6 +63,7 @@ private:
     Router m_router;
     QString m_error;
     QString m_generatedDemoPassword;
+    qint64 m_lastHousekeeping = 0;
 };
 
 } // namespace qms

@@ -13,6 +13,8 @@ bool registerWorldModule(Router &router, ServerContext &ctx);
 
 // Seeds the demo player on first start; returns the password when it had to make one up.
 QString seedDemoPlayer(ServerContext &ctx, const QString &password, bool *ok);
+// Drops expired sessions and carries out deletion requests older than two weeks.
+void accountHousekeeping(ServerContext &ctx);
 // A fresh session for a player; the token itself is only ever returned, never stored.
 QString openSession(ServerContext &ctx, qint64 playerId);
 

@@ -39,11 +39,11 @@ void getCountries(Request &req, Reply &out)
     int n = 0;
     while (q.next()) {
         const std::string c = "c" + std::to_string(n++);
-        out.set(c + "cid", q.i64(0));
-        out.set(c + "cname", q.str(1));
-        out.set(c + "creq", q.i64(2));
-        out.set(c + "players", present.value(q.i64(0)));
-        out.set(c + "ctab", q.i64(3));
+        out.add(c + "cid", QString::number(q.i64(0)));
+        out.add(c + "cname", q.str(1));
+        out.add(c + "creq", QString::number(q.i64(2)));
+        out.add(c + "players", present.value(q.i64(0)));
+        out.add(c + "ctab", QString::number(q.i64(3)));
     }
     out.set("countries", n);
 }

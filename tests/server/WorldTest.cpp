@@ -198,6 +198,19 @@ TEST_F(World, UnfreezeAndDeletionRequestAnswerWithMessages)
     EXPECT_GT(dbValue("SELECT deletion_requested FROM players WHERE id=?", demoId), 0);
     const Answer again = post(QStringLiteral("request-platform-data-delete-logged-in.php"), {}, token);
     EXPECT_NE(again.str("message"), a.str("message"));
+
+    // Nothing happens before two weeks are up; then the account's personal data is gone and its
+    // horses go back to the game.
+    const qint64 horses = dbValue("SELECT COUNT(*) FROM horses WHERE owner_id=?", demoId);
+    server.advance(13LL * 24 * 3600 * 1000);
+    EXPECT_FALSE(post(QStringLiteral("get-my-details.php"), {}, token).has("sesslost"));
+    server.advance(2LL * 24 * 3600 * 1000);
+    EXPECT_TRUE(post(QStringLiteral("get-my-details.php"), {}, token).has("sesslost"));
+    EXPECT_TRUE(signInDemo().isEmpty());
+    EXPECT_EQ(dbValue("SELECT COUNT(*) FROM horses WHERE owner_id=?", demoId), 0);
+    EXPECT_EQ(dbValue("SELECT COUNT(*) FROM horses WHERE owner_id=0"), dbValue("SELECT COUNT(*) FROM horses"));
+    EXPECT_GT(horses, 0);
+    EXPECT_EQ(dbValue("SELECT COUNT(*) FROM players WHERE username='demo' OR pw_hash<>'' AND id=?", demoId), 0);
 }
 
 TEST_F(World, UnknownScriptsAndOversizedTextAreRefused)
