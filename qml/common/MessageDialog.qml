@@ -89,9 +89,12 @@ GameMessageView {
                     objectName: "messageBody"
                     width: bodyBox.width
                     height: Math.max(implicitHeight, bodyBox.height)
+                    rightPadding: 14 * root.unit // room for the scroll mark
+                    leftPadding: bodyCentered ? rightPadding : 0
                     textFormat: Text.RichText
                     wrapMode: Text.Wrap
-                    horizontalAlignment: GameMessage.bodyCentered ? Text.AlignHCenter : Text.AlignLeft
+                    readonly property bool bodyCentered: GameMessage.bodyCentered
+                    horizontalAlignment: bodyCentered ? Text.AlignHCenter : Text.AlignLeft
                     verticalAlignment: Text.AlignVCenter
                     text: RichText.html(GameMessage.body, Math.round(root.bodyPixelSize * 1.1))
                     color: Theme.ink
@@ -99,6 +102,19 @@ GameMessageView {
                     font.family: Theme.fontFamily
                     font.pixelSize: root.bodyPixelSize
                     onLinkActivated: link => GameManager.HandleGenericLinks(link)
+                }
+
+                // Where in a long text the reader is.
+                Rectangle {
+                    visible: bodyBox.interactive
+                    parent: bodyBox
+                    anchors.right: parent.right
+                    y: bodyBox.visibleArea.yPosition * bodyBox.height
+                    width: 8 * root.unit
+                    height: bodyBox.visibleArea.heightRatio * bodyBox.height
+                    radius: width / 2
+                    color: Theme.leather
+                    opacity: 0.6
                 }
             }
 

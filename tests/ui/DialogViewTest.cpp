@@ -200,6 +200,25 @@ TEST_F(DialogViewTest, SceneCompletionAlreadySeesItsDialog)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
+// A notice far longer than the screen scrolls inside the card; header and button stay reachable.
+TEST_F(DialogViewTest, VeryLongNoticeScrollsInsideTheCard)
+{
+    const QSize size(800, 500);
+    load(size, false);
+    QString body;
+    while (body.size() < 2500)
+        body += "Your horse <color=#005500>Quiet Thunder</color> finished the course and rests now. ";
+    GameMessage::AddMessage(body, "Race Report");
+    for (const char *name : {"messageHeader", "button1"})
+        EXPECT_TRUE(onScreen(find(name), size)) << name;
+    QQuickItem *text = find("messageBody");
+    ASSERT_NE(text, nullptr);
+    EXPECT_GT(text->height(), text->parentItem()->parentItem()->height()); // taller than its viewport
+    EXPECT_EQ(GameMessage::instance()->fontSize(), 28);
+    grab("dialog-very-long.png");
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
 // The window's usual size with the art library's icons, its smallest size with text glyphs, and
 // a tall phone-like screen.
 INSTANTIATE_TEST_SUITE_P(Screens, DialogViewTest,
