@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "art/ArtLibrary.h"
+#include "core/Config.h"
+#include "core/GameManager.h"
+#include "core/Login.h"
+#include "model/PlayerData.h"
+#include "model/RaceData.h"
+#include "platform/Clock.h"
+#include "platform/FrameTicker.h"
+#include "platform/Platform.h"
+#include "platform/QtHttpClient.h"
+#include "platform/Tweens.h"
+#include "race/RaceBackground.h"
+#include "race/Races.h"
+#include "ui/common/GameMessage.h"
+
+#include "EmbeddedServer.h"
+
+using namespace qm;
+
+namespace {
+
+template <typename Pred>
+bool waitFor(Pred pred, int ms = 5000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!pred() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return pred();
+}
+
+} // namespace
+
+// The race view against the substitute server: signs in as the demo player and plays races one
+// after another, taking pictures at the countdown, mid-race, the photo and the finish.
+class RaceServerCycleTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Platform::installFakes(dir.path());
+        Platform::get().http = std::make_shared<QtHttpClient>();
+        qms::EmbeddedServer::Options o;
+        o.dbPath = dir.path() + "/world.sqlite";
+        o.seed = 11;
+        o.demoPassword = "meadow-test";
+        o.passwordIterations = 1000;
+        o.fixedClock = true;
+        o.timeScale = 4; // a race every 30 s
+        const QUrl base = server.start(o);
+        ASSERT_FALSE(base.isEmpty()) << server.error().toStdString();
+        Config::SetServer(base.toString());
+        Clock::setFixed(1'800'000'000'000LL);
+        Tweens::instance().clear();
+        GameManager::ResetForTests();
+        GameMessage::ResetForTests();
+        Login::ResetForTests();
+        RaceBackground::Reset();
+        Races::instance()->ResetForTests();
+        gm = GameManager::instance();
+        gm->Start();
+        gm->player->auth_token = server.issueDemoToken();
+        Login::LoginNoVerify(QString());
+        ASSERT_TRUE(waitFor([this] { return gm->scene() == "Main"; }));
+
+        view = std::make_unique<QQuickView>();
+        view->engine()->addImportPath(QStringLiteral("qrc:/"));
+        view->engine()->setOutputWarningsToStandardError(false);
+        QObject::connect(view->engine(), &QQmlEngine::warnings, [this](const QList<QQmlError> &ws) {
+            for (const QQmlError &w : ws)
+                warnings << w.toString();
+        });
+        art::installArtImageProvider(view->engine());
+        auto *component = new QQmlComponent(view->engine(), view.get());
+        component->setData("import QtQuick\nimport Quellmare\nItem { RaceView { anchors.fill: parent } }",
+                           QUrl("qrc:/RaceCycleHost.qml"));
+        ASSERT_TRUE(component->isReady()) << component->errorString().toStdString();
+        view->setContent(component->url(), component, component->create());
+        view->resize(1280, 720);
+        view->rootObject()->setSize(QSizeF(1280, 720));
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    }
+    void TearDown() override
+    {
+        view.reset();
+        Races::instance()->ResetForTests();
+        Tweens::instance().clear();
+        GameMessage::ResetForTests();
+        GameManager::ResetForTests();
+        Clock::useSystem();
+        server.stop();
+    }
+
+    // One frame of game time on both sides, with the answers that arrived meanwhile.
+    void Frame()
+    {
+        Clock::advanceMs(33);
+        server.advance(33);
+        FrameTicker::instance().advance(0.033);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    }
+    void Shot(const QString &name) { view->grabWindow().save(QDir::temp().filePath(name)); }
+
+    QTemporaryDir dir;
+    qms::EmbeddedServer server;
+    GameManager *gm = nullptr;
+    std::unique_ptr<QQuickView> view;
+    QStringList warnings;
+};
+
+TEST_F(RaceServerCycleTest, PlaysTwoRacesInARowFromTheServer)
+{
+    Races *races = Races::instance();
+    races->Init();
+    std::vector<qint64> played;
+    int frames = 0;
+    const int budget = 30 * 60 * 4; // four minutes of game time
+    while (played.size() < 2 && frames < budget) {
+        while (races->phase != Races::Phase::CountingDown && frames < budget)
+            Frame(), ++frames;
+        const QString n = QString::number(played.size() + 1);
+        ASSERT_TRUE(races->race) << "no race came";
+        EXPECT_EQ(races->race->status, 3);
+        EXPECT_EQ(races->runners.size(), races->race->horses.size());
+        EXPECT_GE(races->runners.size(), 2u);
+        Frame();
+        Shot("cycle" + n + "_countdown.png");
+        while (races->phase == Races::Phase::CountingDown && frames < budget)
+            Frame(), ++frames;
+        float T = 0;
+        for (const TrackRunner *r : races->processRunners)
+            T = std::max(T, r->timing.totalTime);
+        bool mid = false, photo = false;
+        while (races->phase != Races::Phase::Finished && frames < budget) {
+            Frame(), ++frames;
+            if (!mid && races->raceClock > T * 0.5f) {
+                Shot("cycle" + n + "_mid.png");
+                mid = true;
+            }
+            if (!photo && races->phase == Races::Phase::PhotoPause) {
+                Shot("cycle" + n + "_photo.png");
+                photo = true;
+            }
+        }
+        ASSERT_EQ(races->phase, Races::Phase::Finished);
+        EXPECT_EQ(races->runnersOverLine, int(races->runners.size()));
+        Shot("cycle" + n + "_finish.png");
+        played.push_back(races->race->raceID);
+    }
+    ASSERT_EQ(played.size(), 2u);
+    EXPECT_NE(played[0], played[1]);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
