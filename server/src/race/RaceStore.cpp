@@ -660,6 +660,7 @@ bool writeRace(
     if (!q.next())
         return false;
     const int status = q.i32(5);
+    out.reserve(out.size() + 24 + (card && status >= 2 ? 20 * size_t(std::max<qint64>(0, q.i64(3))) : 0));
     const qint64 now = ctx.clock.nowMs();
     put(out, p + "raceid", num(raceId));
     put(out, p + "sraceid", num(raceId));
