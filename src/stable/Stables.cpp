@@ -335,6 +335,7 @@ void Stables::SetScrollGeometry(double contentWidth, double viewportWidth)
 {
     m_contentWidth = contentWidth;
     m_viewportWidth = viewportWidth;
+    updateArrows();
 }
 
 void Stables::updateArrows()
