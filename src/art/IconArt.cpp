@@ -156,20 +156,22 @@ QImage drawIcon(const QString &name)
         QLinearGradient g(8, 0, 56, 0);
         g.setColorAt(0, full ? QColor(90, 160, 240) : QColor(150, 150, 160));
         g.setColorAt(1, full ? QColor(40, 100, 200) : QColor(110, 110, 120));
-        if (full) {
-            // Oats heaped over the rim.
-            QPainterPath oats;
-            oats.addEllipse(QRectF(8, 12, 48, 20));
-            inked(p, oats, QColor(240, 200, 90), 2.5);
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(200, 150, 50));
-            for (int i = 0; i < 8; ++i)
-                p.drawEllipse(QPointF(14 + i * 5, 18 + (i % 3) * 3), 2, 1.2);
-        }
         inked(p, b, g, 3);
         p.setPen(QPen(QColor(255, 255, 255, 120), 3));
         p.drawLine(QPointF(14, 30), QPointF(50, 30));
         p.drawLine(QPointF(16, 50), QPointF(48, 50));
+        if (full) {
+            // Oats heaped over the rim.
+            QPainterPath oats;
+            oats.moveTo(8, 23);
+            oats.cubicTo(12, 8, 52, 8, 56, 23);
+            oats.closeSubpath();
+            inked(p, oats, QColor(240, 200, 90), 2.5);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(200, 150, 50));
+            for (int i = 0; i < 8; ++i)
+                p.drawEllipse(QPointF(15 + i * 5, 16 + (i % 3) * 2.5), 2, 1.2);
+        }
     } else if (name == QLatin1String("trainerHat") || name == QLatin1String("trainerHatGrey")) {
         const bool ready = name == QLatin1String("trainerHat");
         const QColor c = ready ? QColor(230, 70, 60) : QColor(150, 150, 160);

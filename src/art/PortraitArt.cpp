@@ -465,7 +465,7 @@ QImage portrait(const PortraitLook &look)
         p.drawImage(0, 0, head);
         if (look.hat == 0) {
             const QImage bow = fx::colorSwap(hatSprite(QStringLiteral("hat_0")), look.col2, look.col1);
-            p.drawImage(QRectF(40, 8, 30, 30), bow);
+            p.drawImage(QRectF(40, 0, 38, 38), bow);
         } else if (look.hat >= 1 && look.hat <= 3) {
             const QImage big = drawBirthdayHat(look.hat);
             const QImage coloured = fx::paletteSwap(big, saddlePalette(look.hatBase, look.hatSecond));

@@ -353,7 +353,12 @@ void drawNumber(QImage &img, int n, const QColor &col3, const QColor &col4, int 
         rim = QColor(245, 245, 245, 230);
     else if (b4 != b3 && !standingView)
         width = 1.2;
-    outlinedText(p, area, QString::number(number), gameFont(22 * l.fontScale), col4, rim, width, l.align);
+    const QString text = QString::number(number);
+    double px = 21 * l.fontScale;
+    // Two digits must still fit the cloth.
+    while (px > 10 && QFontMetricsF(gameFont(px)).horizontalAdvance(text) > area.width() * (l.align == Qt::AlignCenter ? 0.62 : 0.5))
+        px -= 1;
+    outlinedText(p, area, text, gameFont(px), col4, rim, width, l.align);
 }
 
 } // namespace

@@ -22,39 +22,47 @@ double framePhase(int frame)
     return double(((frame % n) + n) % n) / n;
 }
 
-// A feathered wing rooted at the saddle, raised by lift (radians).
+// A feathered wing rooted at the withers, swept up and back; lift (radians) raises it.
 void drawWing(QPainter &p, QPointF root, double lift, double scale, int shade)
 {
     p.save();
     p.translate(root);
     p.rotate(-lift * 180 / kPi);
     p.scale(scale, scale);
-    // Three rows of feathers, long primaries at the back.
-    for (int row = 2; row >= 0; --row) {
-        const int feathers = 6 - row;
-        const double len = 34 + row * 14;
-        for (int i = 0; i < feathers; ++i) {
-            const double a = (-150 + i * (50.0 / feathers) - row * 4) * kPi / 180;
-            QPainterPath f;
-            const QPointF base(-8 - i * 9, -4 - row * 2);
-            const QPointF tip = base + QPointF(std::cos(a) * len, std::sin(a) * len);
-            const QPointF side(std::cos(a + kPi / 2) * 6, std::sin(a + kPi / 2) * 6);
-            f.moveTo(base - side);
-            f.quadTo((base + tip) / 2 - side * 1.4, tip);
-            f.quadTo((base + tip) / 2 + side * 1.4, base + side);
-            f.closeSubpath();
-            QLinearGradient g(base, tip);
-            g.setColorAt(0, grey(shade));
-            g.setColorAt(1, QColor(std::min(255, shade + 10), std::min(255, shade + 6), 255));
-            inked(p, f, g, 2.0);
-        }
+    const QColor tip(std::max(0, shade - 70), std::max(0, shade - 30), 255);
+    // Long flight feathers first, then the coverts over their roots.
+    for (int i = 5; i >= 0; --i) {
+        const double a = (-168 + i * 13) * kPi / 180;
+        const double len = 64 - i * 5;
+        const QPointF base(-4 - i * 3, -6 - i * 3);
+        const QPointF end = base + QPointF(std::cos(a) * len, std::sin(a) * len);
+        const QPointF side(std::cos(a + kPi / 2) * 7, std::sin(a + kPi / 2) * 7);
+        QPainterPath f;
+        f.moveTo(base - side * 0.6);
+        f.cubicTo(base - side * 1.3 + (end - base) * 0.4, end - side * 0.9, end);
+        f.cubicTo(end + side * 0.9, base + side * 1.3 + (end - base) * 0.4, base + side * 0.6);
+        f.closeSubpath();
+        QLinearGradient g(base, end);
+        g.setColorAt(0, grey(shade));
+        g.setColorAt(1, tip);
+        inked(p, f, g, 2.0);
     }
+    QPainterPath covert;
+    covert.moveTo(6, 4);
+    covert.cubicTo(-6, -26, -30, -40, -46, -34);
+    covert.cubicTo(-36, -24, -30, -14, -26, -4);
+    covert.cubicTo(-14, 2, -2, 6, 6, 4);
+    covert.closeSubpath();
+    inked(p, covert, grey(std::min(255, shade + 10)), 2.2);
+    p.setPen(QPen(grey(std::max(0, shade - 50)), 1.6, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(-10, -8), QPointF(-30, -24));
+    p.drawLine(QPointF(-4, -2), QPointF(-20, -10));
     p.restore();
 }
 
 double wingLift(int frame)
 {
-    return 0.35 + 0.45 * std::sin(2 * kPi * framePhase(frame));
+    return -0.35 + 0.4 * std::sin(2 * kPi * framePhase(frame));
 }
 
 void bolt(QPainter &p, MT19937 &mt, QPointF a, QPointF b, double width, const QColor &core, const QColor &glowCol)
@@ -246,7 +254,7 @@ QImage wingBack(int frame)
         QImage img = canvas(kFrameWidth, kFrameHeight);
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
-        drawWing(p, QPointF(132, 76), wingLift(f) + 0.25, 0.9, 200);
+        drawWing(p, QPointF(154, 70), wingLift(f) + 0.2, 1.1, 205);
         return img;
     });
 }
@@ -258,7 +266,7 @@ QImage wingFront(int frame)
         QImage img = canvas(kFrameWidth, kFrameHeight);
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
-        drawWing(p, QPointF(124, 82), wingLift(f), 1.0, 244);
+        drawWing(p, QPointF(148, 76), wingLift(f), 1.3, 246);
         return img;
     });
 }

@@ -795,8 +795,13 @@ QImage drawBillboard(int i)
         p.setBrush(s.accent);
         p.drawEllipse(m, 13, 13);
     }
-    outlinedText(p, QRectF(board.left() + 52, board.top() + 10, board.width() - 62, 40), QString::fromLatin1(s.name),
-                 gameFont(26), s.fg, QColor(0, 0, 0, 90), 1.5, Qt::AlignLeft | Qt::AlignVCenter);
+    const QString name = QString::fromLatin1(s.name);
+    const double room = board.width() - 66;
+    double px = 26;
+    while (px > 12 && QFontMetricsF(gameFont(px)).horizontalAdvance(name) > room)
+        px -= 1;
+    outlinedText(p, QRectF(board.left() + 52, board.top() + 10, room, 40), name, gameFont(px), s.fg, QColor(0, 0, 0, 90),
+                 1.5, Qt::AlignLeft | Qt::AlignVCenter);
     outlinedText(p, QRectF(board.left() + 52, board.top() + 46, board.width() - 62, 30), QString::fromLatin1(s.line),
                  gameFont(14, false), s.fg, QColor(0, 0, 0, 0), 0, Qt::AlignLeft | Qt::AlignVCenter);
     p.end();
