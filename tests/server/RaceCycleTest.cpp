@@ -208,8 +208,10 @@ TEST_F(RaceCycle, EnterBetRunAndGetPaid)
         = dbValue("SELECT prize FROM race_entries WHERE race_id=? AND horse_id=?", race, horse);
     EXPECT_EQ(cash(), afterBets + paid + triPaid + prize);
     EXPECT_EQ(dbValue("SELECT races FROM horses WHERE id=?", horse), racesBefore + 1);
-    EXPECT_EQ(dbValue("SELECT boosters FROM horses WHERE id=?", horse), 1) << "a boost lasts a number of races";
-    const int place = int(dbValue("SELECT finish_place FROM race_entries WHERE race_id=? AND horse_id=?", race, horse));
+    EXPECT_EQ(dbValue("SELECT boosters FROM horses WHERE id=?", horse), 1)
+        << "a boost lasts a number of races";
+    const int place
+        = int(dbValue("SELECT finish_place FROM race_entries WHERE race_id=? AND horse_id=?", race, horse));
     EXPECT_EQ(dbValue("SELECT substr(form, -1) FROM horses WHERE id=?", horse), place <= 9 ? place : 0);
     EXPECT_EQ(dbValue("SELECT entered_race FROM horses WHERE id=?", horse), 0);
     EXPECT_EQ(dbValue("SELECT COUNT(*) FROM bets WHERE race_id=? AND settled<>2", race), 0);
@@ -403,6 +405,41 @@ TEST_F(RaceCycle, NextBettingRaceIsTheOneOpenForBets)
     const Answer early = bet(later, 10, 1, QStringLiteral("1"));
     EXPECT_FALSE(early.has("bet"));
     EXPECT_TRUE(early.has("message"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RaceCycle, EveryScriptSurvivesGarbageWithoutChangingData)
+{
+    post(QStringLiteral("get-races.php"), {}, token); // the schedule exists before the snapshot
+    auto snapshot = [&] {
+        return std::vector<qint64> {dbValue("SELECT COUNT(*) FROM races"),
+            dbValue("SELECT COUNT(*) FROM race_entries"), dbValue("SELECT COUNT(*) FROM bets"),
+            dbValue("SELECT SUM(cash) FROM players"),
+            dbValue("SELECT COUNT(*) FROM horses WHERE entered_race<>0"),
+            dbValue("SELECT SUM(races) FROM horses")};
+    };
+    const auto before = snapshot();
+    const QString junk[] = {QStringLiteral("abc"), QStringLiteral("-1"), QStringLiteral("0"),
+        QStringLiteral("99999999999999999999999"), QStringLiteral("1;DROP TABLE races"),
+        QStringLiteral("<a href=\"event:ViewUser 1\">x</a>"), QString(4001, u'9')};
+    const char *scripts[] = {"get-next-race.php", "get-races.php", "get-race.php", "get-act-new.php",
+        "enter-horse.php", "scratch-horse.php", "get-raceable-horses.php", "newbie-race.php", "make-bet.php",
+        "get-next-betting-race.php"};
+    for (const char *script : scripts) {
+        for (const QString &v : junk) {
+            const QString enc = QString::fromLatin1(QUrl::toPercentEncoding(v));
+            const QString q = QString::fromLatin1(script)
+                + QStringLiteral("?r=%1&h=%1&cid=%1&bt=%1&a=%1&s1=%1&s2=%1&s3=%1").arg(enc);
+            const Answer a = post(q, {}, token);
+            ASSERT_EQ(a.status, 200) << script;
+            EXPECT_TRUE(a.json.isObject()) << script << " " << a.body.constData();
+            EXPECT_FALSE(a.has("success") || a.has("bet")) << script;
+        }
+    }
+    EXPECT_EQ(snapshot(), before);
 }
 
 } // namespace
