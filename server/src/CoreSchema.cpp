@@ -120,6 +120,7 @@ CREATE TABLE items(
 CREATE INDEX items_owner ON items(owner_id);
 CREATE TABLE world_meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);
 )sql",
+    "CREATE INDEX items_horse ON items(horse_id);",
 };
 
 bool migrateCoreSchema(Db &db)

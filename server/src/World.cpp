@@ -256,6 +256,22 @@ void writeHorse(qm::Json &out, const std::string &p, const Query &q, qint64 view
         num("srid", race);
 }
 
+void writeHorseItems(ServerContext &ctx, qm::Json &out, qint64 horseId)
+{
+    Query q = ctx.db.query("SELECT slot, item_id, level, cond, special1, special2, special3 FROM items "
+                           "WHERE horse_id=? AND slot IN (1,2) ORDER BY slot",
+                           horseId);
+    while (q.next()) {
+        const std::string s = "h" + std::to_string(horseId) + "itemslot" + std::to_string(q.i64(0));
+        out.set(s + "id", qm::Json(std::to_string(q.i64(1))));
+        out.set(s + "level", qm::Json(std::to_string(q.i64(2))));
+        out.set(s + "cond", qm::Json(std::to_string(q.i64(3))));
+        out.set(s + "col3", qm::Json(std::to_string(q.i64(4))));
+        out.set(s + "col4", qm::Json(std::to_string(q.i64(5))));
+        out.set(s + "col5", qm::Json(std::to_string(q.i64(6))));
+    }
+}
+
 bool writeHorseById(ServerContext &ctx, qm::Json &out, const std::string &prefix, qint64 horseId, qint64 viewerId)
 {
     const std::string sql = std::string("SELECT ") + kHorseColumns
@@ -264,6 +280,8 @@ bool writeHorseById(ServerContext &ctx, qm::Json &out, const std::string &prefix
     if (!q.next())
         return false;
     writeHorse(out, prefix, q, viewerId, ctx.clock.now());
+    q = Query();
+    writeHorseItems(ctx, out, horseId);
     return true;
 }
 

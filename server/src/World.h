@@ -36,6 +36,8 @@ void giveDemoHorses(ServerContext &ctx, qint64 playerId);
 extern const char *const kHorseColumns;
 // Writes one horse under a key prefix ("myh0", "h", ...) with the keys the client's runner reads.
 void writeHorse(qm::Json &out, const std::string &prefix, const Query &row, qint64 viewerId, qint64 now);
+// The items a horse wears in its two slots ("h" + id + "itemslot1id", ...), independent of prefix.
+void writeHorseItems(ServerContext &ctx, qm::Json &out, qint64 horseId);
 // Same, looked up by id; false when there is no such horse.
 bool writeHorseById(ServerContext &ctx, qm::Json &out, const std::string &prefix, qint64 horseId, qint64 viewerId);
 

@@ -1,5 +1,6 @@
 // Countries and travel, the stables, and the account requests of the settings panel.
 #include <algorithm>
+#include <vector>
 
 #include <QHash>
 
@@ -133,8 +134,14 @@ void stables(Request &req, Reply &out)
     Query h = db.query(sql.c_str(), owner);
     int n = 0;
     const qint64 now = ctx.clock.now();
-    while (h.next())
+    std::vector<qint64> ids;
+    while (h.next()) {
         world::writeHorse(out.json, "myh" + std::to_string(n++), h, req.playerId, now);
+        ids.push_back(h.i64(0));
+    }
+    h = Query();
+    for (qint64 id : ids)
+        world::writeHorseItems(ctx, out.json, id);
 }
 
 void expandStables(Request &req, Reply &out)

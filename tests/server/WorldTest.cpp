@@ -118,6 +118,17 @@ TEST_F(World, StablesListOwnHorsesWithRunnerKeys)
     EXPECT_FALSE(a.str("myh0name").isEmpty());
     EXPECT_NE(a.str("myh0col1"), a.str("myh0col2"));
 
+    // Equipped items ride along under the horse's own id, whatever the prefix.
+    const qint64 first = a.str("myh0id").toLongLong();
+    dbExec("INSERT INTO items(owner_id, horse_id, item_id, slot, level, cond, special1) VALUES(?, ?, 413, 1, 2, 80, 255)", demoId,
+           first);
+    const Answer equipped = post(QStringLiteral("get-stable-horses.php"), {}, token);
+    const std::string slot = "h" + std::to_string(first) + "itemslot1";
+    EXPECT_EQ(equipped.str(slot + "id"), QStringLiteral("413"));
+    EXPECT_EQ(equipped.str(slot + "level"), QStringLiteral("2"));
+    EXPECT_EQ(equipped.str(slot + "col3"), QStringLiteral("255"));
+    EXPECT_FALSE(equipped.has("h" + std::to_string(first) + "itemslot2id"));
+
     // A frozen horse is not in the stables.
     dbExec("UPDATE horses SET alive=4 WHERE id=(SELECT MAX(id) FROM horses WHERE owner_id=?)", demoId);
     EXPECT_FALSE(post(QStringLiteral("get-stable-horses.php"), {}, token).has("myh3id"));
