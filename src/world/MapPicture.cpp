@@ -794,6 +794,23 @@ void drawRaces(QPainter &p, QSizeF, bool snow)
     for (double x = c.x() - rx; x < c.x() + rx; x += 56)
         p.drawRect(QRectF(x, c.y() - ry, 28, 2 * ry));
     p.restore();
+    // Flower beds either side of the sign.
+    MT19937 beds(7);
+    const QColor blooms[] = {QColor(0xff, 0x5a, 0x6a), QColor(0xff, 0xd8, 0x40), QColor(0xff, 0xff, 0xff),
+                             QColor(0xc8, 0x7a, 0xff)};
+    for (double dx : {-150.0, 150.0}) {
+        const QPointF b = c + QPointF(dx, 6);
+        fillEllipse(p, b, 54, 26, snow ? QColor(0xf8, 0xfb, 0xff) : QColor(0x8a, 0x5a, 0x32), 3);
+        if (snow)
+            continue;
+        fillEllipse(p, b, 44, 18, QColor(0x4a, 0xa0, 0x3a), 0);
+        p.setPen(Qt::NoPen);
+        for (int i = 0; i < 26; ++i) {
+            const double a = beds.MT_rand(0, 628) / 100.0, r = beds.MT_rand(0, 100) / 100.0;
+            p.setBrush(blooms[i % 4]);
+            p.drawEllipse(b + QPointF(std::cos(a) * 38 * r, std::sin(a) * 14 * r), 3.4, 3.4);
+        }
+    }
     // White rails.
     p.setBrush(Qt::NoBrush);
     for (double r : {half + 2.0, -half - 2.0}) {
