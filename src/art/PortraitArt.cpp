@@ -7,6 +7,7 @@
 
 #include "platform/Random.h"
 #include "platform/SpriteEffects.h"
+#include "ui/common/Utils.h"
 
 namespace qm::art {
 
@@ -423,15 +424,7 @@ BirthdayHat birthdayHat(qint64 horseId)
     const int bs = hatDraw(mt, 5, 10);
     const int c = hatDraw(mt, 5, 10);
     b.base = hsvColor(a / 20.0, bs / 10.0, c / 10.0);
-    const QColor dim(int(std::lround(b.base.red() * 0.8)), int(std::lround(b.base.green() * 0.8)), int(std::lround(b.base.blue() * 0.8)));
-    float h = 0, s = 0, v = 0;
-    dim.getHsvF(&h, &s, &v);
-    if (h < 0)
-        h = 0;
-    double nh = h + 0.15;
-    if (nh > 1)
-        nh -= 1;
-    b.second = hsvColor(nh, s, v);
+    b.second = Utils::HueShift(Utils::ColorPercent(b.base, 0.8f), 0.15f);
     return b;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/SpriteEffects.h"
+#include "ui/common/Utils.h"
 
 namespace qm::art {
 
@@ -291,18 +292,8 @@ QImage saddlePalette(const QColor &col3, const QColor &col5)
 {
     QImage pal(256, 1, QImage::Format_ARGB32);
     pal.fill(Qt::transparent);
-    auto put = [&](int i, const QColor &c, double f) {
-        pal.setPixel(i, 0, qRgba(int(std::lround(c.red() * f)), int(std::lround(c.green() * f)), int(std::lround(c.blue() * f)), 255));
-    };
-    const QColor colours[3] = {col3, col5, QColor(255, 255, 255)};
-    for (int k = 0; k < 3; ++k) {
-        put(1 + 4 * k, colours[k], 0.7);
-        put(2 + 4 * k, colours[k], 0.8);
-        put(3 + 4 * k, colours[k], 0.9);
-        put(4 + 4 * k, colours[k], 1.0);
-    }
-    put(13, QColor(0, 0, 0), 1.0);
-    return pal;
+    Utils::ColorPalette(pal, col3, col5, QColor(255, 255, 255), QColor(0, 0, 0));
+    return pal.convertToFormat(QImage::Format_ARGB32);
 }
 
 QImage saddle(int n, const QColor &col3, const QColor &col5)
@@ -344,8 +335,7 @@ void drawNumber(QImage &img, int n, const QColor &col3, const QColor &col4, int 
     QPainter p(&img);
     const NumberLayout l = saddleNumberLayout(n);
     const QRectF area(8, 12, kSaddleSize.width() - 16, kSaddleSize.height() - 16);
-    auto bright = [](const QColor &c) { return 0.299 * c.redF() + 0.587 * c.greenF() + 0.114 * c.blueF() > 0.5; };
-    const bool b4 = bright(col4), b3 = bright(col3);
+    const bool b4 = Utils::ColorIsBright(col4), b3 = Utils::ColorIsBright(col3);
     // Bright on bright gets a dark rim, dark on dark a light one; otherwise the plain style.
     QColor rim = QColor(20, 20, 20, 220);
     double width = 2.0;
