@@ -14,6 +14,21 @@ FocusScope {
 
     MeadowBackdrop { anchors.fill: parent }
 
+    // Two of the stable's horses in the paddock.
+    Image {
+        source: Login.meadowHorse(0)
+        width: 256 * scene.height / 720; height: 192 * scene.height / 720
+        x: scene.width * 0.06; y: scene.height * 0.62
+        smooth: true
+    }
+    Image {
+        source: Login.meadowHorse(1)
+        width: 230 * scene.height / 720; height: 172 * scene.height / 720
+        x: scene.width * 0.76; y: scene.height * 0.6
+        mirror: true
+        smooth: true
+    }
+
     Column {
         id: title
         anchors { horizontalCenter: card.horizontalCenter; bottom: card.top; bottomMargin: 18 }

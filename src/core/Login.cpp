@@ -1,5 +1,6 @@
 #include "core/Login.h"
 
+#include "art/ArtLibrary.h"
 #include "core/Config.h"
 #include "core/GameManager.h"
 #include "core/GameSettings.h"
@@ -60,6 +61,17 @@ void Login::onPasswordLoaded()
         password = gm->gameSettings->pw;
         emit fieldsChanged();
     }
+}
+
+QUrl Login::meadowHorse(int i) const
+{
+    art::RunnerLook bay;
+    art::RunnerLook grey;
+    grey.col1 = QColor(0xd9, 0xd4, 0xcc);
+    grey.col2 = QColor(0x6e, 0x6a, 0x66);
+    grey.col3 = QColor(0x2f, 0x6f, 0xd6);
+    grey.saddle = 3;
+    return QUrl(QStringLiteral("image://art/runner/") + (i == 0 ? bay : grey).key() + QStringLiteral("/standing"));
 }
 
 QString Login::versionText() const

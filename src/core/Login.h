@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 #include "platform/Json.h"
@@ -71,6 +72,8 @@ public:
     QString versionText() const;
     int panel() const { return m_panel; }
     bool offlineAvailable() const { return bool(playOffline); }
+    // Pictures of the horses grazing behind the sign-in card.
+    Q_INVOKABLE QUrl meadowHorse(int i) const;
 
     static void ResetForTests();
 
