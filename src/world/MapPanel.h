@@ -19,7 +19,9 @@ namespace qm {
 //
 // Other panels plug in through two registries, filled when they are created:
 //  - RegisterClosable(name, close, isOpen): what CloseAllPanels (and Init, for "Stables") may
-//    close. Names are those of ClosableNames(); "Races" is the race view, closed only while open.
+//    close. Names are those of ClosableNames(); "Races" is the race view. `close` should just
+//    hide the panel: a Close that does more (reopens another panel, steps back a page) breaks the
+//    sweep. With `isOpen` the panel is closed only while it is open.
 //  - RegisterPlace(key, open): the action behind a place on the map (keys in MapPicture::Places).
 //    A place without one is drawn closed and opens as soon as it is registered.
 class MapPanel : public qm::Panel // qualified: the QML type registry needs the full base name
