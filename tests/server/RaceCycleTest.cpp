@@ -224,10 +224,14 @@ TEST_F(RaceCycle, EnterBetRunAndGetPaid)
     const Answer act = post(QStringLiteral("get-act-new.php?cid=%1").arg(country), {}, token);
     const qm::Json &lines = act.json["activity"];
     ASSERT_TRUE(lines.isArray());
-    bool linked = false;
-    for (size_t i = 0; i < lines.size(); ++i)
+    bool linked = false, entry = false;
+    for (size_t i = 0; i < lines.size(); ++i) {
         linked |= lines.at(i).str().contains(QStringLiteral("ViewResults %1\"").arg(race));
+        entry |= lines.at(i).str().startsWith(QStringLiteral("<a href=\"event:ViewHorse %1\">").arg(horse))
+            && lines.at(i).str().contains(QStringLiteral("is entered in Race #%1").arg(race % 1000));
+    }
     EXPECT_TRUE(linked);
+    EXPECT_TRUE(entry);
 }
 
 TEST_F(RaceCycle, NextRaceAnswerFollowsTheStatus)

@@ -278,6 +278,11 @@ void enterHorse(Request &req, Reply &out)
         out.refuse(QStringLiteral("Your horse could not be entered. Please try again."));
         return;
     }
+    addActivity(ctx, r.cid,
+        QStringLiteral("<a href=\"event:ViewHorse %1\">%2</a> is entered in Race #%3")
+            .arg(h.id)
+            .arg(QString::fromStdString(plainName(h.name.toStdString())))
+            .arg(r.id % 1000));
     out.set("success", h.id);
     out.set("raceid", r.id);
     out.set("sraceid", r.id);
