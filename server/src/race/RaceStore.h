@@ -13,6 +13,13 @@ class Db;
 struct ServerContext;
 
 // The races of the world in the database: schedule, entries, results, bets and the ticker.
+//
+// Tables: races (one row per race; due_ms is when its next status change is due, and for a run
+// race when it is pruned), race_entries (the field: player entries from status 1, computer horses
+// and barriers from 2, times and places from 3; name and colours copied when entries close),
+// bets (settled=1 once decided with its payout, 2 once paid), race_activity (the ticker).
+// A race's own seed decides its field and result, so redoing a rolled-back step gives the same race.
+// horses.entered_race is kept for player horses: set on entry, cleared on scratch and when run.
 namespace race {
 
 bool migrateRaceSchema(Db &db);
