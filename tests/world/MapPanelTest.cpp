@@ -217,3 +217,26 @@ TEST_F(MapPanelTest, BackSignsOutAndWikiOpensInTheBrowser)
     map->VisitWiki();
     EXPECT_EQ(urls().opened, QStringList{"http://game.test/wiki/"});
 }
+
+TEST_F(MapPanelTest, ClosedPlacesAreDrawnGreyedOut)
+{
+    auto saturation = [](const QImage &img) {
+        double sum = 0;
+        int n = 0;
+        for (int y = 0; y < img.height(); y += 3)
+            for (int x = 0; x < img.width(); x += 3) {
+                const QColor c = QColor::fromRgba(img.pixel(x, y));
+                if (c.alpha() > 200)
+                    sum += c.hsvSaturationF(), ++n;
+            }
+        return n ? sum / n : 0.0;
+    };
+    for (const char *key : {"Stables", "Market"}) {
+        const QImage &open = MapPicture::PlaceSprite(key, false, false);
+        const QImage &closed = MapPicture::PlaceSprite(key, false, true);
+        ASSERT_EQ(open.size(), closed.size());
+        EXPECT_GT(saturation(open), 0.3) << key;
+        EXPECT_LT(saturation(closed), 0.1) << key;
+    }
+    EXPECT_TRUE(MapPicture::PlaceSprite("Nowhere", false, false).isNull());
+}
