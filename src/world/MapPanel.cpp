@@ -53,6 +53,7 @@ MapPanel::MapPanel()
 const QStringList &MapPanel::ClosableNames()
 {
     // Both airport views: the tabbed one and the compact dialog.
+    // clang-format off
     static const QStringList names = {
         "AirportNew",       "Airport",         "Stables",         "SaddleDesigner", "RandomColorSelector",
         "StudFarmPanel",    "MarketPanel",     "HorseList",       "RaceList",       "TeamDetailPanel",
@@ -61,16 +62,18 @@ const QStringList &MapPanel::ClosableNames()
         "TrainerSelection", "HorseDesigner",   "FriendList",      "HallOfFlamePanel", "PlayerProfile",
         "RunnerDetail",     "Races",
     };
+    // clang-format on
     return names;
 }
 
-bool MapPanel::RegisterClosable(const QString &name, std::function<void()> close, std::function<bool()> isOpen)
+bool MapPanel::RegisterClosable(
+    const QString &name, std::function<void()> close, std::function<bool()> isOpen)
 {
     if (!ClosableNames().contains(name) || !close) {
         qCWarning(lcWorld).noquote() << "map: not a closable panel:" << name;
         return false;
     }
-    closers()[name] = Closer{std::move(close), std::move(isOpen)};
+    closers()[name] = Closer {std::move(close), std::move(isOpen)};
     return true;
 }
 

@@ -64,8 +64,8 @@ public:
     };
     static CornerPositions CornerButtonPositions(QSizeF panel, QSizeF picture, double sx, double sy);
 
-    static bool RegisterClosable(const QString &name, std::function<void()> close,
-                                 std::function<bool()> isOpen = {});
+    static bool RegisterClosable(
+        const QString &name, std::function<void()> close, std::function<bool()> isOpen = {});
     static bool RegisterPlace(const QString &key, std::function<void()> open);
     static bool IsPlaceOpen(const QString &key);
     // Every panel CloseAllPanels closes, in its order; "Races" goes last.

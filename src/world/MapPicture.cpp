@@ -23,7 +23,10 @@ constexpr double kPi = 3.14159265358979323846;
 // ---------------------------------------------------------------------------------------------
 // Drawing helpers
 
-QColor lineOf(const QColor &c) { return c.darker(260); }
+QColor lineOf(const QColor &c)
+{
+    return c.darker(260);
+}
 
 QPen outline(const QColor &fill, double w = 3.5)
 {
@@ -180,8 +183,8 @@ void pennants(QPainter &p, const QPointF &a, const QPointF &b, int n)
     line.quadTo(mid, b);
     p.setBrush(Qt::NoBrush);
     p.drawPath(line);
-    static const QColor cols[] = {QColor(0xe8, 0x4a, 0x3c), QColor(0xf4, 0xc4, 0x30), QColor(0x3c, 0x8d, 0xe8),
-                                  QColor(0x52, 0xc0, 0x4a), QColor(0xf0, 0x7c, 0xc8)};
+    static const QColor cols[] = {QColor(0xe8, 0x4a, 0x3c), QColor(0xf4, 0xc4, 0x30),
+        QColor(0x3c, 0x8d, 0xe8), QColor(0x52, 0xc0, 0x4a), QColor(0xf0, 0x7c, 0xc8)};
     for (int i = 1; i < n; ++i) {
         const double t = double(i) / n;
         const QPointF q = line.pointAtPercent(t);
@@ -220,7 +223,8 @@ void fence(QPainter &p, const QRectF &r, const QColor &wood, bool snow)
 }
 
 // A small horse seen from the side, facing right unless mirrored.
-void horse(QPainter &p, const QPointF &at, const QColor &coat, const QColor &mane, bool mirror = false, double s = 1)
+void horse(
+    QPainter &p, const QPointF &at, const QColor &coat, const QColor &mane, bool mirror = false, double s = 1)
 {
     p.save();
     p.translate(at);
@@ -263,8 +267,8 @@ void deciduousTree(QPainter &p, const QPointF &c, double r, const QColor &leaf, 
     fillRect(p, QRectF(c.x() - r * 0.16, c.y(), r * 0.32, r * 0.75), QColor(0x8a, 0x5a, 0x32), 2.5, 2);
     const QColor body = snow ? QColor(0xea, 0xf2, 0xfb) : leaf;
     // Three puffs: outlined together first, then filled, so only the outer edge shows.
-    const QPointF puffs[] = {c + QPointF(-r * 0.45, -r * 0.05), c + QPointF(r * 0.45, -r * 0.05),
-                             c + QPointF(0, -r * 0.45)};
+    const QPointF puffs[]
+        = {c + QPointF(-r * 0.45, -r * 0.05), c + QPointF(r * 0.45, -r * 0.05), c + QPointF(0, -r * 0.45)};
     const QSizeF radii[] = {{r * 0.62, r * 0.55}, {r * 0.62, r * 0.55}, {r * 0.7, r * 0.62}};
     p.setPen(Qt::NoPen);
     p.setBrush(lineOf(snow ? QColor(0x90, 0xa8, 0xc4) : leaf));
@@ -288,7 +292,8 @@ void deciduousTree(QPainter &p, const QPointF &c, double r, const QColor &leaf, 
 void pineTree(QPainter &p, const QPointF &c, double r, const QColor &leaf, bool snow)
 {
     shadowEllipse(p, c + QPointF(0, r * 0.9), r * 0.7, r * 0.3);
-    fillRect(p, QRectF(c.x() - r * 0.12, c.y() + r * 0.5, r * 0.24, r * 0.45), QColor(0x7a, 0x4a, 0x2a), 2.5, 2);
+    fillRect(
+        p, QRectF(c.x() - r * 0.12, c.y() + r * 0.5, r * 0.24, r * 0.45), QColor(0x7a, 0x4a, 0x2a), 2.5, 2);
     for (int i = 0; i < 3; ++i) {
         const double w = r * (1.0 - i * 0.24);
         const double top = c.y() - r * 1.25 + i * r * 0.5;
@@ -298,7 +303,7 @@ void pineTree(QPainter &p, const QPointF &c, double r, const QColor &leaf, bool 
         fillPoly(p, tri, tier, 3);
         if (snow) {
             QPolygonF cap({QPointF(c.x() - w * 0.45, top + (bottom - top) * 0.5),
-                           QPointF(c.x() + w * 0.45, top + (bottom - top) * 0.5), QPointF(c.x(), top + 2)});
+                QPointF(c.x() + w * 0.45, top + (bottom - top) * 0.5), QPointF(c.x(), top + 2)});
             fillPoly(p, cap, QColor(0xf6, 0xfa, 0xff), 0);
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(0xf6, 0xfa, 0xff));
@@ -328,11 +333,12 @@ void drawStables(QPainter &p, QSizeF, bool snow)
     shadowRect(p, QRectF(20, 70, 230, 120));
     // Side wing.
     fillRect(p, QRectF(180, 100, 66, 86), red.darker(108));
-    roof(p, QPolygonF({QPointF(176, 102), QPointF(250, 102), QPointF(244, 80), QPointF(186, 80)}), roofC, snow);
+    roof(p, QPolygonF({QPointF(176, 102), QPointF(250, 102), QPointF(244, 80), QPointF(186, 80)}), roofC,
+        snow);
     window(p, QRectF(200, 122, 28, 24));
     // Barn, gable end to the front.
     QPolygonF front({QPointF(30, 186), QPointF(30, 96), QPointF(66, 58), QPointF(110, 38), QPointF(154, 58),
-                     QPointF(190, 96), QPointF(190, 186)});
+        QPointF(190, 96), QPointF(190, 186)});
     fillPoly(p, front, red);
     p.save();
     QPainterPath clip;
@@ -347,7 +353,7 @@ void drawStables(QPainter &p, QSizeF, bool snow)
     p.drawPolygon(front);
     // Roof edge along the gambrel.
     QPolygonF eave({QPointF(20, 102), QPointF(62, 56), QPointF(110, 30), QPointF(158, 56), QPointF(200, 102),
-                    QPointF(190, 108), QPointF(154, 68), QPointF(110, 46), QPointF(66, 68), QPointF(30, 108)});
+        QPointF(190, 108), QPointF(154, 68), QPointF(110, 46), QPointF(66, 68), QPointF(30, 108)});
     fillPoly(p, eave, snow ? QColor(0xf6, 0xfa, 0xff) : roofC);
     // Big doors with their white cross frame.
     const QRectF d(70, 118, 80, 68);
@@ -541,8 +547,8 @@ void drawBlacksmith(QPainter &p, QSizeF, bool snow)
     p.drawRect(forge.adjusted(4, 8, -4, -2));
     door(p, QRectF(100, 106, 32, 48), QColor(0x6a, 0x3a, 0x22));
     // Anvil out front.
-    QPolygonF anvil({QPointF(126, 132), QPointF(160, 132), QPointF(152, 140), QPointF(148, 140), QPointF(150, 152),
-                     QPointF(136, 152), QPointF(138, 140), QPointF(132, 140)});
+    QPolygonF anvil({QPointF(126, 132), QPointF(160, 132), QPointF(152, 140), QPointF(148, 140),
+        QPointF(150, 152), QPointF(136, 152), QPointF(138, 140), QPointF(132, 140)});
     fillPoly(p, anvil, QColor(0x3c, 0x3c, 0x44), 2.5);
     // Horseshoe sign.
     QPainterPath shoe;
@@ -641,8 +647,10 @@ void drawAirport(QPainter &p, QSizeF size, bool snow)
     for (double x = rw.left() + 70; x < rw.right() - 60; x += 44)
         p.drawLine(QPointF(x, rw.center().y()), QPointF(x + 24, rw.center().y()));
     for (int i = 0; i < 4; ++i) {
-        p.drawLine(QPointF(rw.left() + 20, rw.top() + 9 + i * 10), QPointF(rw.left() + 46, rw.top() + 9 + i * 10));
-        p.drawLine(QPointF(rw.right() - 46, rw.top() + 9 + i * 10), QPointF(rw.right() - 20, rw.top() + 9 + i * 10));
+        p.drawLine(
+            QPointF(rw.left() + 20, rw.top() + 9 + i * 10), QPointF(rw.left() + 46, rw.top() + 9 + i * 10));
+        p.drawLine(
+            QPointF(rw.right() - 46, rw.top() + 9 + i * 10), QPointF(rw.right() - 20, rw.top() + 9 + i * 10));
     }
     // Apron and taxiway.
     fillRect(p, QRectF(150, 78, 170, 52), snow ? QColor(0xa6, 0xac, 0xb6) : QColor(0x86, 0x8a, 0x94), 3, 6);
@@ -651,7 +659,7 @@ void drawAirport(QPainter &p, QSizeF size, bool snow)
     shadowRect(p, QRectF(16, 28, 130, 96));
     fillRect(p, QRectF(18, 50, 126, 72), wall);
     roof(p, QPolygonF({QPointF(10, 54), QPointF(152, 54), QPointF(140, 30), QPointF(22, 30)}),
-         QColor(0x4a, 0x7a, 0xb0), snow);
+        QColor(0x4a, 0x7a, 0xb0), snow);
     fillRect(p, QRectF(28, 72, 106, 30), QColor(0x6a, 0xb8, 0xe8), 3, 2);
     p.setPen(QPen(QColor(255, 255, 255, 150), 2));
     for (double x = 42; x < 134; x += 16)
@@ -684,8 +692,8 @@ void drawAirport(QPainter &p, QSizeF size, bool snow)
     // Windsock.
     p.setPen(QPen(QColor(0x55, 0x55, 0x66), 3));
     p.drawLine(QPointF(size.width() - 60, 124), QPointF(size.width() - 60, 84));
-    QPolygonF sock({QPointF(size.width() - 60, 84), QPointF(size.width() - 28, 88), QPointF(size.width() - 28, 94),
-                    QPointF(size.width() - 60, 98)});
+    QPolygonF sock({QPointF(size.width() - 60, 84), QPointF(size.width() - 28, 88),
+        QPointF(size.width() - 28, 94), QPointF(size.width() - 60, 98)});
     fillPoly(p, sock, QColor(0xf2, 0x7a, 0x2a), 2);
 }
 
@@ -712,8 +720,8 @@ void drawHallOfFame(QPainter &p, QSizeF, bool snow)
         const double x = 28 + i * 32;
         fillRect(p, QRectF(x, 92, 12, 80), QColor(0xfb, 0xf8, 0xff), 2.5);
         if (i < 5) {
-            QPolygonF banner({QPointF(x + 16, 96), QPointF(x + 36, 96), QPointF(x + 36, 140), QPointF(x + 26, 132),
-                              QPointF(x + 16, 140)});
+            QPolygonF banner({QPointF(x + 16, 96), QPointF(x + 36, 96), QPointF(x + 36, 140),
+                QPointF(x + 26, 132), QPointF(x + 16, 140)});
             fillPoly(p, banner, i % 2 ? gold : purple, 2);
         }
     }
@@ -749,9 +757,9 @@ void drawRaceList(QPainter &p, QSizeF, bool snow)
     fillRect(p, QRectF(12, 20, 82, 54), QColor(0xd8, 0xa8, 0x70), 2, 2);
     // Pinned race cards.
     const QColor pins[] = {QColor(0xe8, 0x4a, 0x3c), QColor(0x3c, 0x8d, 0xe8), QColor(0x52, 0xc0, 0x4a),
-                           QColor(0xf4, 0xc4, 0x30)};
-    const QRectF cards[] = {QRectF(16, 24, 34, 22), QRectF(54, 22, 34, 24), QRectF(18, 50, 32, 20),
-                            QRectF(56, 50, 32, 20)};
+        QColor(0xf4, 0xc4, 0x30)};
+    const QRectF cards[]
+        = {QRectF(16, 24, 34, 22), QRectF(54, 22, 34, 24), QRectF(18, 50, 32, 20), QRectF(56, 50, 32, 20)};
     for (int i = 0; i < 4; ++i) {
         fillRect(p, cards[i], QColor(0xfb, 0xf8, 0xee), 1.8);
         p.setPen(QPen(QColor(0x9a, 0x90, 0x80), 1.5));
@@ -776,7 +784,8 @@ void drawRaces(QPainter &p, QSizeF, bool snow)
     const QColor dirt = snow ? QColor(0xc8, 0xb8, 0xa8) : QColor(0xcf, 0x92, 0x52);
     const QColor infield = snow ? QColor(0xee, 0xf4, 0xfb) : QColor(0x7c, 0xcf, 0x55);
     shadowEllipse(p, c, rx + half, ry + half);
-    fillEllipse(p, c, rx + half + 8, ry + half + 8, snow ? QColor(0xf2, 0xf6, 0xfb) : QColor(0x62, 0xb8, 0x44), 0);
+    fillEllipse(
+        p, c, rx + half + 8, ry + half + 8, snow ? QColor(0xf2, 0xf6, 0xfb) : QColor(0x62, 0xb8, 0x44), 0);
     fillEllipse(p, c, rx + half, ry + half, dirt, 3.5);
     // Lane markings.
     p.setPen(QPen(dirt.darker(112), 2, Qt::DashLine));
@@ -797,7 +806,7 @@ void drawRaces(QPainter &p, QSizeF, bool snow)
     // Flower beds either side of the sign.
     MT19937 beds(7);
     const QColor blooms[] = {QColor(0xff, 0x5a, 0x6a), QColor(0xff, 0xd8, 0x40), QColor(0xff, 0xff, 0xff),
-                             QColor(0xc8, 0x7a, 0xff)};
+        QColor(0xc8, 0x7a, 0xff)};
     for (double dx : {-150.0, 150.0}) {
         const QPointF b = c + QPointF(dx, 6);
         fillEllipse(p, b, 54, 26, snow ? QColor(0xf8, 0xfb, 0xff) : QColor(0x8a, 0x5a, 0x32), 3);
@@ -855,7 +864,8 @@ void drawRaces(QPainter &p, QSizeF, bool snow)
         {0.80 * kPi, 12, QColor(0x6a, 0x3a, 0x1e), QColor(0x52, 0xc0, 0x4a)},
     };
     for (const Runner &r : runners) {
-        const QPointF at(c.x() + (rx + r.lane) * std::cos(r.angle), c.y() + (ry + r.lane) * std::sin(r.angle));
+        const QPointF at(
+            c.x() + (rx + r.lane) * std::cos(r.angle), c.y() + (ry + r.lane) * std::sin(r.angle));
         horse(p, at, r.coat, r.coat.darker(170), false, 0.95);
         fillEllipse(p, at + QPointF(2, -14), 6, 5, r.silks, 1.8);
         fillEllipse(p, at + QPointF(0, -21), 3.5, 3.5, r.silks.lighter(130), 1.5);
@@ -865,7 +875,7 @@ void drawRaces(QPainter &p, QSizeF, bool snow)
     shadowRect(p, stand);
     fillRect(p, stand, QColor(0xe8, 0xe2, 0xd6));
     const QColor seats[] = {QColor(0xe8, 0x4a, 0x3c), QColor(0x3c, 0x8d, 0xe8), QColor(0xf4, 0xc4, 0x30),
-                            QColor(0x52, 0xc0, 0x4a), QColor(0xf0, 0x7c, 0xc8), QColor(0xff, 0xff, 0xff)};
+        QColor(0x52, 0xc0, 0x4a), QColor(0xf0, 0x7c, 0xc8), QColor(0xff, 0xff, 0xff)};
     MT19937 rng(11);
     for (int row = 0; row < 4; ++row) {
         const double y = stand.top() + 38 + row * 13;
@@ -894,7 +904,8 @@ void drawRaces(QPainter &p, QSizeF, bool snow)
     p.setBrush(Qt::NoBrush);
     p.drawPath(canopy);
     pennants(p, QPointF(stand.left() - 4, stand.top() - 4), QPointF(stand.center().x(), stand.top() - 30), 7);
-    pennants(p, QPointF(stand.center().x(), stand.top() - 30), QPointF(stand.right() + 4, stand.top() - 4), 7);
+    pennants(
+        p, QPointF(stand.center().x(), stand.top() - 30), QPointF(stand.right() + 4, stand.top() - 4), 7);
     flag(p, QPointF(stand.center().x(), stand.top() - 4), 50, QColor(0xf4, 0xb7, 0x31));
 }
 
@@ -943,8 +954,8 @@ const std::vector<std::vector<QPointF>> &roads()
 
 const std::vector<QPointF> &river()
 {
-    static const std::vector<QPointF> r = {{1200, -20}, {1150, 250}, {1190, 480}, {1210, 640},
-                                           {1150, 850}, {1180, 1100}};
+    static const std::vector<QPointF> r
+        = {{1200, -20}, {1150, 250}, {1190, 480}, {1210, 640}, {1150, 850}, {1180, 1100}};
     return r;
 }
 
@@ -965,8 +976,8 @@ void drawGround(QPainter &p, bool snow)
         for (int x = 0; x < small.width(); ++x) {
             const float n = noise.fractal(x / 38.0f, y / 38.0f, 4);
             const float t = std::clamp(0.5f + n * 0.9f, 0.0f, 1.0f);
-            line[x] = qRgb(int(a.red() + (b.red() - a.red()) * t), int(a.green() + (b.green() - a.green()) * t),
-                           int(a.blue() + (b.blue() - a.blue()) * t));
+            line[x] = qRgb(int(a.red() + (b.red() - a.red()) * t),
+                int(a.green() + (b.green() - a.green()) * t), int(a.blue() + (b.blue() - a.blue()) * t));
         }
     }
     p.save();
@@ -990,7 +1001,7 @@ void drawGround(QPainter &p, bool snow)
     }
     if (!snow) {
         const QColor petals[] = {QColor(0xff, 0xf0, 0x6a), QColor(0xff, 0xff, 0xff), QColor(0xff, 0x8a, 0xb8),
-                                 QColor(0xb8, 0x8a, 0xff)};
+            QColor(0xb8, 0x8a, 0xff)};
         for (int i = 0; i < 160; ++i) {
             const QPointF q(rng.MT_rand(0, PW), rng.MT_rand(0, PH));
             const QColor col = petals[rng.MT_rand(0, 3)];
@@ -1049,7 +1060,8 @@ void drawRoads(QPainter &p, bool snow)
     }
     // Cobbled plaza.
     fillEllipse(p, kPlaza, kPlazaR + 6, kPlazaR * 0.8 + 6, edge, 0);
-    fillEllipse(p, kPlaza, kPlazaR, kPlazaR * 0.8, snow ? QColor(0xea, 0xe6, 0xe0) : QColor(0xe2, 0xc8, 0x92), 0);
+    fillEllipse(
+        p, kPlaza, kPlazaR, kPlazaR * 0.8, snow ? QColor(0xea, 0xe6, 0xe0) : QColor(0xe2, 0xc8, 0x92), 0);
     p.setPen(QPen(edge, 1.5));
     p.setBrush(Qt::NoBrush);
     for (double r = 20; r < kPlazaR; r += 16)
@@ -1087,8 +1099,8 @@ void drawPlazaCentre(QPainter &p, bool snow)
         p.setBrush(QColor(255, 255, 255, 200));
         for (int i = 0; i < 6; ++i) {
             const double a = i * kPi / 3;
-            p.drawEllipse(kPlaza + QPointF(std::cos(a) * 14, std::sin(a) * 10 - 22 + std::abs(std::sin(a)) * 10), 3,
-                          3);
+            p.drawEllipse(
+                kPlaza + QPointF(std::cos(a) * 14, std::sin(a) * 10 - 22 + std::abs(std::sin(a)) * 10), 3, 3);
         }
         return;
     }
@@ -1097,7 +1109,7 @@ void drawPlazaCentre(QPainter &p, bool snow)
     fillEllipse(p, kPlaza + QPointF(0, 10), 28, 21, QColor(0xcf, 0xec, 0xfa), 0);
     pineTree(p, kPlaza + QPointF(0, -24), 40, QColor(0x2a, 0x7a, 0x3a), false);
     const QColor lights[] = {QColor(0xff, 0x4a, 0x3a), QColor(0xff, 0xd8, 0x40), QColor(0x4a, 0xa8, 0xff),
-                             QColor(0xff, 0x8a, 0xd8)};
+        QColor(0xff, 0x8a, 0xd8)};
     MT19937 rng(24);
     p.setPen(Qt::NoPen);
     for (int i = 0; i < 22; ++i) {
@@ -1177,7 +1189,7 @@ void drawTrees(QPainter &p, bool snow)
     };
     std::vector<Tree> trees;
     const QColor leaves[] = {QColor(0x3f, 0x9a, 0x3a), QColor(0x2f, 0x86, 0x3a), QColor(0x5a, 0xb0, 0x3a),
-                             QColor(0x4a, 0xa0, 0x52)};
+        QColor(0x4a, 0xa0, 0x52)};
     MT19937 rng(31);
     // A dense belt along the edges frames the town, then scattered trees inside.
     for (int i = 0; i < 900 && trees.size() < 420; ++i) {
@@ -1185,8 +1197,10 @@ void drawTrees(QPainter &p, bool snow)
         const int side = rng.MT_rand(0, 3);
         const int depth = rng.MT_rand(-10, 70);
         const int along = rng.MT_rand(0, side < 2 ? PW : PH);
-        q = side == 0 ? QPointF(along, depth) : side == 1 ? QPointF(along, PH - depth) : side == 2 ? QPointF(depth, along)
-                                                                                              : QPointF(PW - depth, along);
+        q = side == 0   ? QPointF(along, depth)
+            : side == 1 ? QPointF(along, PH - depth)
+            : side == 2 ? QPointF(depth, along)
+                        : QPointF(PW - depth, along);
         if (!free(q))
             continue;
         trees.push_back({q, double(rng.MT_rand(22, 34)), rng.MT_rand(0, 2) == 0, leaves[rng.MT_rand(0, 3)]});
@@ -1221,8 +1235,10 @@ void drawPaddock(QPainter &p, bool snow)
     p.setBrush(snow ? QColor(0xe6, 0xef, 0xf8) : QColor(0x9a, 0xd8, 0x62));
     p.drawRoundedRect(kPaddock.adjusted(-4, -6, 4, 4), 8, 8);
     fence(p, kPaddock, QColor(0xa8, 0x6c, 0x3a), snow);
-    horse(p, kPaddock.center() + QPointF(-8, -20), QColor(0x2a, 0x22, 0x1e), QColor(0x14, 0x10, 0x0c), false, 0.9);
-    horse(p, kPaddock.center() + QPointF(6, 34), QColor(0xc8, 0x7a, 0x3a), QColor(0xf2, 0xe6, 0xc8), true, 0.9);
+    horse(p, kPaddock.center() + QPointF(-8, -20), QColor(0x2a, 0x22, 0x1e), QColor(0x14, 0x10, 0x0c), false,
+        0.9);
+    horse(
+        p, kPaddock.center() + QPointF(6, 34), QColor(0xc8, 0x7a, 0x3a), QColor(0xf2, 0xe6, 0xc8), true, 0.9);
 }
 
 void drawSnowfall(QPainter &p)
@@ -1288,7 +1304,8 @@ const PlaceArt *findArt(const QString &key)
 
 // ---------------------------------------------------------------------------------------------
 
-MapPicture::MapPicture(QQuickItem *parent) : QQuickPaintedItem(parent)
+MapPicture::MapPicture(QQuickItem *parent)
+    : QQuickPaintedItem(parent)
 {
     setOpaquePainting(true);
 }

@@ -27,10 +27,10 @@ class MapPicture : public QQuickPaintedItem
 public:
     struct Place
     {
-        QString key;   // registry key of the place's open action
+        QString key; // registry key of the place's open action
         QString label; // text of its sign
-        QRectF area;   // its building in picture units; also what the player taps
-        QPointF sign;  // centre of its sign
+        QRectF area; // its building in picture units; also what the player taps
+        QPointF sign; // centre of its sign
     };
 
     explicit MapPicture(QQuickItem *parent = nullptr);

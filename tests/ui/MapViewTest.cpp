@@ -63,7 +63,8 @@ protected:
                 warnings << w.toString();
         });
         auto *component = new QQmlComponent(view->engine(), view.get());
-        component->setData("import QtQuick\nimport Quellmare\nItem { MapView {} }", QUrl("qrc:/MapViewHost.qml"));
+        component->setData(
+            "import QtQuick\nimport Quellmare\nItem { MapView {} }", QUrl("qrc:/MapViewHost.qml"));
         ASSERT_TRUE(component->isReady()) << component->errorString().toStdString();
         view->setContent(component->url(), component, component->create());
         view->resize(size);

@@ -24,8 +24,8 @@ struct FakePanel
     void registerAs(const QString &name, bool withIsOpen = true)
     {
         ASSERT_TRUE(MapPanel::RegisterClosable(
-            name, [this] { open = false, ++closed; }, withIsOpen ? std::function<bool()>([this] { return open; })
-                                                                 : std::function<bool()>()));
+            name, [this] { open = false, ++closed; },
+            withIsOpen ? std::function<bool()>([this] { return open; }) : std::function<bool()>()));
     }
 };
 
@@ -173,7 +173,7 @@ TEST_F(MapPanelTest, PlacesOpenOnceRegistered)
 
     ASSERT_TRUE(MapPanel::RegisterPlace("StudFarm", [&] { ++opened; }));
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(map->openPlaces(), QStringList{"StudFarm"});
+    EXPECT_EQ(map->openPlaces(), QStringList {"StudFarm"});
     map->OpenPlace("StudFarm");
     EXPECT_EQ(opened, 1);
 
@@ -202,8 +202,8 @@ TEST_F(MapPanelTest, EveryPlaceOfTheTownIsOnTheMapInsideThePicture)
         EXPECT_TRUE(picture.contains(p.sign)) << p.key.toStdString();
         EXPECT_FALSE(p.label.isEmpty());
     }
-    for (const char *k : {"Races", "RaceList", "Stables", "StudFarm", "Market", "Shop", "Blacksmith", "ScienceLab",
-                          "CityHall", "Airport", "VuruZuRidav"})
+    for (const char *k : {"Races", "RaceList", "Stables", "StudFarm", "Market", "Shop", "Blacksmith",
+             "ScienceLab", "CityHall", "Airport", "VuruZuRidav"})
         EXPECT_TRUE(keys.contains(k)) << k;
 }
 
@@ -215,7 +215,7 @@ TEST_F(MapPanelTest, BackSignsOutAndWikiOpensInTheBrowser)
     EXPECT_FALSE(map->isVisible());
 
     map->VisitWiki();
-    EXPECT_EQ(urls().opened, QStringList{"http://game.test/wiki/"});
+    EXPECT_EQ(urls().opened, QStringList {"http://game.test/wiki/"});
 }
 
 TEST_F(MapPanelTest, ClosedPlacesAreDrawnGreyedOut)
