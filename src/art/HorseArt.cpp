@@ -470,7 +470,7 @@ HorsePose gallopPose(int frame)
     const double a = 2 * kPi * t;
     s.bodyDy = 0;
     s.pitch = 0.05 * std::sin(a + 2.2);
-    s.neckAngle = 0.18 + 0.07 * std::sin(a + 1.4);
+    s.neckAngle = 0.26 + 0.07 * std::sin(a + 1.4);
     s.tailAngle = 0.85 + 0.12 * std::sin(a + 0.3);
     s.tailFlow = 1;
     s.maneFlow = 0.8 + 0.2 * std::sin(a);

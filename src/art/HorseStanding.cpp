@@ -33,6 +33,12 @@ HorseStanding::HorseStanding(QQuickItem *parent) : QQuickPaintedItem(parent), m_
     connect(this, &HorseStanding::eyesChanged, this, [this] { update(); });
 }
 
+void HorseStanding::componentComplete()
+{
+    QQuickPaintedItem::componentComplete();
+    Init();
+}
+
 void HorseStanding::setRunnerId(qint64 id)
 {
     m_id = id;

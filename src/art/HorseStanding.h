@@ -16,7 +16,8 @@ class HorseStanding : public QQuickPaintedItem
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(qint64 runnerId READ runnerId WRITE setRunnerId NOTIFY lookChanged)
+    // A number, not qint64: QML cannot assign 64-bit integers (ids stay exact up to 2^53).
+    Q_PROPERTY(double runnerId READ runnerIdNumber WRITE setRunnerIdNumber NOTIFY lookChanged)
     Q_PROPERTY(QColor col1 READ col1 WRITE setCol1 NOTIFY lookChanged)
     Q_PROPERTY(QColor col2 READ col2 WRITE setCol2 NOTIFY lookChanged)
     Q_PROPERTY(QColor col3 READ col3 WRITE setCol3 NOTIFY lookChanged)
@@ -38,6 +39,8 @@ public:
 
     qint64 runnerId() const { return m_id; }
     void setRunnerId(qint64 id);
+    double runnerIdNumber() const { return double(m_id); }
+    void setRunnerIdNumber(double id) { setRunnerId(qint64(id)); }
     QColor col1() const { return m_look.col1; }
     void setCol1(const QColor &c) { m_look.col1 = c; emit lookChanged(); }
     QColor col2() const { return m_look.col2; }
@@ -59,6 +62,9 @@ public:
 
     QImage currentImage() const;
     void paint(QPainter *painter) override;
+
+protected:
+    void componentComplete() override;
 
 signals:
     void lookChanged();

@@ -61,6 +61,22 @@ bool RunnerPortrait::IsBirthday(const QDate &d)
     return d.month() == 12 && d.day() == 16;
 }
 
+void RunnerPortrait::componentComplete()
+{
+    QQuickPaintedItem::componentComplete();
+    if (!m_initialised)
+        Init(true, false);
+}
+
+void RunnerPortrait::setBirthday(bool b)
+{
+    m_birthday = b;
+    if (m_initialised)
+        Init(m_uniqueMaterial, m_showGender);
+    else
+        emit lookChanged();
+}
+
 void RunnerPortrait::setRunnerId(qint64 id)
 {
     m_id = id;
@@ -74,7 +90,11 @@ void RunnerPortrait::setRunnerId(qint64 id)
         m_alive = it->second->alive;
         m_boosters = it->second->boosters;
     }
-    updateLook();
+    // Another horse: initialised again, as the views do when their horse changes.
+    if (m_initialised)
+        Init(m_uniqueMaterial, m_showGender);
+    else
+        updateLook();
 }
 
 void RunnerPortrait::setCol1(const QColor &c)
@@ -143,6 +163,8 @@ void RunnerPortrait::Init(bool uniqueMaterial, bool showGender)
     m_look.eyesOpen = true;
     updateLook();
     ShowHat();
+    if (m_birthday)
+        ShowBirthdayHat();
     blinkOpen();
 }
 

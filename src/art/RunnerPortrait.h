@@ -18,7 +18,8 @@ class RunnerPortrait : public QQuickPaintedItem
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(qint64 runnerId READ runnerId WRITE setRunnerId NOTIFY lookChanged)
+    // A number, not qint64: QML cannot assign 64-bit integers (ids stay exact up to 2^53).
+    Q_PROPERTY(double runnerId READ runnerIdNumber WRITE setRunnerIdNumber NOTIFY lookChanged)
     Q_PROPERTY(QColor col1 READ col1 WRITE setCol1 NOTIFY lookChanged)
     Q_PROPERTY(QColor col2 READ col2 WRITE setCol2 NOTIFY lookChanged)
     Q_PROPERTY(int gender READ gender WRITE setGender NOTIFY lookChanged)
@@ -34,6 +35,8 @@ class RunnerPortrait : public QQuickPaintedItem
     Q_PROPERTY(bool genderShown READ genderShown NOTIFY lookChanged)
     Q_PROPERTY(bool haloShown READ haloShown NOTIFY lookChanged)
     Q_PROPERTY(QColor backgroundColor READ backgroundColor NOTIFY lookChanged)
+    // Put the birthday hat on after every Init (the stall slots and the detail panel on 16 December).
+    Q_PROPERTY(bool birthday READ birthday WRITE setBirthday NOTIFY lookChanged)
 public:
     explicit RunnerPortrait(QQuickItem *parent = nullptr);
 
@@ -48,6 +51,8 @@ public:
 
     qint64 runnerId() const { return m_id; }
     void setRunnerId(qint64 id);
+    double runnerIdNumber() const { return double(m_id); }
+    void setRunnerIdNumber(double id) { setRunnerId(qint64(id)); }
     QColor col1() const { return m_look.col1; }
     void setCol1(const QColor &c);
     QColor col2() const { return m_look.col2; }
@@ -69,6 +74,12 @@ public:
     // The picture as painted now (tests and screenshots).
     QImage currentImage() const;
     void paint(QPainter *painter) override;
+    bool birthday() const { return m_birthday; }
+    void setBirthday(bool b);
+
+protected:
+    // A portrait made in QML starts as every user starts it: Init(true, false).
+    void componentComplete() override;
 
 signals:
     void lookChanged();
@@ -87,6 +98,7 @@ private:
     bool m_hasBackground = true, m_hasHalo = true, m_hasHat = true;
     bool m_uniqueMaterial = false, m_showGender = true;
     bool m_initialised = false;
+    bool m_birthday = false;
     uint64_t m_serial = 0;
 };
 

@@ -33,6 +33,7 @@ import Quellmare
 Rectangle {
     width: 480; height: 200; color: "#000000"
     RunnerPortrait { objectName: "portrait"; x: 0; y: 0; width: 128; height: 128; col1: "#c08040"; gender: 1; group: 2 }
+    RunnerPortrait { objectName: "birthday"; x: 0; y: 130; width: 60; height: 60; runnerId: 42; birthday: true }
     HorseStanding { objectName: "horse"; x: 140; y: 0; width: 256; height: 192; col1: "#f0f0f0"; saddle: 3; number: 5 }
     Image { x: 400; y: 0; width: 64; height: 64; source: "image://art/icon/gamecash" }
 })",
@@ -45,9 +46,13 @@ Rectangle {
     auto *horse = root->findChild<HorseStanding *>(QStringLiteral("horse"));
     ASSERT_NE(portrait, nullptr);
     ASSERT_NE(horse, nullptr);
-    QMetaObject::invokeMethod(portrait, "Init", Q_ARG(bool, true), Q_ARG(bool, false));
-    QMetaObject::invokeMethod(horse, "Init");
+    // Made in QML, both start as their users start them; the birthday hat goes on by itself.
     EXPECT_EQ(portrait->hatName(), QStringLiteral("hat_0"));
+    auto *birthday = root->findChild<RunnerPortrait *>(QStringLiteral("birthday"));
+    ASSERT_NE(birthday, nullptr);
+    EXPECT_EQ(birthday->hatName(), QStringLiteral("birthday%1").arg(art::birthdayHat(42).hat));
+    birthday->setProperty("birthday", false);
+    EXPECT_TRUE(birthday->hatName().isEmpty());
     view->resize(480, 200);
     view->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
