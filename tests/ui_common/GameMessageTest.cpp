@@ -280,6 +280,7 @@ TEST_F(GameMessageTest, QueueOutlivesTheScene)
     notice("carried over");
     closeScene();
     EXPECT_FALSE(GameMessage::DialogExists());
+    EXPECT_FALSE(dialog()->isVisible());
     openScene();
     EXPECT_FALSE(dialog()->isVisible());
     GameMessage::DisplayNextMessage();

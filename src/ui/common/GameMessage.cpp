@@ -161,6 +161,13 @@ void GameMessage::Display(MessageData &msg)
 void GameMessage::Register(QQuickItem *go, QQuickItem *content, QQmlComponent *slider)
 {
     current = this;
+    if (go && go != view()) {
+        // A scene that goes away takes its dialog with it: nothing shows any more.
+        connect(go, &QObject::destroyed, this, [this] {
+            if (!view())
+                hide();
+        });
+    }
     setView(go);
     m_content = content;
     m_sliderTemplate = slider;

@@ -77,7 +77,7 @@ public:
 
     // Called by the scene's dialog view when it is created: the view, the container of body,
     // added content and buttons, and the slider template.
-    Q_INVOKABLE void Register(QQuickItem *go, QQuickItem *content, QQmlComponent *slider);
+    void Register(QQuickItem *go, QQuickItem *content, QQmlComponent *slider);
     Q_INVOKABLE void Button1Click();
     Q_INVOKABLE void Button2Click();
     Q_INVOKABLE void ClickClose();
