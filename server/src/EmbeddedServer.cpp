@@ -61,7 +61,7 @@ private:
 
 // A listening socket that other threads may open on the same port (the kernel spreads new
 // connections over them). Returns -1 on failure; port 0 takes a free port, reported back.
-int listenShared(const QHostAddress &address, quint16 *port)
+int listenShared(const QHostAddress &address, quint16 *port, bool shared = true)
 {
     sockaddr_storage ss{};
     socklen_t len = 0;
@@ -86,7 +86,8 @@ int listenShared(const QHostAddress &address, quint16 *port)
         return -1;
     const int one = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &one, sizeof one);
+    if (shared)
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &one, sizeof one);
     if (::bind(fd, reinterpret_cast<sockaddr *>(&ss), len) != 0 || ::listen(fd, 128) != 0) {
         ::close(fd);
         return -1;
@@ -158,6 +159,17 @@ QUrl EmbeddedServer::start(const Options &options)
     const int count = options.httpThreads > 0 ? std::min(options.httpThreads, 64)
                                               : std::clamp(QThread::idealThreadCount() / 2, 1, 4);
     quint16 port = options.port;
+    // Sharing the port must not let us join another server already listening there: probe it
+    // without sharing first.
+    if (port != 0) {
+        quint16 probePort = port;
+        const int probe = listenShared(address, &probePort, false);
+        if (probe < 0) {
+            m_error = QStringLiteral("cannot listen on %1:%2 (in use?)").arg(options.bindAddress).arg(port);
+            return {};
+        }
+        ::close(probe);
+    }
     std::vector<int> fds;
     for (int i = 0; i < count; ++i) {
         const int fd = listenShared(address, &port);

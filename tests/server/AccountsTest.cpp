@@ -181,3 +181,26 @@ TEST_F(Accounts, DemoTokenSignsInWithoutPassword)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Accounts, SecondServerCannotShareABusyPortOrDatabase)
+{
+    QTemporaryDir other;
+    qms::EmbeddedServer second;
+    qms::EmbeddedServer::Options o;
+    o.dbPath = other.filePath(QStringLiteral("w.sqlite"));
+    o.port = quint16(base.port());
+    o.passwordIterations = 100;
+    EXPECT_TRUE(second.start(o).isEmpty());
+    EXPECT_FALSE(second.error().isEmpty());
+
+    o.port = 0;
+    o.dbPath = dir.filePath(QStringLiteral("world.sqlite")); // the running server's database
+    EXPECT_TRUE(second.start(o).isEmpty());
+    EXPECT_FALSE(second.error().isEmpty());
+
+    EXPECT_FALSE(signInDemo().isEmpty()); // the first server is unharmed
+}
+
+} // namespace
