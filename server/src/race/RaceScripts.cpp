@@ -304,8 +304,8 @@ void scratchHorse(Request &req, Reply &out)
         out.refuse(QStringLiteral("Entries have closed, %1 can no longer be scratched.").arg(h.name));
         return;
     }
-    ctx.db.exec("DELETE FROM race_entries WHERE race_id=? AND horse_id=?", h.entered, h.id);
-    ctx.db.exec("UPDATE horses SET entered_race=0 WHERE id=?", h.id);
+    withdrawHorse(ctx, h.id);
+    ctx.db.exec("UPDATE horses SET entered_race=0 WHERE id=?", h.id); // also an entry left from a race gone
     out.set("success", h.id);
     out.set("raceid", h.entered);
 }

@@ -600,6 +600,18 @@ void advanceAll(ServerContext &ctx)
         "DELETE FROM races WHERE id IN (SELECT id FROM races WHERE status=4 AND due_ms<=? LIMIT 100)", now);
 }
 
+qint64 withdrawHorse(ServerContext &ctx, qint64 horseId)
+{
+    const qint64 race = ctx.db.value(0,
+        "SELECT e.race_id FROM race_entries e JOIN races r ON r.id=e.race_id "
+        "WHERE e.horse_id=? AND e.owner_id<>0 AND r.status=1",
+        horseId);
+    if (race > 0)
+        ctx.db.exec("DELETE FROM race_entries WHERE race_id=? AND horse_id=?", race, horseId);
+    ctx.db.exec("UPDATE horses SET entered_race=0 WHERE id=? AND entered_race=?", horseId, race);
+    return race;
+}
+
 qint64 runInstantRace(ServerContext &ctx, qint64 horseId, qint64 cid)
 {
     Db &db = ctx.db;

@@ -39,6 +39,11 @@ bool closeEntries(ServerContext &ctx, qint64 raceId); // 1 -> 2: field filled, o
 bool decideRace(ServerContext &ctx, qint64 raceId); // 2 -> 3: times, dividends, bets settled
 bool finishRace(ServerContext &ctx, qint64 raceId); // 3 -> 4: prizes, winnings, careers
 
+// Takes a horse out of the race it is entered in while entries are open (a horse sold, set free
+// or given away). A horse already in a closed field runs for the entry's owner. Returns the race id
+// it left, 0 when none.
+qint64 withdrawHorse(ServerContext &ctx, qint64 horseId);
+
 // An instant race for one horse against weak computer horses, run and paid at once.
 // Returns the race id, 0 when no field could be found.
 qint64 runInstantRace(ServerContext &ctx, qint64 horseId, qint64 countryId);
