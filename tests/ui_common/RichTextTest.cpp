@@ -30,8 +30,11 @@ TEST(RichTextTest, GameTagsBecomeQtRichText)
         {"<font color='#993399'>Bob</font>", "<font color=\"#993399\">Bob</font>"},
         {"<b>Win</b><br>next", "<b>Win</b><br>next"},
         {"line one\nline two", "line one<br>line two"},
+        // A word joiner keeps the icon on the line of its amount.
         {"<sprite name=\"gamecash\">500",
-         "<img src=\"image://art/icon/gamecash\" width=\"20\" height=\"20\" align=\"middle\">500"},
+         "<img src=\"image://art/icon/gamecash\" width=\"20\" height=\"20\" align=\"middle\">\u2060500"},
+        {"<sprite name=\"gamecash\"> 500",
+         "<img src=\"image://art/icon/gamecash\" width=\"20\" height=\"20\" align=\"middle\"> 500"},
         {"<sprite name=star>", "<img src=\"image://art/icon/star\" width=\"20\" height=\"20\" align=\"middle\">"},
         {"A<sprite=1>", "A<img src=\"image://art/icon/1\" width=\"20\" height=\"20\" align=\"middle\">"},
         {"<link=\"event:ViewUser 5\">Ann</link>", "<a href=\"event:ViewUser 5\">Ann</a>"},

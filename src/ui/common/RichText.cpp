@@ -185,6 +185,10 @@ QString RichText::ToQt(const QString &text, const Options &options)
                     replacement = QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%2\" align=\"middle\">")
                                       .arg(IconSource(name))
                                       .arg(options.iconPx);
+                    // An icon stays on the line of the amount it stands for.
+                    const qsizetype next = pos + m.capturedLength(0);
+                    if (next < text.size() && !text.at(next).isSpace())
+                        replacement += QChar(0x2060);
                 } else {
                     const Glyph g = GlyphFor(name);
                     replacement = QStringLiteral("<font color=\"%1\"><b>%2</b></font>").arg(g.color, escaped(g.text));
