@@ -1292,6 +1292,37 @@ QImage greyed(const QImage &src)
     return out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+// A small, heavily blurred copy for the surround: two box-blur passes each way.
+QImage softened(const QImage &src)
+{
+    QImage img = src.scaled(192, 108, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                     .convertToFormat(QImage::Format_RGB32);
+    const int w = img.width(), h = img.height(), r = 5;
+    std::vector<QRgb> line(size_t(std::max(w, h)));
+    auto blurLine = [&](auto get, auto set, int n) {
+        for (int i = 0; i < n; ++i)
+            line[size_t(i)] = get(i);
+        for (int i = 0; i < n; ++i) {
+            int sr = 0, sg = 0, sb = 0, cnt = 0;
+            for (int k = std::max(0, i - r); k <= std::min(n - 1, i + r); ++k, ++cnt) {
+                sr += qRed(line[size_t(k)]);
+                sg += qGreen(line[size_t(k)]);
+                sb += qBlue(line[size_t(k)]);
+            }
+            set(i, qRgb(sr / cnt, sg / cnt, sb / cnt));
+        }
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int y = 0; y < h; ++y) {
+            auto *row = reinterpret_cast<QRgb *>(img.scanLine(y));
+            blurLine([&](int i) { return row[i]; }, [&](int i, QRgb c) { row[i] = c; }, w);
+        }
+        for (int x = 0; x < w; ++x)
+            blurLine([&](int i) { return img.pixel(x, i); }, [&](int i, QRgb c) { img.setPixel(x, i, c); }, h);
+    }
+    return img;
+}
+
 const PlaceArt *findArt(const QString &key)
 {
     for (const PlaceArt &a : placeArt())
@@ -1420,8 +1451,7 @@ void MapPicture::paint(QPainter *painter)
 {
     if (m_dirty) {
         m_picture = Render(m_december, m_open);
-        // A tiny copy stretched up reads as a soft blur.
-        m_blurred = m_picture.scaled(48, 27, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_blurred = softened(m_picture);
         m_dirty = false;
     }
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
@@ -1434,6 +1464,12 @@ void MapPicture::paint(QPainter *painter)
         cover.moveCenter(pic.center());
         painter->drawImage(cover, m_blurred);
         painter->fillRect(all, QColor(10, 24, 12, m_december ? 90 : 120));
+        // A soft drop shadow lifts the town off its surround.
+        painter->setBrush(Qt::NoBrush);
+        for (int i = 1; i <= 10; ++i) {
+            painter->setPen(QPen(QColor(0, 0, 0, 26 - 2 * i), 1));
+            painter->drawRect(pic.adjusted(-i, -i, i - 1, i - 1));
+        }
     }
     painter->drawImage(pic, m_picture);
 }
