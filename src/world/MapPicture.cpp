@@ -1318,7 +1318,8 @@ QImage softened(const QImage &src)
             blurLine([&](int i) { return row[i]; }, [&](int i, QRgb c) { row[i] = c; }, w);
         }
         for (int x = 0; x < w; ++x)
-            blurLine([&](int i) { return img.pixel(x, i); }, [&](int i, QRgb c) { img.setPixel(x, i, c); }, h);
+            blurLine(
+                [&](int i) { return img.pixel(x, i); }, [&](int i, QRgb c) { img.setPixel(x, i, c); }, h);
     }
     return img;
 }
