@@ -51,6 +51,11 @@ struct Screen
     const char *name;
 };
 
+void PrintTo(const Screen &s, std::ostream *os)
+{
+    *os << s.name;
+}
+
 class DialogViewTest : public CoreFixture, public ::testing::WithParamInterface<Screen>
 {
 protected:
