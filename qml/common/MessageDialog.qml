@@ -84,24 +84,18 @@ GameMessageView {
                 interactive: contentHeight > height
                 boundsBehavior: Flickable.StopAtBounds
 
-                Text {
+                RichLabel {
                     id: bodyText
                     objectName: "messageBody"
+                    readonly property bool bodyCentered: GameMessage.bodyCentered
                     width: bodyBox.width
                     height: Math.max(implicitHeight, bodyBox.height)
                     rightPadding: 14 * root.unit // room for the scroll mark
                     leftPadding: bodyCentered ? rightPadding : 0
-                    textFormat: Text.RichText
-                    wrapMode: Text.Wrap
-                    readonly property bool bodyCentered: GameMessage.bodyCentered
                     horizontalAlignment: bodyCentered ? Text.AlignHCenter : Text.AlignLeft
                     verticalAlignment: Text.AlignVCenter
-                    text: RichText.html(GameMessage.body, Math.round(root.bodyPixelSize * 1.1))
-                    color: Theme.ink
-                    linkColor: Theme.danger
-                    font.family: Theme.fontFamily
+                    markup: GameMessage.body
                     font.pixelSize: root.bodyPixelSize
-                    onLinkActivated: link => GameManager.HandleGenericLinks(link)
                 }
 
                 // Where in a long text the reader is.
