@@ -32,8 +32,19 @@ class TrackRootNode : public QSGNode
 public:
     ~TrackRootNode() override { qDeleteAll(textures); }
     QHash<QString, QSGTexture *> textures;
+    double forHeight = -1;
     std::vector<QSGImageNode *> nodes;
 };
+
+// Sizes of the scenery pictures, asked once.
+QSize scenerySize(int n)
+{
+    static QHash<int, QSize> sizes;
+    auto it = sizes.find(n);
+    if (it == sizes.end())
+        it = sizes.insert(n, art::scenery(n).size());
+    return *it;
+}
 
 QImage solid(const QColor &c)
 {
@@ -192,10 +203,10 @@ std::vector<TrackSprite> RaceTrackItem::BuildFrame(const Races &races, QSizeF si
             if (!p.exists || p.x == RaceBackground::parkedX)
                 continue;
             const int n = p.name.mid(7).toInt();
-            const QImage probe = art::scenery(n);
-            if (probe.isNull())
+            const QSize px = scenerySize(n);
+            if (px.isEmpty())
                 continue;
-            foot(QStringLiteral("scenery/%1").arg(n), [n] { return art::scenery(n); }, probe.size(), p.x, sceneryY + p.y,
+            foot(QStringLiteral("scenery/%1").arg(n), [n] { return art::scenery(n); }, px, p.x, sceneryY + p.y,
                  std::abs(p.scaleY), p.scaleX < 0);
         }
     };
@@ -248,10 +259,13 @@ std::vector<TrackSprite> RaceTrackItem::BuildFrame(const Races &races, QSizeF si
         } else {
             pose = r.eyesOpen() ? art::Pose::Standing : art::Pose::Blinking;
         }
-        const art::RunnerLook look = r.artLook;
+        const TrackRunner *rp = &r; // the picture is made within this frame, while the runner lives
         const QRectF rect(ax - art::kAnchor.x() * hs * s, ay - art::kAnchor.y() * hs * s, fw, fh);
-        out.push_back({QStringLiteral("runner/%1/%2/%3").arg(look.key()).arg(int(pose)).arg(frame),
-                       [look, pose, frame] { return art::runnerFrame(look, pose, frame); }, rect, false});
+        QString key = QStringLiteral("runner/");
+        key += r.artKey;
+        key += QLatin1Char('/');
+        key += QString::number(int(pose) * 100 + frame);
+        out.push_back({std::move(key), [rp, pose, frame] { return art::runnerFrame(rp->artLook, pose, frame); }, rect, false});
         if (r.hasFinchos()) {
             const bool fly = r.finchosAnim.state == QLatin1String("Fly");
             const int bf = fly ? int(r.finchosAnim.normalizedTime * art::birdFlyFrameCount()) % art::birdFlyFrameCount() : 0;
@@ -291,8 +305,6 @@ std::vector<TrackSprite> RaceTrackItem::BuildFrame(const Races &races, QSizeF si
             const double dir = wc->direction;
             const double fall = time * (500 + 500 * wc->speed) * s / 2;
             const double drift = std::tan(dir * std::numbers::pi / 180) * fall;
-            tileSprites(out, QStringLiteral("rain/%1").arg(dir), [dir] { return art::rainTexture(dir); }, size, 256 * s * 1.6,
-                        -drift * 0.6, fall * 0.6);
             tileSprites(out, QStringLiteral("rain/%1").arg(dir), [dir] { return art::rainTexture(dir); }, size, 256 * s, -drift,
                         fall);
             break;
@@ -328,6 +340,28 @@ std::vector<TrackSprite> RaceTrackItem::BuildFrame(const Races &races, QSizeF si
     return out;
 }
 
+// A picture made ready for the software renderer: already at its size on screen (so drawing it
+// is a plain copy, not a scaled one), mirrored in advance, and opaque where it has no alpha.
+static QImage PreparedImage(const QImage &src, QSize px, bool mirror)
+{
+    QImage img = src.size() == px ? src : src.scaled(px, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (mirror)
+        img = img.mirrored(true, false);
+    img = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    bool opaque = true;
+    for (int y = 0; y < img.height() && opaque; ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            if (qAlpha(line[x]) != 255) {
+                opaque = false;
+                break;
+            }
+    }
+    if (opaque)
+        img = img.convertToFormat(QImage::Format_RGB32);
+    return img;
+}
+
 QSGNode *RaceTrackItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
     auto *root = static_cast<TrackRootNode *>(old);
@@ -336,38 +370,56 @@ QSGNode *RaceTrackItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     QQuickWindow *win = window();
     if (!win)
         return root;
+    // Textures are made for one screen scale; a new size starts a new set.
+    if (root->forHeight != height()) {
+        for (QSGImageNode *n : root->nodes) {
+            root->removeChildNode(n);
+            delete n;
+        }
+        root->nodes.clear();
+        qDeleteAll(root->textures);
+        root->textures.clear();
+        root->forHeight = height();
+    }
 
     const Races &races = *Races::instance();
     const std::vector<TrackSprite> sprites = BuildFrame(races, size(), m_time);
     m_time = FrameTicker::instance().frameTime();
 
     size_t used = 0;
+    QString key;
     for (const TrackSprite &sp : sprites) {
-        QSGTexture *&tex = root->textures[sp.key];
+        const QSize px(qMax(1, qRound(sp.rect.width())), qMax(1, qRound(sp.rect.height())));
+        key = sp.key;
+        key += QLatin1Char('@');
+        key += QString::number(px.width());
+        key += QLatin1Char('x');
+        key += QString::number(px.height());
+        if (sp.mirror)
+            key += QLatin1Char('m');
+        QSGTexture *&tex = root->textures[key];
         if (!tex) {
             const QImage img = sp.make ? sp.make() : QImage();
-            if (img.isNull())
+            if (img.isNull()) {
+                root->textures.remove(key);
                 continue;
-            tex = win->createTextureFromImage(img);
-            tex->setFiltering(QSGTexture::Linear);
+            }
+            tex = win->createTextureFromImage(PreparedImage(img, px, sp.mirror));
         }
-        const auto transform = sp.mirror ? QSGImageNode::MirrorHorizontally : QSGImageNode::NoTransform;
+        const QRectF rect(QPointF(std::round(sp.rect.x()), std::round(sp.rect.y())), QSizeF(px));
         if (used < root->nodes.size()) {
             QSGImageNode *node = root->nodes[used];
             if (node->texture() != tex)
                 node->setTexture(tex);
-            if (node->rect() != sp.rect)
-                node->setRect(sp.rect);
-            if (node->textureCoordinatesTransform() != transform)
-                node->setTextureCoordinatesTransform(transform);
+            if (node->rect() != rect)
+                node->setRect(rect);
         } else {
             // A node joins the graph only once it has its texture: the renderer reads it at once.
             QSGImageNode *node = win->createImageNode();
             node->setOwnsTexture(false);
             node->setTexture(tex);
-            node->setFiltering(QSGTexture::Linear);
-            node->setRect(sp.rect);
-            node->setTextureCoordinatesTransform(transform);
+            node->setFiltering(QSGTexture::Nearest);
+            node->setRect(rect);
             root->appendChildNode(node);
             root->nodes.push_back(node);
         }

@@ -75,9 +75,10 @@ void Races::Init()
     Tweens::instance().cancel(resultsWaitKey);
     camHeight = 2 * orthographicSize;
     PositionCamera(0);
-    runners.clear();
-    runnerOrder.clear();
-    processRunners.clear();
+    // Opened again over a race in progress: the old runners go with their timers, and the
+    // answer sets the race up afresh (the timeline must never step runners that are gone).
+    ClearCurrentRace();
+    race = nullptr;
     GetNextRace();
 }
 
@@ -90,9 +91,8 @@ void Races::InitWithRace(const Json &j)
     Tweens::instance().cancel(resultsWaitKey);
     camHeight = 2 * orthographicSize;
     PositionCamera(0);
-    runners.clear();
-    runnerOrder.clear();
-    processRunners.clear();
+    ClearCurrentRace();
+    race = nullptr;
     GotRace(j);
 }
 
@@ -131,14 +131,30 @@ void Races::GotRace(const Json &j)
         if (hooks.uiRefresh)
             hooks.uiRefresh();
     } else if (r->status == 3) {
+        // A race first seen while still open for entries came without its field: build the
+        // runners now that the card has them, or the race would run with nobody on the track.
+        if (!SameField())
+            SetupRaceElements();
         RaceStartCountdown(float(r->timeToRace));
     } else {
+        if (!SameField())
+            SetupRaceElements();
         startVisibleCountdown(r->timeToRace);
         SchedulePoll();
     }
     showCountdown(true);
     if (hooks.tutorialCheck)
         hooks.tutorialCheck();
+}
+
+bool Races::SameField() const
+{
+    if (!race || runners.size() != race->horses.size())
+        return false;
+    for (size_t i = 0; i < runners.size(); ++i)
+        if (runners[i]->runnerData != race->horses[i])
+            return false;
+    return true;
 }
 
 void Races::SchedulePoll()
@@ -232,6 +248,7 @@ void Races::AddRunners()
         a.special = art::specialForFx(fx);
         a.fxID = fx;
         a.boosters = h->boosters;
+        runner->artKey = a.key();
         runner->Show();
         runners.push_back(std::move(runner));
     }

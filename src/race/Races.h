@@ -189,6 +189,7 @@ private:
     Races();
     void setPhase(Phase p);
     void AddRunners();
+    bool SameField() const;
     void StepTimeline(float clock);
     void FrameTimeWatch(double dt);
     void showCountdown(bool s);

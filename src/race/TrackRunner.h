@@ -116,6 +116,7 @@ public:
     RunnerTemplate kind = RunnerTemplate::Standard;
     RunnerAppearance look;  // the material and number rules
     art::RunnerLook artLook; // what the picture is drawn from
+    QString artKey;          // artLook.key(), made once
     RunnerLayers layers;
     int layer = 0;
     AnimPlayer animator;       // the horse, layer 0

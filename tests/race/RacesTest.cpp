@@ -395,3 +395,37 @@ TEST_F(RacesTest, OnlySomeBillboardsOpenAPage)
         EXPECT_EQ(urls().opened.size(), (b == 0 || b == 5 || b == 6) ? 1 : 0) << b;
     }
 }
+
+TEST_F(RacesTest, OpeningTheViewAgainMidRaceRebuildsTheRaceSafely)
+{
+    StartField({{20}, {21}, {22}}, 650);
+    for (int i = 0; i < 5 * 64; ++i)
+        Frame(kDt);
+    races->Init(); // e.g. back from the map while the race runs
+    EXPECT_TRUE(races->runners.empty());
+    EXPECT_FALSE(qm::Tweens::instance().isRunning(Races::timelineKey));
+    for (int i = 0; i < 64; ++i)
+        Frame(kDt); // no step may reach the old runners
+    Answer(RaceAnswer(650, 3, -5, {{20}, {21}, {22}}));
+    EXPECT_EQ(races->runners.size(), 3u);
+    RunWhile(Phase::CountingDown, kDt);
+    RunRace();
+    EXPECT_EQ(races->runnersOverLine, 3);
+}
+
+TEST_F(RacesTest, ARaceFirstSeenWithoutItsFieldGetsItsRunnersWhenTheCardArrives)
+{
+    races->Init();
+    Answer(RaceAnswer(660, 1, 110, {{20}, {21}, {22}})); // entries open: no field is read yet
+    EXPECT_TRUE(races->runners.empty());
+    races->GetNextRace();
+    Answer(RaceAnswer(660, 2, 50, {{20}, {21}, {22}}));
+    ASSERT_EQ(races->runners.size(), 3u);
+    qm::TrackRunner *first = races->runners[0].get();
+    races->GetNextRace();
+    Answer(RaceAnswer(660, 3, 2, {{20}, {21}, {22}}));
+    EXPECT_EQ(races->runners[0].get(), first); // the same field is not rebuilt
+    RunWhile(Phase::CountingDown, kDt);
+    RunRace();
+    EXPECT_EQ(races->runnersOverLine, 3);
+}
