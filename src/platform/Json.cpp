@@ -132,10 +132,21 @@ const Json *Json::find(std::string_view key) const
 {
     if (m_type != Type::Object)
         return nullptr;
-    for (const Member &m : m_kids)
-        if (m.key == key)
-            return &m.value;
-    return nullptr;
+    if (m_kids.size() < kIndexFrom) {
+        for (const Member &m : m_kids)
+            if (m.key == key)
+                return &m.value;
+        return nullptr;
+    }
+    if (!m_index) {
+        auto index = std::make_shared<KeyIndex>();
+        index->reserve(m_kids.size());
+        for (uint32_t i = 0; i < m_kids.size(); ++i)
+            index->emplace(m_kids[i].key, i); // keeps the first of repeated keys
+        m_index = std::move(index);
+    }
+    const auto it = m_index->find(key);
+    return it == m_index->end() ? nullptr : &m_kids[it->second].value;
 }
 
 bool Json::has(std::string_view key) const
@@ -167,6 +178,7 @@ Json &Json::add(std::string key, Json value)
         m_type = Type::Object;
         m_kids.clear();
     }
+    m_index.reset();
     m_kids.push_back(Member{std::move(key), std::move(value)});
     return m_kids.back().value;
 }
@@ -188,6 +200,7 @@ Json &Json::push(Json value)
         m_type = Type::Array;
         m_kids.clear();
     }
+    m_index.reset();
     m_kids.push_back(Member{std::string(), std::move(value)});
     return m_kids.back().value;
 }

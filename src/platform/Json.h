@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +67,17 @@ public:
 
 private:
     void dumpTo(std::string &out) const;
+
+    // Large objects ("myh0name" … "myh99tpos") get a key index on first lookup, so reading every
+    // field of an answer stays linear. Positions of first occurrences; dropped on any change.
+    struct KeyHash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using KeyIndex = std::unordered_map<std::string, uint32_t, KeyHash, std::equal_to<>>;
+    static constexpr size_t kIndexFrom = 24;
+    mutable std::shared_ptr<const KeyIndex> m_index;
 
     std::string m_text;
     std::vector<Member> m_kids;

@@ -46,3 +46,26 @@ TEST(Json, WriterEscapesAndUnicodeRoundTrips)
     EXPECT_EQ(back.str("q"), QString("a\"b\\c\nd\x01"));
     EXPECT_EQ(back.str("u"), QString::fromUtf8("Zürich \xE2\x82\xAC"));
 }
+
+TEST(Json, LargeObjectsFindFirstOfRepeatsAndSeeLaterAdditions)
+{
+    qm::Json j = qm::Json::object();
+    for (int i = 0; i < 100; ++i)
+        j.add("k" + std::to_string(i), qm::Json(std::to_string(i)));
+    j.add("k5", qm::Json("again"));
+    EXPECT_EQ(j.str("k5"), "5");
+    EXPECT_EQ(j.str("k99"), "99");
+    EXPECT_FALSE(j.has("k100"));
+    j.add("k100", qm::Json("new"));
+    EXPECT_EQ(j.str("k100"), "new");
+
+    qm::Json copy = j; // shares the index until it changes
+    copy.set("k200", qm::Json("x"));
+    EXPECT_TRUE(copy.has("k200"));
+    EXPECT_FALSE(j.has("k200"));
+    EXPECT_EQ(copy.str("k5"), "5");
+
+    const qm::Json parsed = qm::Json::parse(j.dump());
+    EXPECT_EQ(parsed.str("k5"), "5");
+    EXPECT_EQ(parsed.str("k42"), "42");
+}
