@@ -5,16 +5,21 @@
 #include <QDir>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <QTimer>
 
 #include "EmbeddedServer.h"
 
 namespace {
-void quitOnSignal(int) { QCoreApplication::quit(); }
+// A signal may arrive before the event loop runs; the loop picks the flag up.
+volatile std::sig_atomic_t g_stop = 0;
+void stopOnSignal(int) { g_stop = 1; }
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    std::signal(SIGINT, stopOnSignal);
+    std::signal(SIGTERM, stopOnSignal);
     QCoreApplication::setApplicationName(QStringLiteral("quellmare-server"));
 
     QCommandLineParser cli;
@@ -75,8 +80,12 @@ int main(int argc, char **argv)
             << "\" (shown only this once)\n";
     out.flush();
 
-    std::signal(SIGINT, quitOnSignal);
-    std::signal(SIGTERM, quitOnSignal);
+    QTimer stopCheck;
+    QObject::connect(&stopCheck, &QTimer::timeout, &app, [] {
+        if (g_stop)
+            QCoreApplication::quit();
+    });
+    stopCheck.start(100);
     const int rc = app.exec();
     server.stop();
     return rc;
