@@ -18,6 +18,7 @@ Item {
         id: raceLayer
         objectName: "raceLayer"
         anchors.fill: parent
+        RaceView { anchors.fill: parent }
     }
 
     Item {
@@ -25,6 +26,7 @@ Item {
         objectName: "panelLayer"
         anchors.fill: parent
 
+        MapView {}
         SettingsPanelView {}
 
         // Always on top, in this order.

@@ -3,6 +3,7 @@
 #include "core/Config.h"
 #include "core/GameManager.h"
 #include "core/Login.h"
+#include "core/Wiring.h"
 #include "model/PlayerData.h"
 #include "ui/common/GameMessage.h"
 #include "platform/FrameTicker.h"
@@ -106,6 +107,7 @@ int AppMain(int argc, char **argv)
     GameManager *gm = GameManager::instance();
     gm->setEmbedded(embedded != nullptr);
     gm->setServerProblem(problem);
+    WireGame();
 
     QQmlApplicationEngine engine;
     PrepareEngine(engine);
