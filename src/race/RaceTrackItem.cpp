@@ -15,6 +15,9 @@
 #include "art/ArtLibrary.h"
 #include "platform/FrameTicker.h"
 #include "race/CameraModes.h"
+#include "race/GallopLoop.h"
+#include "core/GameManager.h"
+#include "core/GameSettings.h"
 #include "race/RaceBackground.h"
 #include "race/Races.h"
 #include "race/WeatherController.h"
@@ -129,6 +132,7 @@ RaceTrackItem::RaceTrackItem(QQuickItem *parent) : QQuickItem(parent)
 {
     setFlag(ItemHasContents);
     setAcceptedMouseButtons(Qt::LeftButton);
+    m_gallop = new GallopLoop(this);
     Races *r = Races::instance();
     connect(r, &Races::frameChanged, this, &RaceTrackItem::onFrame);
     connect(r, &Races::raceSetUp, this, &RaceTrackItem::onFrame);
@@ -138,6 +142,9 @@ RaceTrackItem::RaceTrackItem(QQuickItem *parent) : QQuickItem(parent)
 void RaceTrackItem::onFrame()
 {
     update();
+    const Races *races = Races::instance();
+    const GameSettings *gs = GameManager::current ? GameManager::current->gameSettings : nullptr;
+    m_gallop->Sync(races->horsesRunning, races->isVisible() && (!gs || gs->gameSound));
 }
 
 void RaceTrackItem::geometryChange(const QRectF &g, const QRectF &old)

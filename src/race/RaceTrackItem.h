@@ -12,6 +12,7 @@
 namespace qm {
 
 class Races;
+class GallopLoop;
 
 // One picture of the race view for this frame, in item pixels.
 struct TrackSprite
@@ -61,6 +62,7 @@ protected:
 private:
     void onFrame();
     double m_time = 0;
+    GallopLoop *m_gallop = nullptr;
     QRectF m_billboardRect;
 };
 

@@ -19,6 +19,8 @@
 #include "platform/UrlOpener.h"
 #include "race/CameraModes.h"
 #include "race/WeatherController.h"
+#include "stable/Stables.h"
+#include "world/MapPanel.h"
 #include "ui/common/Utils.h"
 
 namespace qm {
@@ -30,6 +32,23 @@ Races::Races()
     connect(&FrameTicker::instance(), &FrameTicker::tick, this, &Races::onTick);
     m_countdown.setObjectName(QStringLiteral("raceStartCountdown"));
     hide();
+    InstallRoutes();
+}
+
+void Races::InstallRoutes()
+{
+    hooks.closeStables = [] { Stables::instance()->Close(); };
+    hooks.closeMap = [] { MapPanel::instance()->Close(); };
+    hooks.openMap = [] { MapPanel::instance()->Init(); };
+    MapPanel::RegisterPlace(QStringLiteral("Races"), [] { Races::instance()->Init(); });
+    // The map's sweep only hides the view; the cycle goes on behind the other panels.
+    MapPanel::RegisterClosable(
+        QStringLiteral("Races"), [] { Races::instance()->HideRaceElements(false); },
+        [] { return Races::instance()->isVisible(); });
+    GameManager::raceUpdateTimersIfShowing = [](double seconds) {
+        if (Races::current && Races::current->isVisible())
+            Races::current->UpdateTimers(float(seconds));
+    };
 }
 
 QString Races::phaseName() const
@@ -544,6 +563,9 @@ void Races::showCountdown(bool s)
         hooks.uiShowCountdown();
     if (!s && hooks.uiHideCountdown)
         hooks.uiHideCountdown();
+    // The view's own countdown stands in only while no race information panel shows one.
+    if (hooks.uiShowCountdown)
+        s = false;
     if (m_countdownShown != s) {
         m_countdownShown = s;
         emit overlayChanged();
@@ -552,8 +574,10 @@ void Races::showCountdown(bool s)
 
 void Races::showRunningOrder(const std::vector<TrackRunner *> &first)
 {
-    if (hooks.uiShowRunningOrder)
+    if (hooks.uiShowRunningOrder) {
         hooks.uiShowRunningOrder(first);
+        return;
+    }
     QStringList names;
     for (const TrackRunner *r : first)
         names << QStringLiteral("%1  %2").arg(r->barrier).arg(r->name);

@@ -43,7 +43,7 @@ struct GallopSound
 //                                                     waits 20 s and fetches the next race
 //   tutorialCheck, playSound(name)                    "gatesOpen", "cameraShutter"
 // The view shows itself through `visible` (QML: `RaceView {}` with `visible: Races.visible`).
-class Races : public Panel, public TrackHost
+class Races : public qm::Panel, public TrackHost // qualified: the QML type registry needs the full base name
 {
     Q_OBJECT
     QML_ELEMENT
@@ -187,6 +187,8 @@ signals:
 
 private:
     Races();
+    // The places this view reaches once they exist: the map, the stables, the focus hook.
+    static void InstallRoutes();
     void setPhase(Phase p);
     void AddRunners();
     bool SameField() const;

@@ -5,6 +5,7 @@
 #include "platform/Tweens.h"
 #include "race/CameraModes.h"
 #include "race/CountdownText.h"
+#include "race/GallopLoop.h"
 #include "race/WeatherController.h"
 #include "ui/common/Utils.h"
 #include "ui/widgets/WebLayoutResizer.h"
@@ -211,4 +212,21 @@ TEST_F(WeatherTest, FogDriftsWithTheTrackAndSlowFramesSwitchItOff)
     EXPECT_EQ(w->weather, 0);
     EXPECT_EQ(w->material, WeatherController::Material::None);
     EXPECT_FALSE(w->flippedY);
+}
+
+TEST(GallopLoopTest, MakesATwoSecondLoopOfAudibleHoofbeats)
+{
+    const QByteArray wav = GallopLoop::MakeWav(8000);
+    ASSERT_GT(wav.size(), 44);
+    EXPECT_TRUE(wav.startsWith("RIFF"));
+    EXPECT_EQ(wav.mid(8, 8), "WAVEfmt ");
+    EXPECT_EQ(wav.mid(36, 4), "data");
+    EXPECT_EQ(wav.size() - 44, 8000 * 2 * 2); // two seconds of 16-bit mono
+    int loud = 0;
+    for (int i = 44; i + 1 < wav.size(); i += 2) {
+        const int16_t s = int16_t(uint8_t(wav[i]) | (uint8_t(wav[i + 1]) << 8));
+        loud += std::abs(s) > 8000;
+    }
+    EXPECT_GT(loud, 100); // beats, not silence
+    EXPECT_LT(loud, 8000); // and gaps between them
 }
