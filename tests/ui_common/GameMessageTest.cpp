@@ -229,6 +229,23 @@ TEST_F(GameMessageTest, AchievementsGoToTheAwardCard)
     EXPECT_TRUE(GameMessage::messageQueue.empty());
 }
 
+// A card that hands back at once (as when it cannot show) must still get its own message.
+TEST_F(GameMessageTest, AwardCardThatClosesAtOnceKeepsTheQueueMoving)
+{
+    std::vector<QString> awarded;
+    GameMessage::achievement = {[] { return true; }, [&](const qm::MessageData &m) {
+                                    GameMessage::DisplayNextMessage();
+                                    awarded.push_back(m.body);
+                                }};
+    notice("first");
+    GameMessage::AddMessage("Medal", {}, "33");
+    notice("after the medal");
+    dialog()->Button1Click();
+    EXPECT_EQ(awarded, std::vector<QString>{"Medal"});
+    EXPECT_TRUE(dialog()->isVisible());
+    EXPECT_EQ(shown(), "after the medal");
+}
+
 TEST_F(GameMessageTest, UnfreezeOfferReplacesButtons)
 {
     int noPressed = 0;

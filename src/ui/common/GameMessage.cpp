@@ -115,7 +115,10 @@ void GameMessage::DisplayNextMessage()
 void GameMessage::Display(MessageData &msg)
 {
     if (IsAchievement(msg)) {
-        achievement.init(msg);
+        // Copies: the card may show the next message at once, which replaces currentMsg.
+        const auto init = achievement.init;
+        const MessageData award = msg;
+        init(award);
         return;
     }
     if (!DialogExists()) {
