@@ -2,11 +2,18 @@ import QtQuick
 import Quellmare
 
 // One place on the map: its building is the tap area, its name hangs on a wooden sign. A place
-// whose panel is not there yet shows a grey sign with a "soon" tag and ignores taps.
+// whose panel is not there yet shows a grey sign with a "soon" tag that wiggles when tapped.
 Item {
     id: root
     required property var info
     readonly property bool open: info.open === true
+
+    function tap() {
+        if (root.open)
+            MapPanel.OpenPlace(root.info.key)
+        else
+            wiggle.restart()
+    }
 
     x: info.x
     y: info.y
@@ -17,10 +24,9 @@ Item {
         id: area
         objectName: "place_" + root.info.key
         anchors.fill: parent
-        enabled: root.open
         hoverEnabled: true
         cursorShape: root.open ? Qt.PointingHandCursor : Qt.ArrowCursor
-        onClicked: MapPanel.OpenPlace(root.info.key)
+        onClicked: root.tap()
     }
 
     Item {
@@ -29,7 +35,8 @@ Item {
         y: root.info.signY - root.y - height / 2
         width: label.implicitWidth + 2 * Theme.pad + 8
         height: 46
-        scale: area.pressed ? 0.94 : (area.containsMouse || signArea.containsMouse) && root.open ? 1.1 : 1
+        scale: (area.pressed || signArea.pressed) && root.open ? 0.94
+             : (area.containsMouse || signArea.containsMouse) && root.open ? 1.1 : 1
         Behavior on scale { NumberAnimation { duration: 90 } }
 
         // Plank edge, face and grain.
@@ -72,6 +79,7 @@ Item {
 
         // "soon" tag pinned to the corner of a closed sign.
         Rectangle {
+            id: tag
             visible: !root.open
             anchors { right: parent.right; top: parent.top; rightMargin: -14; topMargin: -16 }
             width: soon.implicitWidth + 14
@@ -90,15 +98,21 @@ Item {
                 font.pixelSize: Theme.fontSmall
                 font.bold: true
             }
+            SequentialAnimation {
+                id: wiggle
+                NumberAnimation { target: tag; property: "rotation"; to: -10; duration: 70 }
+                NumberAnimation { target: tag; property: "rotation"; to: 26; duration: 90 }
+                NumberAnimation { target: tag; property: "rotation"; to: 4; duration: 80 }
+                NumberAnimation { target: tag; property: "rotation"; to: 12; duration: 60 }
+            }
         }
 
         MouseArea {
             id: signArea
             anchors.fill: parent
-            enabled: root.open
             hoverEnabled: true
             cursorShape: root.open ? Qt.PointingHandCursor : Qt.ArrowCursor
-            onClicked: MapPanel.OpenPlace(root.info.key)
+            onClicked: root.tap()
         }
     }
 }
