@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "platform/Log.h"
+#include "platform/SpriteEffects.h"
 
 namespace qm::art {
 
@@ -296,6 +297,21 @@ QImage imageFor(const QString &id)
             return {};
         return saddleWithNumber(argInt(a, 1, 0), c3, c4, c5, argInt(a, 5, 0));
     }
+    if (kind == QLatin1String("item") && a.size() >= 2) {
+        const int iconId = argInt(a, 1, 0);
+        if (a.size() >= 4 && itemIconIsSaddle(iconId)) {
+            bool ok = true;
+            const QColor c1 = fromHex(a[2], &ok), c3 = fromHex(a[3], &ok);
+            if (!ok)
+                return {};
+            return fx::paletteSwap(itemIcon(iconId), saddlePalette(c1, c3));
+        }
+        return itemIcon(iconId);
+    }
+    if (kind == QLatin1String("itemBg"))
+        return itemBackground(argInt(a, 1, 0), argInt(a, 2, 1) != 0);
+    if (kind == QLatin1String("slot"))
+        return slotIcon(argInt(a, 1, 0));
     if (kind == QLatin1String("bird"))
         return a.value(1) == QLatin1String("stand") ? birdStand() : birdFly(argInt(a, 2, 0));
     qCDebug(lcArt) << "no picture for" << id;

@@ -224,10 +224,27 @@ QImage icon(const QString &name);
 QStringList iconNames();
 
 // ---------------------------------------------------------------------------------------------
+// Item pictures by icon id 0 .. itemIconCount() - 1 (the item icon's picture layer), kIconSize;
+// out-of-range ids give picture 0. Saddle icons are drawn in palette indices like
+// saddlePattern: recolour them with fx::paletteSwap(itemIcon(id), saddlePalette(c1, c3)).
+// Every other picture is in colour.
+int itemIconCount(); // 67
+QImage itemIcon(int iconId);
+bool itemIconIsSaddle(int iconId);
+// Backgrounds by item kind - 1 (0 saddle, 1 shoe, 2 treat, 3 brush, 4 licence and slots,
+// 5 certificate), flat or raised.
+int itemBackgroundCount(); // 6
+QImage itemBackground(int index, bool flat);
+// Empty equipment slots in white, to be tinted: 0 saddle, 1 shoe.
+QImage slotIcon(int slot);
+
+// ---------------------------------------------------------------------------------------------
 // Access by text id, as the image provider gets it: "<kind>/<args>", for example
 // "icon/coin", "runner/<look key>/gallop/3", "standing/<look key>", "portrait/<portrait key>",
 // "tile/3", "fenceBack/1", "fenceFront/1", "gate/open", "sign/0/3", "scenery/5",
-// "billboard/2", "finish", "saddle/<n>/<col3>/<col4>/<col5>/<number>", "halo".
+// "billboard/2", "finish", "saddle/<n>/<col3>/<col4>/<col5>/<number>", "halo",
+// "item/<icon id>" (saddles coloured: "item/<icon id>/<c1>/<c3>"), "itemBg/<index>/<flat 0|1>",
+// "slot/<slot>", "bird/fly/<frame>", "bird/stand".
 // Unknown ids give a null image.
 QImage imageFor(const QString &id);
 

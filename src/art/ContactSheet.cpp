@@ -272,6 +272,19 @@ bool writeContactSheet(const QString &file)
     for (int i = 0; i < billboardCount(); ++i)
         s.put(billboard(i), QStringLiteral("billboard %1").arg(i));
 
+    s.title(QStringLiteral("Item pictures 0-66 on their backgrounds (saddles coloured)"));
+    for (int id = 0; id < itemIconCount(); ++id) {
+        QImage cell = itemBackground(1 + id % 4, id % 2 == 0).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&cell);
+        p.drawImage(0, 0,
+                    itemIconIsSaddle(id) ? fx::paletteSwap(itemIcon(id), saddlePalette(sampleLook(id).col3, sampleLook(id).col5))
+                                         : itemIcon(id));
+        p.end();
+        s.put(cell, QString::number(id), 64);
+    }
+    s.put(slotIcon(0), QStringLiteral("slot 0"), 64, QColor(0x72, 0xA6, 0x48));
+    s.put(slotIcon(1), QStringLiteral("slot 1"), 64, QColor(0x72, 0xA6, 0x48));
+
     s.title(QStringLiteral("Icons"));
     for (const QString &name : iconNames())
         s.put(icon(name), name, 64);

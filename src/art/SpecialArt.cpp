@@ -62,7 +62,7 @@ void drawWing(QPainter &p, QPointF root, double lift, double scale, int shade)
 
 double wingLift(int frame)
 {
-    return -0.35 + 0.4 * std::sin(2 * kPi * framePhase(frame));
+    return 0.2 + 0.35 * std::sin(2 * kPi * framePhase(frame));
 }
 
 void bolt(QPainter &p, MT19937 &mt, QPointF a, QPointF b, double width, const QColor &core, const QColor &glowCol)
@@ -254,7 +254,7 @@ QImage wingBack(int frame)
         QImage img = canvas(kFrameWidth, kFrameHeight);
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
-        drawWing(p, QPointF(154, 70), wingLift(f) + 0.2, 1.1, 205);
+        drawWing(p, QPointF(150, 70), wingLift(f) - 0.15, 1.0, 205);
         return img;
     });
 }
@@ -266,7 +266,7 @@ QImage wingFront(int frame)
         QImage img = canvas(kFrameWidth, kFrameHeight);
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
-        drawWing(p, QPointF(148, 76), wingLift(f), 1.3, 246);
+        drawWing(p, QPointF(144, 76), wingLift(f), 1.15, 246);
         return img;
     });
 }

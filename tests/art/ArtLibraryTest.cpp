@@ -373,6 +373,36 @@ TEST(Icons, CurrenciesAndTextSprites)
     EXPECT_TRUE(icon(QStringLiteral("nonsense")).isNull());
 }
 
+TEST(Items, PicturesForEveryIconId)
+{
+    ASSERT_EQ(itemIconCount(), 67);
+    std::vector<QImage> seen;
+    for (int id = 0; id < itemIconCount(); ++id) {
+        const QImage img = fx::toArgb(itemIcon(id));
+        ASSERT_EQ(img.size(), kIconSize) << id;
+        EXPECT_GT(countWhere(img, [](QRgb p) { return qAlpha(p) > 0; }), 300) << id;
+        if (itemIconIsSaddle(id)) {
+            // Saddle pictures hold palette indices only, so the item's colours can be applied.
+            EXPECT_EQ(countWhere(img, [](QRgb p) { return qAlpha(p) > 0 && (qAlpha(p) != 255 || qRed(p) < 1 || qRed(p) > 13 || qGreen(p) || qBlue(p)); }), 0) << id;
+        }
+        seen.push_back(img);
+    }
+    // The shared and distinct pictures: conditions shoes share one, every saddle is its own.
+    for (int a : {33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 46, 49, 50, 52, 55})
+        EXPECT_TRUE(itemIconIsSaddle(a)) << a;
+    for (int a : {0, 1, 4, 5, 30, 32, 43, 62, 63})
+        EXPECT_FALSE(itemIconIsSaddle(a)) << a;
+    EXPECT_NE(seen[33], seen[34]);
+    EXPECT_NE(seen[5], seen[6]);
+    EXPECT_EQ(itemIcon(-3), itemIcon(0));
+    EXPECT_EQ(itemIcon(67), itemIcon(0));
+    EXPECT_FALSE(imageFor(QStringLiteral("item/35/ff0000/0000ff")).isNull());
+    EXPECT_NE(imageFor(QStringLiteral("item/35/ff0000/0000ff")), imageFor(QStringLiteral("item/35/00ff00/0000ff")));
+    EXPECT_EQ(itemBackground(0, true).size(), kIconSize);
+    EXPECT_NE(itemBackground(0, true), itemBackground(0, false));
+    EXPECT_NE(slotIcon(0), slotIcon(1));
+}
+
 TEST(ImageIds, EveryKindAndBadIds)
 {
     RunnerLook l;
