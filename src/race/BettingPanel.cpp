@@ -1,0 +1,369 @@
+#include "race/BettingPanel.h"
+
+#include <algorithm>
+#include <limits>
+
+#include <QRegularExpression>
+#include <QUrl>
+
+#include "core/GameManager.h"
+#include "model/PlayerData.h"
+#include "platform/Log.h"
+#include "race/BetSelectorListItem.h"
+#include "ui/common/GameMessage.h"
+#include "ui/common/Utils.h"
+
+namespace qm {
+
+const QStringList &BettingPanel::BetTypeNames()
+{
+    static const QStringList names = {QStringLiteral("Win"),           QStringLiteral("Place"),
+                                      QStringLiteral("Show"),          QStringLiteral("Boxed Quinella"),
+                                      QStringLiteral("Quinella"),      QStringLiteral("Boxed Trifecta"),
+                                      QStringLiteral("Trifecta")};
+    return names;
+}
+
+QString BettingPanel::Instruction(int type, int step)
+{
+    switch (type) {
+    case Place: return QStringLiteral("Pick one or more horses to come 1st or 2nd");
+    case Show: return QStringLiteral("Pick one or more horses to come 1st,2nd or 3rd");
+    case BoxedQuinella: return QStringLiteral("Pick two or more horses for a Boxed Quinella");
+    case BoxedTrifecta: return QStringLiteral("Pick three or more horses for a Boxed Trifecta");
+    case Quinella:
+        return step == 0 ? QStringLiteral("Pick 1 or more to come 1st then click next position")
+                         : QStringLiteral("Pick 1 or more horses to come 2nd");
+    case Trifecta:
+        if (step == 0)
+            return QStringLiteral("Pick 1 or more to come 1st then click next position");
+        if (step == 1)
+            return QStringLiteral("Pick 1 or more to come 2nd then click next position");
+        return QStringLiteral("Pick 1 or more horses to come 3rd");
+    default: return QStringLiteral("Pick one or more horses to win");
+    }
+}
+
+int64_t BettingPanel::Combinations(int type, const std::array<std::vector<int>, 3> &picks)
+{
+    const int64_t n = int64_t(picks[0].size());
+    switch (type) {
+    case BoxedQuinella: return n >= 2 ? n * (n - 1) : 0;
+    case BoxedTrifecta: return n >= 3 ? n * (n - 1) * (n - 2) : 0;
+    case Quinella: {
+        int64_t both = 0;
+        for (int a : picks[0])
+            both += std::count(picks[1].begin(), picks[1].end(), a) > 0 ? 1 : 0;
+        return n * int64_t(picks[1].size()) - both;
+    }
+    case Trifecta: {
+        int64_t c = 0;
+        for (int a : picks[0])
+            for (int b : picks[1])
+                if (b != a)
+                    for (int x : picks[2])
+                        if (x != a && x != b)
+                            ++c;
+        return c;
+    }
+    default: return n;
+    }
+}
+
+int64_t BettingPanel::ParseStake(const QString &text)
+{
+    QString t = text.trimmed();
+    if (t.isEmpty())
+        return 0;
+    int64_t mult = 1;
+    switch (t.back().unicode()) {
+    case 'K': case 'k': mult = 1000; break;
+    case 'M': case 'm': mult = 1000000; break;
+    case 'B': case 'b': mult = 1000000000; break;
+    case 'T': case 't': mult = 1000000000000; break;
+    default: break;
+    }
+    if (mult != 1)
+        t.chop(1);
+    bool ok = false;
+    const qlonglong n = t.toLongLong(&ok);
+    int64_t out = 0;
+    if (!ok || __builtin_mul_overflow(int64_t(n), mult, &out))
+        return 0;
+    return out;
+}
+
+void BettingPanel::Init(const RacePtr &race)
+{
+    currentRace = race;
+    ClearRows();
+    m_betType = Win;
+    emit stepChanged();
+    if (!race)
+        return;
+    if (!race->horses.empty()) {
+        PopulateRace();
+    } else {
+        GameManager::instance()->RequestAPI(QStringLiteral("get-race.php?r=%1").arg(race->raceID),
+                                            [race](const Json &j) {
+                                                RaceData::CreateList(QStringLiteral("r"), j);
+                                                BettingPanel *p = BettingPanel::instance();
+                                                if (p->currentRace == race)
+                                                    p->PopulateRace();
+                                            });
+    }
+    if (checkTutorial)
+        checkTutorial();
+}
+
+void BettingPanel::GetNextBettingRace()
+{
+    GameManager *gm = GameManager::instance();
+    if (gm->currentRace && gm->currentRace->status == 2) {
+        Init(gm->currentRace);
+        return;
+    }
+    gm->RequestAPI(QStringLiteral("get-next-betting-race.php"), [](const Json &j) {
+        if (RacePtr r = RaceData::Create(QStringLiteral("r0"), j))
+            BettingPanel::instance()->Init(r);
+    });
+}
+
+void BettingPanel::PopulateRace()
+{
+    m_raceDetail = currentRace->GetRaceBetDescription();
+    ChangeBetType(BetTypeNames().value(m_betType - 1));
+    m_cash.setMode(CashDisplay::Dollars);
+    m_cash.UpdateValue();
+    show();
+    MoveToTop();
+}
+
+void BettingPanel::ClearRows()
+{
+    const QList<QObject *> old = m_rows;
+    m_rows.clear();
+    emit rowsChanged();
+    qDeleteAll(old);
+}
+
+void BettingPanel::ListRunners()
+{
+    ClearRows();
+    if (!currentRace)
+        return;
+    int number = 0;
+    for (const RunnerPtr &h : currentRace->horses) {
+        ++number;
+        if (!h)
+            continue;
+        float odds = 0;
+        auto it = h->runnerRaceData.find(currentRace->raceID);
+        if (it != h->runnerRaceData.end() && it->second)
+            odds = m_betType == Place ? it->second->odds2 : m_betType == Show ? it->second->odds3 : it->second->odds1;
+        m_rows.append(new BetSelectorListItem(number, h, QStringLiteral("Payout: %1").arg(double(odds)), this));
+    }
+    emit rowsChanged();
+}
+
+void BettingPanel::ChangeBetType(const QString &name)
+{
+    const int i = int(BetTypeNames().indexOf(name));
+    m_betType = i < 0 ? Win : i + 1;
+    for (auto &s : selections)
+        s.clear();
+    if (currentRace && !currentRace->horses.empty())
+        ListRunners();
+    selectionStep = 0;
+    CalcSelections();
+    ShowStep();
+}
+
+void BettingPanel::ShowStep()
+{
+    m_hint = Instruction(m_betType, selectionStep);
+    m_selectFieldShown = true;
+    if (m_betType == Quinella || m_betType == Trifecta) {
+        const int last = m_betType == Quinella ? 1 : 2;
+        m_nextShown = selectionStep < last;
+    } else {
+        m_nextShown = false;
+    }
+    m_nextEnabled = m_nextShown && !currentSelections.empty();
+    emit stepChanged();
+}
+
+void BettingPanel::ClickNextSelection()
+{
+    CalcSelections();
+    const int last = m_betType == Quinella ? 1 : m_betType == Trifecta ? 2 : 0;
+    if (selectionStep < last)
+        ++selectionStep;
+    UntickAll();
+    CalcSelections();
+    ShowStep();
+}
+
+void BettingPanel::ClickSelectField()
+{
+    for (QObject *o : std::as_const(m_rows))
+        static_cast<BetSelectorListItem *>(o)->setQuiet(true);
+    CalcSelections();
+}
+
+void BettingPanel::UntickAll()
+{
+    for (QObject *o : std::as_const(m_rows))
+        static_cast<BetSelectorListItem *>(o)->setQuiet(false);
+}
+
+void BettingPanel::CalcSelections()
+{
+    currentSelections.clear();
+    for (QObject *o : std::as_const(m_rows)) {
+        auto *row = static_cast<BetSelectorListItem *>(o);
+        if (row->isOn())
+            currentSelections.push_back(row->number());
+    }
+    int64_t combos = 0;
+    if (m_betType == Quinella || m_betType == Trifecta) {
+        const int last = m_betType == Quinella ? 1 : 2;
+        const int step = std::clamp(selectionStep, 0, last);
+        selections[size_t(step)] = currentSelections;
+        combos = step == last ? Combinations(m_betType, selections) : 0;
+    } else {
+        selections[0] = currentSelections;
+        combos = Combinations(m_betType, selections);
+    }
+    amount = ParseStake(m_amount);
+    // A stake too large to multiply is more than anyone's cash, never a small or negative total.
+    if (__builtin_mul_overflow(amount, combos, &total))
+        total = std::numeric_limits<int64_t>::max();
+    if (total >= 1) {
+        setPlaceEnabled(!m_sending);
+        m_total = QStringLiteral("Total: $") + Utils::ShortNumber(total);
+    } else {
+        setPlaceEnabled(false);
+        m_total = QStringLiteral("Total: N/A");
+    }
+    emit totalChanged();
+    const bool next = m_nextShown && !currentSelections.empty();
+    if (next != m_nextEnabled) {
+        m_nextEnabled = next;
+        emit stepChanged();
+    }
+}
+
+void BettingPanel::setPlaceEnabled(bool e)
+{
+    if (e != m_placeEnabled) {
+        m_placeEnabled = e;
+        emit totalChanged();
+    }
+}
+
+void BettingPanel::setBetAmount(const QString &a)
+{
+    if (a == m_amount)
+        return;
+    m_amount = a;
+    emit amountChanged();
+    CalcSelections();
+}
+
+QString BettingPanel::BuildQuery() const
+{
+    auto joined = [](const std::vector<int> &v) {
+        QStringList s;
+        for (int n : v)
+            s << QString::number(n);
+        return QString::fromLatin1(QUrl::toPercentEncoding(s.join(QLatin1Char(','))));
+    };
+    QString q = QStringLiteral("&r=%1&a=%2&bt=%3&s1=").arg(currentRace ? currentRace->raceID : 0).arg(amount).arg(m_betType)
+                + joined(selections[0]);
+    if (m_betType == Quinella || m_betType == Trifecta)
+        q += QStringLiteral("&s2=") + joined(selections[1]);
+    if (m_betType == Trifecta)
+        q += QStringLiteral("&s3=") + joined(selections[2]);
+    return q;
+}
+
+void BettingPanel::ClickSendBet(bool confirmed)
+{
+    GameManager *gm = GameManager::instance();
+    const int64_t cash = gm->player ? gm->player->cash : 0;
+    if (!currentRace || total < 1)
+        return;
+    if (total > cash) {
+        GameMessage::AddMessage(QStringLiteral("You don't have enough cash for this bet"));
+        return;
+    }
+    if (total >= cash / 2 && !confirmed) {
+        GameMessage::AddConfirmMessage(
+            QStringLiteral("You are about to bet 50% or more of your current cash, are you sure you want to risk this much?"),
+            QStringLiteral("Are You Sure?"), {}, [] { BettingPanel::instance()->ClickSendBet(true); }, [] {});
+        return;
+    }
+    const QString query = BuildQuery();
+    m_sending = true;
+    setPlaceEnabled(false);
+    gm->RequestAPI(
+        QStringLiteral("make-bet.php?bet=1") + query, [](const Json &j) { BettingPanel::instance()->BetMade(j); },
+        [] {
+            BettingPanel *p = BettingPanel::instance();
+            p->m_sending = false;
+            p->setPlaceEnabled(p->total >= 1);
+        });
+}
+
+void BettingPanel::BetMade(const Json &j)
+{
+    m_sending = false;
+    setPlaceEnabled(true);
+    m_amount.clear();
+    emit amountChanged();
+    if (j.str("bet") == QLatin1String("1")) {
+        static const QRegularExpression anchor(QStringLiteral("<a href.*?>"));
+        QString desc = j.str("betdesc");
+        desc.remove(anchor);
+        desc.remove(QStringLiteral("</a>"));
+        m_slips = desc + QStringLiteral("<br>") + m_slips.left(slipKeep);
+        emit slipsChanged();
+        UntickAll();
+        selectionStep = 0;
+        CalcSelections();
+        ShowStep();
+    } else {
+        CalcSelections();
+    }
+    if (j.has("closed")) {
+        const int64_t id = j.str("closed").toLongLong();
+        if (RacePtr r = RaceData::GetCached(id))
+            r->status = 3;
+    }
+    m_cash.UpdateValue();
+}
+
+void BettingPanel::Close()
+{
+    hide();
+}
+
+void BettingPanel::ResetForTests()
+{
+    hide();
+    ClearRows();
+    currentRace.reset();
+    m_betType = Win;
+    selectionStep = 0;
+    for (auto &s : selections)
+        s.clear();
+    currentSelections.clear();
+    m_amount.clear();
+    m_slips.clear();
+    m_sending = false;
+    total = amount = 0;
+    m_placeEnabled = false;
+}
+
+} // namespace qm

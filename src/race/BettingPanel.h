@@ -1,0 +1,116 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include "model/RaceData.h"
+#include "platform/Json.h"
+#include "ui/Panel.h"
+#include "ui/common/CashDisplay.h"
+
+namespace qm {
+
+class BetSelectorListItem;
+
+// Bets game cash on a race whose betting is open: seven bet types, ordered picks position by
+// position for quinella and trifecta, a unit stake with K/M/B/T, the total and the slips placed.
+class BettingPanel : public qm::Panel // qualified: the QML type registry needs the full base name
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    QM_SINGLETON(BettingPanel)
+    Q_PROPERTY(QList<QObject *> rows READ rows NOTIFY rowsChanged)
+    Q_PROPERTY(int betType READ betType NOTIFY stepChanged)
+    Q_PROPERTY(QString betHint READ betHint NOTIFY stepChanged)
+    Q_PROPERTY(QString betTotal READ betTotal NOTIFY totalChanged)
+    Q_PROPERTY(QString betSlips READ betSlips NOTIFY slipsChanged)
+    Q_PROPERTY(QString raceDetail READ raceDetail NOTIFY rowsChanged)
+    Q_PROPERTY(QString betAmount READ betAmount WRITE setBetAmount NOTIFY amountChanged)
+    Q_PROPERTY(bool placeBetEnabled READ placeBetEnabled NOTIFY totalChanged)
+    Q_PROPERTY(bool nextStepShown READ nextStepShown NOTIFY stepChanged)
+    Q_PROPERTY(bool nextStepEnabled READ nextStepEnabled NOTIFY stepChanged)
+    Q_PROPERTY(bool selectFieldShown READ selectFieldShown NOTIFY stepChanged)
+    Q_PROPERTY(QStringList betTypeNames READ betTypeNames CONSTANT)
+    Q_PROPERTY(qm::CashDisplay *cashDisplay READ cashDisplay CONSTANT)
+public:
+    enum BetType { Win = 1, Place, Show, BoxedQuinella, Quinella, BoxedTrifecta, Trifecta };
+
+    static inline std::function<void()> checkTutorial;
+    static inline std::function<void(const QString &)> playSound;
+    static constexpr int slipKeep = 500;
+
+    RacePtr currentRace;
+    int64_t amount = 0;
+    int64_t total = 0;
+    int selectionStep = 0;
+    std::array<std::vector<int>, 3> selections;
+    std::vector<int> currentSelections;
+
+    Q_INVOKABLE void Init(const RacePtr &race);
+    Q_INVOKABLE void GetNextBettingRace();
+    // The toggle named `name` is on ("Win", "Place", ...); an unknown name means Win.
+    Q_INVOKABLE void ChangeBetType(const QString &name);
+    Q_INVOKABLE void ClickNextSelection();
+    Q_INVOKABLE void ClickSelectField();
+    Q_INVOKABLE void ClickSendBet(bool confirmed = false);
+    Q_INVOKABLE void CalcSelections();
+    void BetMade(const Json &j);
+    Q_INVOKABLE void Close();
+
+    // Rules, kept apart so they can be checked on their own.
+    static int64_t Combinations(int betType, const std::array<std::vector<int>, 3> &picks);
+    // The stake as typed: 0 for empty or not a whole number.
+    static int64_t ParseStake(const QString &text);
+    static QString Instruction(int betType, int step);
+    static const QStringList &BetTypeNames();
+    QString BuildQuery() const;
+
+    QList<QObject *> rows() const { return m_rows; }
+    int betType() const { return m_betType; }
+    QString betHint() const { return m_hint; }
+    QString betTotal() const { return m_total; }
+    QString betSlips() const { return m_slips; }
+    QString raceDetail() const { return m_raceDetail; }
+    QString betAmount() const { return m_amount; }
+    void setBetAmount(const QString &a);
+    bool placeBetEnabled() const { return m_placeEnabled; }
+    bool nextStepShown() const { return m_nextShown; }
+    bool nextStepEnabled() const { return m_nextEnabled; }
+    bool selectFieldShown() const { return m_selectFieldShown; }
+    QStringList betTypeNames() const { return BetTypeNames(); }
+    CashDisplay *cashDisplay() { return &m_cash; }
+
+    void ResetForTests();
+
+signals:
+    void rowsChanged();
+    void stepChanged();
+    void totalChanged();
+    void slipsChanged();
+    void amountChanged();
+
+private:
+    BettingPanel() = default;
+    void PopulateRace();
+    void ListRunners();
+    void ShowStep();
+    void ClearRows();
+    void UntickAll();
+    void setPlaceEnabled(bool e);
+
+    QList<QObject *> m_rows;
+    int m_betType = Win;
+    QString m_hint, m_total = QStringLiteral("Total: N/A"), m_slips, m_raceDetail, m_amount;
+    bool m_placeEnabled = false, m_nextShown = false, m_nextEnabled = false, m_selectFieldShown = true;
+    bool m_sending = false;
+    CashDisplay m_cash;
+};
+
+} // namespace qm

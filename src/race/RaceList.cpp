@@ -1,0 +1,237 @@
+#include "race/RaceList.h"
+
+#include "core/GameManager.h"
+#include "model/PlayerData.h"
+#include "platform/Log.h"
+#include "race/BettingPanel.h"
+#include "race/RaceListItem.h"
+#include "race/RaceResults.h"
+#include "stable/HorsePicker.h"
+#include "stable/RunnerDetail.h"
+#include "stable/Stables.h"
+#include "ui/common/GameMessage.h"
+#include "world/MapPanel.h"
+
+namespace qm {
+
+void RaceList::RegisterRoutes()
+{
+    MapPanel::RegisterPlace(QStringLiteral("RaceList"), [] { RaceList::instance()->Init(0); });
+    MapPanel::RegisterClosable(
+        QStringLiteral("RaceList"), [] { RaceList::instance()->Close(); },
+        [] { return RaceList::instance()->isVisible(); });
+    MapPanel::RegisterClosable(
+        QStringLiteral("BettingPanel"), [] { BettingPanel::instance()->Close(); },
+        [] { return BettingPanel::instance()->isVisible(); });
+    MapPanel::RegisterClosable(
+        QStringLiteral("HorseList"), [] { HorseList::instance()->Close(); },
+        [] { return HorseList::instance()->isVisible(); });
+    RunnerDetail::openRaceList = [](int mode) { RaceList::instance()->Init(mode); };
+    Stables::openRaceList = [] { RaceList::instance()->Init(0); };
+}
+
+void RaceList::Init(int mode)
+{
+    m_mode = mode;
+    show();
+    m_raceInfo.clear();
+    setAction(m_actionText, false);
+    MoveToTop();
+    ClearRows();
+    emit rowsChanged();
+    GameManager::instance()->RequestAPI(QStringLiteral("get-races.php"),
+                                        [](const Json &j) { RaceList::instance()->GetRacesReturn(j); });
+}
+
+void RaceList::ClearRows()
+{
+    const QList<QObject *> old = m_rows;
+    m_rows.clear();
+    raceList.clear();
+    m_scrollToRow = -1;
+    emit rowsChanged();
+    qDeleteAll(old);
+}
+
+void RaceList::GetRacesReturn(const Json &j)
+{
+    if (j.has("notincountry")) {
+        GameMessage::AddMessage(
+            QStringLiteral("You are not currently visiting a country, go to the airport and select a country."),
+            QStringLiteral("No Country"));
+        Close();
+        return;
+    }
+    if (!j.has("r0raceid")) {
+        GameMessage::AddMessage(QStringLiteral("There are no races currently in this country."),
+                                QStringLiteral("No Races"));
+        Close();
+        return;
+    }
+    ClearRows();
+    for (const RacePtr &race : RaceData::CreateList(QStringLiteral("r"), j)) {
+        if (m_mode == 1 && race->status != 1)
+            continue;
+        raceList.push_back(race);
+        m_rows.append(new RaceListItem(int(raceList.size()) - 1, race, this));
+        if (m_scrollToRow < 0 && (race->status == 2 || race->status == 3))
+            m_scrollToRow = int(raceList.size()) - 1;
+    }
+    emit rowsChanged();
+    if (checkTutorial)
+        checkTutorial();
+}
+
+void RaceList::setAction(const QString &text, bool shown)
+{
+    m_actionText = text;
+    m_actionShown = shown;
+    emit selectionChanged();
+}
+
+void RaceList::ClickItem(int index)
+{
+    if (index < 0 || index >= int(raceList.size()))
+        return;
+    currentRace = raceList[size_t(index)];
+    for (QObject *o : std::as_const(m_rows))
+        if (auto *row = qobject_cast<RaceListItem *>(o))
+            row->setSelected(row->index() == index);
+    m_raceInfo = currentRace->GetRaceLongDescription();
+    switch (currentRace->status) {
+    case 1:
+        setAction(currentRace->hasHorse > 0 ? QStringLiteral("Scratch Horse") : QStringLiteral("Enter Race"), true);
+        break;
+    case 2: setAction(QStringLiteral("Bet"), true); break;
+    case 4: setAction(QStringLiteral("View Results"), true); break;
+    default: setAction(QString(), false); break;
+    }
+}
+
+void RaceList::ClickAction()
+{
+    const RacePtr race = currentRace;
+    if (!race)
+        return;
+    GameManager *gm = GameManager::instance();
+    switch (race->status) {
+    case 1:
+        if (race->hasHorse > 0) {
+            gm->RequestAPI(QStringLiteral("scratch-horse.php?h=%1").arg(race->hasHorse),
+                           [](const Json &j) { RaceList::instance()->ScratchHorseReturn(j); });
+        } else if (RunnerDetail *d = RunnerDetail::current; d && d->isVisible() && d->runner) {
+            SendEntry(race, d->runner->id, false);
+        } else {
+            gm->RequestAPI(QStringLiteral("get-raceable-horses.php"),
+                           [](const Json &j) { HorseList::instance()->GotRaceableHorses(j); });
+        }
+        break;
+    case 2: BettingPanel::instance()->Init(race); break;
+    case 4: RaceResults::instance()->Init(race, 0); break;
+    default: break;
+    }
+}
+
+void RaceList::SendEntry(const RacePtr &race, int64_t horseId, bool confirmed)
+{
+    if (!race || horseId == 0)
+        return;
+    QString url = QStringLiteral("enter-horse.php?r=%1&h=%2").arg(race->raceID).arg(horseId);
+    if (confirmed)
+        url += QStringLiteral("&confirm=1");
+    GameManager::instance()->RequestAPI(url, [race, horseId](const Json &j) {
+        RaceList::instance()->EnterRaceReturn(j, race, horseId);
+    });
+}
+
+void RaceList::EnterRaceReturn(const Json &j, const RacePtr &race, int64_t horseId)
+{
+    GameManager *gm = GameManager::instance();
+    if (j.has("success")) {
+        bool ok = false;
+        const int64_t entered = j.str("success").toLongLong(&ok);
+        if (!ok || entered <= 0) {
+            qCWarning(lcRace) << "entry answer with an unreadable horse id; ignored";
+            return;
+        }
+        RacePtr target = race;
+        const int64_t answeredRace = j.str("raceid").toLongLong();
+        if (answeredRace > 0)
+            target = RaceData::GetCachedCreate(answeredRace);
+        if (target)
+            target->hasHorse = entered;
+        if (RunnerPtr h = gm->player ? gm->player->GetRunner(entered) : RunnerPtr()) {
+            if (answeredRace > 0)
+                h->enteredIn = answeredRace;
+            if (j.has("sraceid"))
+                h->enteredInShort = int(j.str("sraceid").toLongLong() % 1000);
+        }
+        RunnerDetail *detail = RunnerDetail::current;
+        HorseList *picker = HorseList::current;
+        if (detail && detail->isVisible()) {
+            Close();
+            detail->Close();
+        }
+        if (picker && picker->isVisible()) {
+            if (currentRace && currentRace->hasHorse > 0 && currentRace->status == 1)
+                setAction(QStringLiteral("Scratch Horse"), m_actionShown);
+            RefreshRaceList();
+            Stables::instance()->RefreshStables();
+            picker->Close();
+        }
+        if (checkTutorial)
+            checkTutorial();
+    }
+    if (j.has("confirm")) {
+        GameMessage::AddMessage(
+            rocWarning, QStringLiteral("Warning!"), {}, QStringLiteral("Enter"),
+            [race, horseId] { RaceList::instance()->SendEntry(race, horseId, true); }, QStringLiteral("Cancel"),
+            [] {});
+    }
+}
+
+void RaceList::ScratchHorseReturn(const Json &j)
+{
+    if (!j.has("success"))
+        return;
+    GameManager *gm = GameManager::instance();
+    const int64_t scratched = j.str("success").toLongLong();
+    if (RunnerPtr h = gm->player ? gm->player->GetRunner(scratched) : RunnerPtr()) {
+        h->enteredIn = 0;
+        h->enteredInShort = 0;
+    }
+    const int64_t raceId = j.str("raceid").toLongLong();
+    if (raceId > 0)
+        RaceData::GetCachedCreate(raceId)->hasHorse = 0;
+    if (currentRace && currentRace->hasHorse <= 0 && currentRace->status == 1)
+        setAction(QStringLiteral("Enter Race"), m_actionShown);
+    RefreshRaceList();
+    Stables::instance()->RefreshStables();
+    if (HorseList *picker = HorseList::current)
+        picker->Close();
+}
+
+void RaceList::RefreshRaceList()
+{
+    for (QObject *o : std::as_const(m_rows))
+        if (auto *row = qobject_cast<RaceListItem *>(o))
+            row->Init();
+}
+
+void RaceList::Close()
+{
+    hide();
+}
+
+void RaceList::ResetForTests()
+{
+    hide();
+    ClearRows();
+    currentRace.reset();
+    m_raceInfo.clear();
+    m_actionText.clear();
+    m_actionShown = false;
+    m_mode = 0;
+}
+
+} // namespace qm

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include "model/RaceData.h"
+
+namespace qm {
+
+// One row of the race list: its text, background by the race's state and the horse icon.
+class RaceListItem : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by RaceList")
+    Q_PROPERTY(int index READ index CONSTANT)
+    Q_PROPERTY(QString raceDescription READ raceDescription NOTIFY changed)
+    Q_PROPERTY(QColor background READ background NOTIFY changed)
+    Q_PROPERTY(bool horseIcon READ horseIcon NOTIFY changed)
+    Q_PROPERTY(bool selected READ selected NOTIFY changed)
+public:
+    RaceListItem(int index, RacePtr race, QObject *parent = nullptr);
+
+    void Init();
+    Q_INVOKABLE void Click();
+    void setSelected(bool s);
+
+    int index() const { return m_index; }
+    const RacePtr &race() const { return m_race; }
+    QString raceDescription() const { return m_text; }
+    QColor background() const { return m_background; }
+    bool horseIcon() const { return m_horseIcon; }
+    bool selected() const { return m_selected; }
+
+signals:
+    void changed();
+
+private:
+    int m_index;
+    RacePtr m_race;
+    QString m_text;
+    QColor m_background;
+    bool m_horseIcon = false;
+    bool m_selected = false;
+};
+
+} // namespace qm

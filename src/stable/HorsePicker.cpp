@@ -1,0 +1,185 @@
+#include "stable/HorsePicker.h"
+
+#include "core/GameManager.h"
+#include "race/RaceList.h"
+#include "stable/HorseRows.h"
+#include "ui/common/GameMessage.h"
+
+namespace qm {
+
+void HorseList::ReadList(const Json &j)
+{
+    runnerList = RunnerData::CreateList(QStringLiteral("myh"), j, false, false);
+}
+
+void HorseList::setTitle(const QString &t)
+{
+    titleText = t;
+    emit headingChanged();
+}
+
+void HorseList::GotRaceableHorses(const Json &j)
+{
+    m_search = false;
+    ShowResultPanel();
+    subTitle = false;
+    callback = {};
+    mode = Modes::RACEABLE_HORSES;
+    titleText = QStringLiteral("Raceable Horses");
+    ReadList(j);
+    RaceList *list = RaceList::current;
+    if (list && list->isVisible() && list->currentRace) {
+        subTitleText_ = list->currentRace->GetRaceEntryShortDescription();
+        subTitle = true;
+    }
+    emit headingChanged();
+    Populate();
+}
+
+void HorseList::GotBreedableMares(const Json &j)
+{
+    m_search = false;
+    ShowResultPanel();
+    subTitle = false;
+    callback = {};
+    mode = Modes::BREEDABLE_MARES;
+    titleText = QStringLiteral("Breeding Mares");
+    ReadList(j);
+    emit headingChanged();
+    Populate();
+}
+
+void HorseList::GotFrozenHorses(const Json &j)
+{
+    ShowResultPanel();
+    subTitle = false;
+    mode = Modes::FROZEN_HORSES;
+    titleText = QStringLiteral("Frozen Horses");
+    ReadList(j);
+    emit headingChanged();
+    Populate();
+}
+
+void HorseList::ShowResultPanel()
+{
+    MoveToTop();
+    show();
+    m_resultOffset = m_search ? searchOffset : 0;
+    m_result = true;
+    emit panelsChanged();
+}
+
+void HorseList::ShowSearchPanel()
+{
+    m_search = true;
+    m_result = false;
+    subTitle = false;
+    emit headingChanged();
+    emit panelsChanged();
+    MoveToTop();
+    show();
+}
+
+void HorseList::ClickSearch()
+{
+    if (mode != Modes::FROZEN_HORSES)
+        return;
+    QString url = QStringLiteral("get-frozen-horses-new.php?a=0");
+    const std::pair<const char *, int> drops[] = {{"&gr=", group}, {"&g=", gender}, {"&r=", steroids}};
+    for (auto &[k, v] : drops)
+        if (v > 0)
+            url += QLatin1String(k) + QString::number(v);
+    const std::pair<const char *, const QString *> inputs[] = {
+        {"&amin=", &ageMin}, {"&amax=", &ageMax}, {"&pmin=", &pedMin}, {"&pmax=", &pedMax}};
+    for (auto &[k, v] : inputs)
+        if (!v->isEmpty())
+            // Typed text goes out escaped so it cannot add parameters of its own.
+            url += QLatin1String(k) + QString::fromLatin1(QUrl::toPercentEncoding(*v));
+    GameManager::instance()->RequestAPI(url, [](const Json &j) { HorseList::instance()->GotFrozenHorses(j); }, {},
+                                        true);
+}
+
+void HorseList::Populate()
+{
+    ClearList();
+    MoveToTop();
+    show();
+    if (runnerList.empty())
+        GameMessage::AddMessage(QStringLiteral("No matching horses found"), QStringLiteral("No Horses"));
+    m_count = int(runnerList.size());
+    emit listChanged();
+}
+
+void HorseList::ClearList()
+{
+    m_count = 0;
+    emit listChanged();
+    for (auto &[i, r] : m_rowViews)
+        r->deleteLater();
+    m_rowViews.clear();
+}
+
+QObject *HorseList::row(int i)
+{
+    if (i < 0 || i >= int(runnerList.size()))
+        return nullptr;
+    HorseSelectorItem *&r = m_rowViews[i];
+    if (!r)
+        r = new HorseSelectorItem(this);
+    PopulateListItem(r, i);
+    return r;
+}
+
+void HorseList::PopulateListItem(HorseSelectorItem *r, int i)
+{
+    if (!r || i < 0 || i >= int(runnerList.size()))
+        return;
+    r->runner = runnerList[size_t(i)];
+    r->rowIndex = i;
+    r->Init();
+}
+
+void HorseList::ClickItem(int index)
+{
+    if (index < 0 || index >= int(runnerList.size()))
+        return;
+    const RunnerPtr horse = runnerList[size_t(index)];
+    if (callback) {
+        callback(horse);
+        return;
+    }
+    switch (mode) {
+    case Modes::RACEABLE_HORSES:
+        if (RaceList *list = RaceList::current; list && list->currentRace)
+            list->SendEntry(list->currentRace, horse->id, false);
+        break;
+    case Modes::BREEDABLE_MARES:
+        if (selectedMare)
+            selectedMare(horse);
+        break;
+    case Modes::FROZEN_HORSES: break;
+    }
+}
+
+void HorseList::Close()
+{
+    hide();
+}
+
+void HorseList::ResetForTests()
+{
+    hide();
+    ClearList();
+    runnerList.clear();
+    callback = {};
+    mode = Modes::RACEABLE_HORSES;
+    titleText.clear();
+    subTitleText_.clear();
+    subTitle = false;
+    group = gender = steroids = 0;
+    ageMin.clear(), ageMax.clear(), pedMin.clear(), pedMax.clear();
+    m_search = false;
+    m_result = true;
+}
+
+} // namespace qm
