@@ -201,6 +201,33 @@ TEST(RunnerFrames, SameLookSameCachedPicture)
     EXPECT_EQ(runnerFrame(c, Pose::Standing), runnerFrame(zero, Pose::Standing));
 }
 
+TEST(RunnerFrames, PreparedOnWorkersAsDrawnOneByOne)
+{
+    QList<RunnerLook> looks;
+    for (int i = 0; i < 3; ++i) {
+        RunnerLook l;
+        l.col1 = QColor(40 + i * 60, 90, 30);
+        l.saddle = 12 - i;
+        l.number = i + 1;
+        l.special = i == 1 ? Special::Lightning : Special::None;
+        l.boosters = i == 2;
+        looks << l;
+    }
+    clearCache();
+    prepareRunnerFrames(looks);
+    const CacheStats before = cacheStats();
+    std::vector<QImage> prepared;
+    for (const RunnerLook &l : looks)
+        for (int f = 0; f < gallopFrameCount(); ++f)
+            prepared.push_back(runnerFrame(l, Pose::Gallop, f));
+    EXPECT_EQ(cacheStats().misses, before.misses); // all there already
+    clearCache();
+    size_t k = 0;
+    for (const RunnerLook &l : looks)
+        for (int f = 0; f < gallopFrameCount(); ++f)
+            EXPECT_EQ(runnerFrame(l, Pose::Gallop, f), prepared[k++]) << l.key().toStdString() << " frame " << f;
+}
+
 TEST(RunnerFrames, LookKeyRoundTrips)
 {
     RunnerLook l;
