@@ -1,13 +1,15 @@
 #include "support/CoreFixture.h"
 
+#include "core/Wiring.h"
 #include "platform/Tweens.h"
+#include "race/Races.h"
 #include "stable/RunnerDetail.h"
 #include "stable/Stables.h"
 #include "world/MapPanel.h"
 
 using namespace qm;
 
-// The map with the real stables plugged in through their own registration.
+// The map with the real stables and race view plugged in as the game starts them.
 class MapFlowTest : public CoreFixture
 {
 protected:
@@ -17,6 +19,9 @@ protected:
         MapPanel::ResetForTests();
         Stables::ResetForTests();
         RunnerDetail::ResetForTests();
+        races = Races::instance();
+        races->ResetForTests();
+        WireGame();
         Stables::RegisterWithMap();
         map = MapPanel::instance();
         stables = Stables::instance();
@@ -24,6 +29,7 @@ protected:
     void TearDown() override
     {
         Tweens::instance().clear();
+        races->ResetForTests();
         Stables::ResetForTests();
         RunnerDetail::ResetForTests();
         MapPanel::ResetForTests();
@@ -31,8 +37,17 @@ protected:
     }
     void answerStables() { ASSERT_EQ(http().replyMatching("get-stable-horses.php", R"({"stablesize":"2"})"), 1); }
 
+    int nextRaceRequests()
+    {
+        int n = 0;
+        for (const auto &r : http().sent())
+            n += r.url.toString().contains("get-next-race.php");
+        return n;
+    }
+
     MapPanel *map = nullptr;
     Stables *stables = nullptr;
+    Races *races = nullptr;
 };
 
 TEST_F(MapFlowTest, StablesAndMapHandOverToEachOther)
@@ -58,4 +73,24 @@ TEST_F(MapFlowTest, StablesAndMapHandOverToEachOther)
     map->CloseAllPanels();
     EXPECT_FALSE(stables->isVisible());
     EXPECT_TRUE(map->isVisible());
+}
+
+TEST_F(MapFlowTest, StablesToMapToRacesAndBack)
+{
+    stables->Init();
+    answerStables();
+    stables->ClickMap();
+    ASSERT_TRUE(map->isVisible());
+
+    // The races sign leaves the map for the race view, which asks for the next race.
+    ASSERT_TRUE(MapPanel::IsPlaceOpen("Races"));
+    map->OpenPlace("Races");
+    EXPECT_FALSE(map->isVisible());
+    EXPECT_FALSE(stables->isVisible());
+    EXPECT_EQ(nextRaceRequests(), 1);
+
+    // Leaving the race view comes back to the map.
+    races->Close();
+    EXPECT_TRUE(map->isVisible());
+    EXPECT_EQ(races->phase, Races::Phase::Closed);
 }
