@@ -73,6 +73,9 @@ bool MapPanel::RegisterClosable(
         qCWarning(lcWorld).noquote() << "map: not a closable panel:" << name;
         return false;
     }
+    // The last registration wins; say so, since two owners for one name is usually a slip.
+    if (closers().count(name))
+        qCDebug(lcWorld).noquote() << "map: closer replaced:" << name;
     closers()[name] = Closer {std::move(close), std::move(isOpen)};
     return true;
 }
@@ -83,10 +86,13 @@ bool MapPanel::RegisterPlace(const QString &key, std::function<void()> open)
         qCWarning(lcWorld).noquote() << "map: no such place:" << key;
         return false;
     }
-    if (open)
+    if (open) {
+        if (openers().count(key))
+            qCDebug(lcWorld).noquote() << "map: place action replaced:" << key;
         openers()[key] = std::move(open);
-    else
+    } else {
         openers().erase(key);
+    }
     if (current)
         emit current->placesChanged();
     return true;
