@@ -15,19 +15,34 @@ Item {
         anchors.fill: parent
     }
 
-    // The photo at the line: a short white flash as the race pauses.
+    // The photo at the line: a camera flash, and who was caught.
     Rectangle {
-        id: flash
         anchors.fill: parent
         color: Theme.cream
-        opacity: 0
-        SequentialAnimation {
-            id: flashAnim
-            NumberAnimation { target: flash; property: "opacity"; to: 0.85; duration: 60 }
-            NumberAnimation { target: flash; property: "opacity"; to: 0; duration: 520; easing.type: Easing.OutQuad }
+        opacity: Races.photoFlash
+    }
+    Rectangle {
+        visible: Races.photoCaption !== ""
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: parent.height * 0.12
+        width: photoText.implicitWidth + Theme.pad * 3
+        height: photoText.implicitHeight + Theme.pad
+        radius: Theme.radius
+        color: Theme.shade
+        border.color: Theme.gold
+        border.width: Theme.border
+        Text {
+            id: photoText
+            anchors.centerIn: parent
+            text: Races.photoCaption
+            color: Theme.gold
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.fontLarge
+            font.bold: true
+            style: Text.Outline
+            styleColor: Theme.ink
         }
-        property bool photo: Races.photoPause
-        onPhotoChanged: if (photo) flashAnim.restart()
     }
 
     // Start countdown.

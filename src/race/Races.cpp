@@ -343,6 +343,8 @@ void Races::StepTimeline(float clock)
 
 void Races::RunnerCrossed(TrackRunner &runner)
 {
+    m_photoCaption = Utils::Placing(runnersOverLine + 1) + QStringLiteral("  ") + QString::number(runner.barrier)
+        + QLatin1Char(' ') + runner.name;
     CrossFinishLine();
     if (tracking) {
         qCDebug(lcRace) << "crossed" << runner.barrier << "x" << runner.x << "line" << finishLineX;
@@ -533,6 +535,14 @@ void Races::ShowPlayerName()
 void Races::HideRaceElements(bool)
 {
     hide();
+}
+
+double Races::photoFlash() const
+{
+    if (phase != Phase::PhotoPause)
+        return 0;
+    const float p = Tweens::instance().progress(snapKey);
+    return p < 0 ? 0.0 : std::max(0.0, 0.85 * (1.0 - double(p) * 2.5));
 }
 
 bool Races::slowFrames() const

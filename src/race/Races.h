@@ -60,6 +60,8 @@ class Races : public qm::Panel, public TrackHost // qualified: the QML type regi
     Q_PROPERTY(QString raceTitle READ raceTitle NOTIFY overlayChanged)
     Q_PROPERTY(bool photoPause READ inPhotoPause NOTIFY phaseChanged)
     Q_PROPERTY(bool slowFrames READ slowFrames NOTIFY overlayChanged)
+    Q_PROPERTY(double photoFlash READ photoFlash NOTIFY frameChanged)
+    Q_PROPERTY(QString photoCaption READ photoCaption NOTIFY phaseChanged)
 public:
     enum class Phase { Closed, Fetching, Waiting, CountingDown, Racing, PhotoPause, Finished };
     Q_ENUM(Phase)
@@ -170,6 +172,10 @@ public:
     QString raceTitle() const;
     bool inPhotoPause() const { return phase == Phase::PhotoPause; }
     bool slowFrames() const;
+    // The camera flash of the photo pause, by the pause's own clock: bright, then fading.
+    double photoFlash() const;
+    // Who was just photographed at the line, e.g. "1st  3 Copper Kettle".
+    QString photoCaption() const { return phase == Phase::PhotoPause ? m_photoCaption : QString(); }
 
     // Billboard pictures that open a page, and where they lead.
     static QString BillboardAddress(int index);
@@ -204,6 +210,7 @@ private:
     bool m_countdownShown = false;
     bool m_runningOrderShown = false;
     QStringList m_runningOrder;
+    QString m_photoCaption;
 };
 
 } // namespace qm

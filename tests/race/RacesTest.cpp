@@ -140,6 +140,10 @@ TEST_F(RacesTest, EveryRunnerIsOnTheLineAtItsTimeAndCrossingsComeOnePerFrameFast
             if (r->crossedLine && !seen[r->barrier]) {
                 seen[r->barrier] = true;
                 crossings.push_back({r->barrier, races->raceClock, 0});
+                if (crossings.size() == 2) { // the photo names the runner and its place
+                    EXPECT_EQ(races->photoCaption(), "2nd  2 Runner 2");
+                    EXPECT_GT(races->photoFlash(), 0.5);
+                }
             }
         }
     }
