@@ -52,6 +52,21 @@ std::optional<qint64> Request::integer(const QString &name, qint64 min, qint64 m
 
 // ---- Reply ----------------------------------------------------------------------------------
 
+void Reply::put(std::string_view key, qm::Json value)
+{
+    const auto &members = json.members();
+    for (; m_indexed < members.size(); ++m_indexed)
+        m_keys.insert(members[m_indexed].key);
+    std::string k(key);
+    if (m_keys.count(k)) {
+        json.set(key, std::move(value));
+        return;
+    }
+    m_keys.insert(k);
+    json.add(std::move(k), std::move(value));
+    ++m_indexed;
+}
+
 void Reply::set(std::string_view key, double v, int decimals)
 {
     set(key, QString::number(v, 'f', decimals));

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <QByteArray>
 #include <QHash>
@@ -52,9 +53,10 @@ public:
 
     qm::Json json;
 
-    void set(std::string_view key, const QString &v) { json.set(key, qm::Json(v)); }
-    void set(std::string_view key, const char *v) { json.set(key, qm::Json(v)); }
-    void set(std::string_view key, qint64 v) { json.set(key, qm::Json(std::to_string(v))); }
+    // Sets a key, replacing an earlier value of the same key.
+    void set(std::string_view key, const QString &v) { put(key, qm::Json(v)); }
+    void set(std::string_view key, const char *v) { put(key, qm::Json(v)); }
+    void set(std::string_view key, qint64 v) { put(key, qm::Json(std::to_string(v))); }
     void set(std::string_view key, int v) { set(key, qint64(v)); }
     void set(std::string_view key, double v, int decimals);
     // Appends a repeated key (messages).
@@ -77,6 +79,12 @@ public:
     QByteArray body() const;
 
 private:
+    void put(std::string_view key, qm::Json value);
+
+    // Keys already in the answer, so that setting a new key (nearly always) needs no search of a
+    // long answer. Members appended to json directly are picked up before each use.
+    std::unordered_set<std::string> m_keys;
+    size_t m_indexed = 0;
     bool m_refused = false;
     bool m_queryText = false;
     bool m_noGeneric = false;
