@@ -36,7 +36,7 @@ class RunnerDetail : public qm::Panel
     QML_ELEMENT
     QML_SINGLETON
     QM_SINGLETON(RunnerDetail)
-    Q_PROPERTY(qint64 runnerId READ runnerId NOTIFY shownChanged)
+    Q_PROPERTY(double runnerId READ runnerIdValue NOTIFY shownChanged)
     Q_PROPERTY(int portraitSerial READ portraitSerial NOTIFY shownChanged)
     Q_PROPERTY(bool birthdayHat READ birthdayHat NOTIFY shownChanged)
     Q_PROPERTY(QString name READ name NOTIFY shownChanged)
@@ -165,6 +165,7 @@ public:
     static int64_t FixedStudFee(const RunnerData &r);
 
     qint64 runnerId() const { return runner ? runner->id : 0; }
+    double runnerIdValue() const { return double(runnerId()); }
     int portraitSerial() const { return m_portraitSerial; }
     bool birthdayHat() const { return m_birthdayHat; }
     QString name() const { return m_name; }

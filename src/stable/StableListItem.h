@@ -18,7 +18,7 @@ class StableListItem : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("made by Stables")
     Q_PROPERTY(int index READ index CONSTANT)
-    Q_PROPERTY(qint64 runnerId READ runnerId CONSTANT)
+    Q_PROPERTY(double runnerId READ runnerIdValue CONSTANT)
     Q_PROPERTY(bool hasHorse READ hasHorse CONSTANT)
     Q_PROPERTY(QString horseName READ horseName NOTIFY changed)
     Q_PROPERTY(bool nameShown READ nameShown NOTIFY changed)
@@ -51,6 +51,7 @@ public:
     int index() const { return m_index; }
     const RunnerPtr &runner() const { return m_runner; }
     qint64 runnerId() const { return m_runner ? m_runner->id : 0; }
+    double runnerIdValue() const { return double(runnerId()); }
     bool hasHorse() const { return bool(m_runner); }
     QString horseName() const { return m_horseName; }
     bool nameShown() const { return m_nameShown; }

@@ -292,6 +292,14 @@ void Stables::RepaintStables(int pattern, int col1, int col2, int col3, int col4
     }
 }
 
+QVariantList Stables::slotItemsValue() const
+{
+    QVariantList out;
+    for (QObject *o : m_slotItems)
+        out << QVariant::fromValue(o);
+    return out;
+}
+
 StableListItem *Stables::slotAt(int i) const
 {
     return i >= 0 && i < m_slotItems.size() ? static_cast<StableListItem *>(m_slotItems[i]) : nullptr;
@@ -444,9 +452,7 @@ void Stables::ResetForTests()
     Stables *s = current;
     Tweens::instance().cancel(kRefreshTween);
     Tweens::instance().cancel(kScrollRestoreKey);
-    for (QObject *o : s->m_slotItems)
-        delete o;
-    s->m_slotItems.clear();
+    s->ClearList();
     s->stableSize = 1;
     s->lastRefresh = 0;
     s->maintainScrollPosition = 0;

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include "platform/Json.h"
@@ -24,7 +25,7 @@ class Stables : public qm::Panel
     QML_ELEMENT
     QML_SINGLETON
     QM_SINGLETON(Stables)
-    Q_PROPERTY(QList<QObject *> slotItems READ slotItems NOTIFY slotsChanged)
+    Q_PROPERTY(QVariantList slotItems READ slotItemsValue NOTIFY slotsChanged)
     Q_PROPERTY(int stableViewType READ stableViewType NOTIFY viewTypeChanged)
     Q_PROPERTY(bool ownView READ ownView NOTIFY viewTypeChanged)
     Q_PROPERTY(QString playerName READ playerName NOTIFY playerNameChanged)
@@ -91,6 +92,7 @@ public:
     Q_INVOKABLE void RestoreScroll();
 
     QList<QObject *> slotItems() const { return m_slotItems; }
+    QVariantList slotItemsValue() const;
     StableListItem *slotAt(int i) const;
     int slotCount() const { return int(m_slotItems.size()); }
     int stableViewType() const { return m_viewType; }

@@ -1,0 +1,361 @@
+import QtQuick
+import Quellmare
+
+// The horse panel: a card with the horse's head and name, its record, condition and
+// preferences, its progeny or pedigree, and the action buttons its owner and place allow.
+Item {
+    id: root
+    objectName: "runnerDetailView"
+    anchors.fill: parent
+    visible: RunnerDetail.visible
+
+    Component.onCompleted: RunnerDetail.view = root
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.shade
+        MouseArea {
+            anchors.fill: parent
+        }
+    }
+
+    Rectangle {
+        id: card
+        width: Math.min(root.width - 40, 1180)
+        height: Math.min(root.height - 30, 690)
+        anchors.centerIn: parent
+        radius: Theme.radius + 6
+        color: Theme.parchment
+        border.color: Theme.leatherDark
+        border.width: Theme.border + 1
+
+        // Header ribbon.
+        Rectangle {
+            id: ribbon
+            x: 0
+            y: 0
+            width: parent.width
+            height: 74
+            radius: Theme.radius + 6
+            color: Theme.leather
+            Rectangle {
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: parent.radius
+                color: parent.color
+            }
+            Text {
+                objectName: "horseName"
+                anchors.verticalCenter: parent.verticalCenter
+                x: 330
+                text: RunnerDetail.name
+                color: Theme.cream
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.fontTitle - 4
+                font.bold: true
+            }
+            Row {
+                anchors.verticalCenter: parent.verticalCenter
+                anchors.right: closeButton.left
+                anchors.rightMargin: Theme.pad
+                spacing: 6
+                IconGlyph {
+                    name: "pedigree"
+                    width: 34
+                    height: 34
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: RunnerDetail.pedRatingText
+                    color: Theme.gold
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.fontLarge
+                    font.bold: true
+                }
+            }
+            MapCornerButton {
+                id: closeButton
+                objectName: "closeButton"
+                anchors.right: parent.right
+                anchors.rightMargin: 10
+                anchors.verticalCenter: parent.verticalCenter
+                scale: 0.8
+                face: Theme.danger
+                glyph: "\u2715"
+                onClicked: RunnerDetail.Close()
+            }
+        }
+
+        // Left: the head in a frame, its description and owner.
+        Column {
+            id: left
+            x: Theme.pad + 4
+            y: 26
+            width: 290
+            spacing: 10
+            Rectangle {
+                width: 290
+                height: 290
+                radius: Theme.radius
+                color: Theme.night
+                border.color: Theme.gold
+                border.width: Theme.border + 1
+                RunnerPortrait {
+                    id: portrait
+                    objectName: "detailPortrait"
+                    anchors.centerIn: parent
+                    width: 256
+                    height: 256
+                    runnerId: RunnerDetail.runnerId
+                    Connections {
+                        target: RunnerDetail
+                        function onShownChanged() { portrait.refresh() }
+                    }
+                    function refresh() {
+                        if (RunnerDetail.runnerId === 0)
+                            return
+                        portrait.Init(true, false)
+                        if (RunnerDetail.birthdayHat)
+                            portrait.ShowBirthdayHat()
+                    }
+                    Component.onCompleted: refresh()
+                }
+            }
+            Text {
+                width: parent.width
+                text: RichText.html(RunnerDetail.info, Theme.fontNormal)
+                textFormat: Text.RichText
+                wrapMode: Text.WordWrap
+                color: Theme.ink
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.fontNormal
+            }
+            Text {
+                width: parent.width
+                text: RichText.html(RunnerDetail.status, Theme.fontNormal)
+                textFormat: Text.RichText
+                wrapMode: Text.WordWrap
+                color: Theme.inkSoft
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.fontNormal - 2
+            }
+            Text {
+                objectName: "ownerName"
+                visible: RunnerDetail.ownerDataShown
+                width: parent.width
+                text: "Owner: <u>" + RunnerDetail.ownerName + "</u>"
+                textFormat: Text.StyledText
+                color: Theme.leatherDark
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.fontNormal
+                font.bold: true
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: RunnerDetail.ClickOwner()
+                }
+            }
+        }
+
+        // Right: tabs and their pages.
+        Item {
+            id: right
+            x: left.x + left.width + 2 * Theme.pad
+            y: ribbon.height + 10
+            width: card.width - x - Theme.pad
+            height: card.height - y - actions.height - 2 * Theme.pad
+
+            Row {
+                id: tabs
+                spacing: 8
+                Repeater {
+                    model: ["Info", "Items", "Progeny", "Pedigree"]
+                    delegate: Rectangle {
+                        id: tab
+                        required property string modelData
+                        required property int index
+                        readonly property bool on: RunnerDetail.currentTab === index
+                        width: 140
+                        height: 44
+                        radius: 10
+                        color: on ? Theme.gold : Theme.cream
+                        border.color: on ? Theme.goldDark : Theme.inkSoft
+                        border.width: 2
+                        Text {
+                            anchors.centerIn: parent
+                            text: tab.modelData
+                            color: Theme.ink
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.fontNormal
+                            font.bold: tab.on
+                        }
+                        MouseArea {
+                            anchors.fill: parent
+                            onClicked: RunnerDetail.SelectTab(tab.index)
+                        }
+                    }
+                }
+            }
+
+            // Info page.
+            Column {
+                id: infoPage
+                visible: RunnerDetail.infoShown
+                y: tabs.height + Theme.pad
+                width: parent.width
+                spacing: 8
+                Row {
+                    spacing: 10
+                    StatTile { label: "Races"; value: RunnerDetail.races }
+                    StatTile { label: "Wins"; value: RunnerDetail.wins }
+                    StatTile { label: "Places"; value: RunnerDetail.places }
+                    StatTile { label: "Shows"; value: RunnerDetail.shows }
+                    StatTile { label: "Cups"; value: RunnerDetail.cups }
+                    StatTile { width: 170; label: "Prize money"; value: "$" + RunnerDetail.prize }
+                }
+                InfoRow { label: "Happiness"; value: RunnerDetail.happiness }
+                InfoRow { label: "Health"; value: RunnerDetail.health }
+                InfoRow { label: "Strength"; value: RunnerDetail.strength }
+                InfoRow { label: "Endurance"; value: RunnerDetail.endurance }
+                InfoRow { label: "Preferences"; value: RunnerDetail.trackPrefs }
+                InfoRow { label: "Form"; value: RunnerDetail.form === "" ? "-" : RunnerDetail.form }
+            }
+
+            // Breeding statistics above the progeny and pedigree pages.
+            Row {
+                id: breeding
+                visible: RunnerDetail.breedingStatsShown
+                y: tabs.height + Theme.pad
+                spacing: 2 * Theme.pad
+                Repeater {
+                    model: [["Breeder", RunnerDetail.txtBreedingBreeder], ["Pedigree", RunnerDetail.txtBreedingPed],
+                            ["Born strength", RunnerDetail.txtBreedingStrength],
+                            ["Born endurance", RunnerDetail.txtBreedingEndurance]]
+                    delegate: Column {
+                        id: stat
+                        required property var modelData
+                        Text {
+                            text: stat.modelData[0]
+                            color: Theme.inkSoft
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.fontSmall
+                        }
+                        Text {
+                            text: RichText.html(stat.modelData[1], Theme.fontNormal)
+                            textFormat: Text.RichText
+                            color: Theme.ink
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.fontNormal
+                            font.bold: true
+                        }
+                    }
+                }
+            }
+
+            ListView {
+                id: progeny
+                objectName: "progenyList"
+                visible: RunnerDetail.progenyShown
+                y: breeding.y + 64
+                width: parent.width
+                height: parent.height - y
+                clip: true
+                spacing: 6
+                model: RunnerDetail.progenyRows
+                delegate: Rectangle {
+                    id: progenyRow
+                    required property var modelData
+                    required property int index
+                    width: ListView.view ? ListView.view.width : 0
+                    height: 48
+                    radius: 8
+                    color: Theme.cream
+                    border.color: Theme.goldDark
+                    Text {
+                        x: Theme.pad
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: progenyRow.modelData.name + "  <font color='#6b5440'>" + progenyRow.modelData.info + "</font>"
+                        textFormat: Text.StyledText
+                        color: Theme.ink
+                        font.family: Theme.fontFamily
+                        font.pixelSize: Theme.fontNormal
+                        font.bold: true
+                    }
+                    Text {
+                        anchors.right: parent.right
+                        anchors.rightMargin: Theme.pad
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: progenyRow.modelData.second
+                        color: Theme.grassDark
+                        font.family: Theme.fontFamily
+                        font.pixelSize: Theme.fontNormal
+                        font.bold: true
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: RunnerDetail.ShowProgenyHorse(progenyRow.index)
+                    }
+                }
+            }
+
+            // The pedigree: the horse on the left, each generation of parents to the right.
+            Flickable {
+                id: pedigree
+                objectName: "pedigreeTree"
+                visible: RunnerDetail.pedigreeShown
+                y: breeding.y + 64
+                width: parent.width
+                height: parent.height - y
+                contentWidth: 4 * 205
+                contentHeight: height
+                clip: true
+                Repeater {
+                    model: RunnerDetail.pedigreeNodes
+                    delegate: PedigreeNode {
+                        readonly property int generation: Math.floor(Math.log(index + 1) / Math.LN2 + 1e-9)
+                        readonly property int place: index + 1 - Math.pow(2, generation)
+                        readonly property int count: Math.pow(2, generation)
+                        required property int index
+                        x: generation * 205
+                        y: (place + 0.5) * (parent ? parent.height : 0) / count - height / 2
+                        width: 195
+                        height: generation === 3 ? 40 : 56
+                    }
+                }
+            }
+        }
+
+        // Action buttons.
+        Flow {
+            id: actions
+            objectName: "actionButtons"
+            x: Theme.pad + 4
+            width: card.width - 2 * Theme.pad - 8
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: Theme.pad
+            spacing: 10
+            ActionButtonView { action: RunnerDetail.feedButton; onClicked: RunnerDetail.Feed() }
+            ActionButtonView { action: RunnerDetail.feedPlusButton; onClicked: RunnerDetail.ClickFeedPlus() }
+            ActionButtonView { action: RunnerDetail.trainButton; onClicked: RunnerDetail.Train() }
+            ActionButtonView { action: RunnerDetail.brushButton; onClicked: RunnerDetail.Brush() }
+            ActionButtonView { action: RunnerDetail.raceButton; onClicked: RunnerDetail.Race(); face: Theme.grass; edge: Theme.grassDark; textColor: Theme.cream }
+            ActionButtonView { action: RunnerDetail.eventButton; onClicked: RunnerDetail.EnterXmasRace() }
+            ActionButtonView { action: RunnerDetail.sellButton; onClicked: RunnerDetail.Sell() }
+            ActionButtonView { action: RunnerDetail.sellNowButton; onClicked: RunnerDetail.SellNow() }
+            ActionButtonView { action: RunnerDetail.studButton; onClicked: RunnerDetail.Stud() }
+            ActionButtonView { action: RunnerDetail.geldButton; onClicked: RunnerDetail.ClickGeld() }
+            ActionButtonView { action: RunnerDetail.nameButton; onClicked: RunnerDetail.ClickName() }
+            ActionButtonView { action: RunnerDetail.setFreeButton; onClicked: RunnerDetail.SetFree(); face: Theme.danger; edge: "#8f2a1e"; textColor: Theme.cream }
+            ActionButtonView { action: RunnerDetail.visitStablesButton; onClicked: RunnerDetail.ClickVisitStables() }
+            Text {
+                visible: RunnerDetail.friendNotice
+                height: Theme.buttonHeight
+                verticalAlignment: Text.AlignVCenter
+                text: "Become friends with the owner to feed and brush this horse."
+                color: Theme.inkSoft
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.fontNormal - 2
+                font.italic: true
+            }
+        }
+    }
+}
