@@ -73,11 +73,11 @@ int main(int argc, char **argv)
     }
     QTextStream out(stdout);
     out << "Quellmare server listening on " << base.toString() << "\n"
-        << "  game scripts: " << server.appUrl().toString() << "\n"
-        << "  database:     " << QDir::toNativeSeparators(o.dbPath) << "\n";
+        << "  game scripts: " << server.appUrl().toString() << "\n";
     if (o.demoPassword.isEmpty() && !server.demoPassword().isEmpty())
         out << "  demo player created: user \"demo\", password \"" << server.demoPassword()
             << "\" (shown only this once)\n";
+    out << "  database:     " << QDir::toNativeSeparators(o.dbPath) << "\n"; // last line of the start
     out.flush();
 
     QTimer stopCheck;
