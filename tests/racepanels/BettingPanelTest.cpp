@@ -1,0 +1,239 @@
+#include "RacePanelFixture.h"
+
+#include "race/BetSelectorListItem.h"
+
+using namespace qm;
+
+namespace {
+std::array<std::vector<int>, 3> picks(std::vector<int> a, std::vector<int> b = {}, std::vector<int> c = {})
+{
+    return {std::move(a), std::move(b), std::move(c)};
+}
+} // namespace
+
+class BettingPanelTest : public RacePanelFixture
+{
+protected:
+    void SetUp() override
+    {
+        RacePanelFixture::SetUp();
+        panel = BettingPanel::instance();
+        race = makeRace(9001, 2, 5);
+        panel->Init(race);
+    }
+    BetSelectorListItem *row(int i) { return static_cast<BetSelectorListItem *>(panel->rows().at(i)); }
+    void tick(std::initializer_list<int> numbers)
+    {
+        for (int n : numbers)
+            row(n - 1)->setIsOn(true);
+    }
+    BettingPanel *panel = nullptr;
+    RacePtr race;
+};
+
+TEST_F(BettingPanelTest, CombinationCountsPerBetType)
+{
+    struct Case
+    {
+        int type;
+        std::array<std::vector<int>, 3> picks;
+        int64_t combos;
+    };
+    const Case cases[] = {
+        {BettingPanel::Win, picks({1, 2, 3}), 3},
+        {BettingPanel::Show, picks({}), 0},
+        {BettingPanel::BoxedQuinella, picks({1, 2, 3}), 6},
+        {BettingPanel::BoxedQuinella, picks({4}), 0},
+        {BettingPanel::BoxedTrifecta, picks({1, 2, 3, 4}), 24},
+        {BettingPanel::BoxedTrifecta, picks({1, 2}), 0},
+        {BettingPanel::Quinella, picks({1, 2}, {2, 3}), 3},
+        {BettingPanel::Quinella, picks({1}, {1}), 0},
+        {BettingPanel::Trifecta, picks({1}, {1, 2}, {2, 3}), 1},
+        {BettingPanel::Trifecta, picks({1, 2, 3}, {1, 2, 3}, {1, 2, 3}), 6},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.combos, BettingPanel::Combinations(c.type, c.picks)) << "type " << c.type;
+}
+
+TEST_F(BettingPanelTest, StakeParsing)
+{
+    const std::pair<const char *, int64_t> cases[] = {
+        {"", 0},       {"10", 10},   {"1k", 1000},       {"2K", 2000},  {"3m", 3000000},
+        {"1B", 1000000000}, {"1t", 1000000000000}, {"1.5k", 0}, {"abc", 0}, {"k", 0},
+        {"99999999999T", 0}, // does not fit: no stake rather than a wrapped one
+    };
+    for (auto &[text, value] : cases)
+        EXPECT_EQ(value, BettingPanel::ParseStake(text)) << text;
+}
+
+TEST_F(BettingPanelTest, TotalsFromTicksAndStake)
+{
+    ASSERT_TRUE(panel->isVisible());
+    ASSERT_EQ(5, panel->rows().size());
+    EXPECT_EQ("Payout: 2", row(0)->odds());
+    EXPECT_EQ("Total: N/A", panel->betTotal());
+
+    panel->ChangeBetType("Boxed Quinella");
+    EXPECT_EQ("Pick two or more horses for a Boxed Quinella", panel->betHint());
+    tick({1, 2, 3});
+    panel->setBetAmount("10");
+    EXPECT_EQ(60, panel->total);
+    EXPECT_TRUE(panel->placeBetEnabled());
+
+    panel->ChangeBetType("Boxed Trifecta");
+    EXPECT_EQ("Total: N/A", panel->betTotal()) << "a new type starts with nothing ticked";
+    tick({1, 2, 3, 4});
+    panel->setBetAmount("1k");
+    EXPECT_EQ(24000, panel->total);
+    EXPECT_EQ("Total: $" + Utils::ShortNumber(24000), panel->betTotal());
+
+    panel->setBetAmount("ten");
+    EXPECT_EQ("Total: N/A", panel->betTotal());
+    EXPECT_FALSE(panel->placeBetEnabled());
+
+    panel->ChangeBetType("Place");
+    EXPECT_EQ("Payout: 1.5", row(0)->odds());
+}
+
+TEST_F(BettingPanelTest, TrifectaStepsThroughThreePositions)
+{
+    panel->ChangeBetType("Trifecta");
+    EXPECT_TRUE(panel->nextStepShown());
+    EXPECT_FALSE(panel->nextStepEnabled()) << "nothing ticked yet";
+    panel->setBetAmount("5");
+    tick({1});
+    EXPECT_TRUE(panel->nextStepEnabled());
+    EXPECT_EQ(0, panel->total) << "no total before the last position";
+    panel->ClickNextSelection();
+    EXPECT_EQ("Pick 1 or more to come 2nd then click next position", panel->betHint());
+    EXPECT_FALSE(row(0)->isOn());
+    tick({1, 2});
+    panel->ClickNextSelection();
+    EXPECT_EQ("Pick 1 or more horses to come 3rd", panel->betHint());
+    EXPECT_FALSE(panel->nextStepShown());
+    tick({2, 3});
+    EXPECT_EQ(5, panel->total);
+    EXPECT_EQ((std::vector<int>{1}), panel->selections[0]);
+    EXPECT_EQ((std::vector<int>{1, 2}), panel->selections[1]);
+    EXPECT_EQ((std::vector<int>{2, 3}), panel->selections[2]);
+
+    panel->ClickSendBet();
+    EXPECT_EQ(1, sentCount("make-bet.php?bet=1&r=9001&a=5&bt=7&s1=1&s2=1%2C2&s3=2%2C3"));
+    EXPECT_FALSE(panel->placeBetEnabled()) << "disabled while the bet is on its way";
+}
+
+TEST_F(BettingPanelTest, CashRules)
+{
+    panel->ChangeBetType("Win");
+    tick({1});
+    struct Case
+    {
+        const char *stake;
+        bool sends;
+        const char *message;
+    };
+    // Cash 1000: half is 500.
+    const Case cases[] = {
+        {"499", true, ""},
+        {"500", false, "Are You Sure?"},
+        {"1001", false, ""},
+    };
+    for (const Case &c : cases) {
+        http().clear();
+        GameMessage::ResetForTests();
+        GameMessage::instance()->Register(dialogView.get(), new QQuickItem(dialogView.get()), nullptr);
+        panel->setBetAmount(c.stake);
+        panel->ClickSendBet();
+        EXPECT_EQ(c.sends ? 1 : 0, sentCount("make-bet.php")) << c.stake;
+        if (!c.sends) {
+            if (std::string(c.message).empty())
+                EXPECT_EQ("You don't have enough cash for this bet", shownMessage().body) << c.stake;
+            else
+                EXPECT_EQ(c.message, shownMessage().header.toStdString()) << c.stake;
+        }
+        http().clear();
+        panel->BetMade(Json::object()); // back to idle for the next case
+    }
+    // Confirming the half-cash question sends the bet.
+    http().clear();
+    GameMessage::ResetForTests();
+    GameMessage::instance()->Register(dialogView.get(), new QQuickItem(dialogView.get()), nullptr);
+    panel->setBetAmount("600");
+    panel->ClickSendBet();
+    ASSERT_EQ(0, sentCount("make-bet.php"));
+    GameMessage::instance()->Button1Click();
+    EXPECT_EQ(1, sentCount("make-bet.php?bet=1&r=9001&a=600&bt=1&s1=1"));
+}
+
+TEST_F(BettingPanelTest, HugeStakeTimesManyHorsesIsNotAffordable)
+{
+    panel->ChangeBetType("Boxed Trifecta");
+    tick({1, 2, 3, 4, 5});
+    panel->setBetAmount("9000000T"); // 9e18 x 60 does not fit in 64 bits
+    EXPECT_GT(panel->total, 0);
+    panel->ClickSendBet();
+    EXPECT_EQ(0, sentCount("make-bet.php"));
+    EXPECT_EQ("You don't have enough cash for this bet", shownMessage().body);
+}
+
+TEST_F(BettingPanelTest, BetAnswerAddsSlipOnTopAndCutsOlderOnes)
+{
+    panel->ChangeBetType("Win");
+    tick({2});
+    panel->setBetAmount("10");
+    const QString older(600, QLatin1Char('x'));
+    panel->BetMade(Json::parse(R"({"bet":"1","betdesc":"Race #1: $10 Win on 2"})"));
+    for (int i = 0; i < 2; ++i)
+        panel->BetMade(Json::parse(QStringLiteral(R"({"bet":"1","betdesc":"%1"})").arg(older).toStdString()));
+    panel->BetMade(Json::parse(
+        R"({"bet":"1","betdesc":"<a href=\"event:ViewResults 9001\">Race #1</a>: $20 Win on 3","closed":"9001"})"));
+    EXPECT_TRUE(panel->betSlips().startsWith("Race #1: $20 Win on 3<br>xxx"));
+    EXPECT_EQ(QString("Race #1: $20 Win on 3<br>").size() + 500, panel->betSlips().size());
+    EXPECT_TRUE(panel->betAmount().isEmpty());
+    EXPECT_FALSE(row(1)->isOn());
+    EXPECT_EQ(3, race->status) << "the closed race no longer counts as open for betting";
+}
+
+TEST_F(BettingPanelTest, FailedRequestEnablesTheButtonAgain)
+{
+    tick({1});
+    panel->setBetAmount("10");
+    panel->ClickSendBet();
+    ASSERT_FALSE(panel->placeBetEnabled());
+    http().replyNetworkError(http().sent().size() - 1);
+    EXPECT_TRUE(panel->placeBetEnabled());
+}
+
+TEST_F(BettingPanelTest, RowPressRules)
+{
+    BetSelectorListItem *r = row(0);
+    r->Press();
+    r->Release();
+    EXPECT_TRUE(r->isOn());
+    EXPECT_EQ(0, sentCount("get-horse.php"));
+
+    r->Press();
+    Clock::advanceMs(600);
+    r->Release();
+    EXPECT_TRUE(r->isOn()) << "a long press opens the horse and keeps the tick";
+    EXPECT_EQ(1, sentCount("get-horse.php?h=101"));
+
+    r->Press(true);
+    r->Release();
+    EXPECT_TRUE(r->isOn()) << "shift-click leaves the tick as it was";
+    EXPECT_EQ(2, sentCount("get-horse.php?h=101"));
+}
+
+TEST_F(BettingPanelTest, RaceWithoutFieldIsFetchedFirst)
+{
+    panel->ResetForTests();
+    const RacePtr bare = makeRace(9002, 1);
+    bare->status = 2;
+    panel->Init(bare);
+    EXPECT_FALSE(panel->isVisible());
+    Json j = Json::object();
+    addRace(j, "r0", 9002, 2, 3);
+    ASSERT_EQ(1, http().replyMatching("get-race.php?r=9002", body(j)));
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(3, panel->rows().size());
+}
