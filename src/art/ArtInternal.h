@@ -57,6 +57,8 @@ void blit(QImage &dst, const QImage &top, int x, int y);
 
 // The coloured horse of a look with its effects, without saddle or special parts (uncached).
 QImage horseLayer(const RunnerLook &look, Pose pose, int frame);
+// The treat picture of an item icon id, drawn on a kIconSize canvas.
+void drawTreat(QPainter &p, int iconId);
 // The look's saddle with its number, cached (the standing view always uses the dark rim style).
 QImage numberedSaddle(const RunnerLook &look, bool standingView);
 
