@@ -208,6 +208,14 @@ void myDetails(Request &req, Reply &out)
         out.set("hrh" + i, h.i64(0));
     }
     out.set("hrcount", n);
+    h = Query();
+    // A frozen horse is offered back at sign-in; the dialog's "Okay!" sends "res-horse.php".
+    Query frozen = ctx.db.query("SELECT name FROM horses WHERE owner_id=? AND alive=4 ORDER BY id DESC LIMIT 1", req.playerId);
+    if (frozen.next())
+        out.notice(QStringLiteral("%1 is still frozen. Bring it back to your stables for %2 Zelcoins?")
+                       .arg(frozen.str(0))
+                       .arg(world::kUnfreezeZelcoins),
+                   QStringLiteral("69"));
     // Once a minute is enough, and keeps this frequent call free of writes.
     ctx.db.exec("UPDATE players SET last_active=? WHERE id=? AND last_active<?", ctx.clock.now(), req.playerId,
                 ctx.clock.now() - 60);

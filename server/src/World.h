@@ -14,6 +14,9 @@ struct ServerContext;
 // Countries, computer-owned horses, and the horse record as every answer writes it.
 namespace world {
 
+// What "res-horse.php" asks to bring a frozen horse back.
+constexpr qint64 kUnfreezeZelcoins = 50;
+
 // Creates the countries and the computer-owned horses on first start. Idempotent.
 bool seedWorld(ServerContext &ctx);
 

@@ -16,7 +16,7 @@ namespace qms {
 namespace {
 
 constexpr int kMaxStableSize = 15;
-constexpr qint64 kUnfreezeZelcoins = 50;
+using world::kUnfreezeZelcoins;
 constexpr int kStarterWinLimit = 10;
 
 qint64 expansionCost(int stableSize)

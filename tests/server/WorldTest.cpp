@@ -183,6 +183,9 @@ TEST_F(World, UnfreezeAndDeletionRequestAnswerWithMessages)
 
     const qint64 horse = dbValue("SELECT MAX(id) FROM horses WHERE owner_id=?", demoId);
     dbExec("UPDATE horses SET alive=4 WHERE id=?", horse);
+    const Answer offer = post(QStringLiteral("get-my-details.php"), {}, token);
+    EXPECT_EQ(offer.str("msgtype"), QStringLiteral("69")); // the unfreeze offer
+    EXPECT_TRUE(offer.str("message").contains(QLatin1String("frozen")));
     dbExec("UPDATE players SET cash2=10 WHERE id=?", demoId);
     a = post(QStringLiteral("res-horse.php"), {}, token);
     EXPECT_FALSE(a.has("success"));
