@@ -36,6 +36,7 @@ public:
     ~TrackRootNode() override { qDeleteAll(textures); }
     QHash<QString, QSGTexture *> textures;
     double forHeight = -1;
+    int forRace = -1;
     std::vector<QSGImageNode *> nodes;
 };
 
@@ -135,7 +136,10 @@ RaceTrackItem::RaceTrackItem(QQuickItem *parent) : QQuickItem(parent)
     m_gallop = new GallopLoop(this);
     Races *r = Races::instance();
     connect(r, &Races::frameChanged, this, &RaceTrackItem::onFrame);
-    connect(r, &Races::raceSetUp, this, &RaceTrackItem::onFrame);
+    connect(r, &Races::raceSetUp, this, [this] {
+        ++m_raceSerial;
+        onFrame();
+    });
     connect(r, &Races::phaseChanged, this, &RaceTrackItem::onFrame);
 }
 
@@ -213,8 +217,10 @@ std::vector<TrackSprite> RaceTrackItem::BuildFrame(const Races &races, QSizeF si
             const QSize px = scenerySize(n);
             if (px.isEmpty())
                 continue;
-            foot(QStringLiteral("scenery/%1").arg(n), [n] { return art::scenery(n); }, px, p.x, sceneryY + p.y,
-                 std::abs(p.scaleY), p.scaleX < 0);
+            // Drawn in 5 % steps of size, so a handful of textures serve every placement.
+            const double scale = std::round(std::abs(p.scaleY) * 20) / 20;
+            foot(QStringLiteral("scenery/%1").arg(n), [n] { return art::scenery(n); }, px, p.x, sceneryY + p.y, scale,
+                 p.scaleX < 0);
         }
     };
     pieces(RaceBackground::scenPool1);
@@ -387,6 +393,26 @@ QSGNode *RaceTrackItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         qDeleteAll(root->textures);
         root->textures.clear();
         root->forHeight = height();
+    }
+
+    // Each race brings new looks: the last race's runner pictures go, so a long session does
+    // not keep every field it ever showed.
+    if (root->forRace != m_raceSerial) {
+        // The nodes go first: none may be left holding a texture that is deleted.
+        for (QSGImageNode *n : root->nodes) {
+            root->removeChildNode(n);
+            delete n;
+        }
+        root->nodes.clear();
+        for (auto it = root->textures.begin(); it != root->textures.end();) {
+            if (it.key().startsWith(QLatin1String("runner/"))) {
+                delete it.value();
+                it = root->textures.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        root->forRace = m_raceSerial;
     }
 
     const Races &races = *Races::instance();

@@ -63,6 +63,7 @@ private:
     void onFrame();
     double m_time = 0;
     GallopLoop *m_gallop = nullptr;
+    int m_raceSerial = 0;
     QRectF m_billboardRect;
 };
 
