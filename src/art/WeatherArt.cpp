@@ -85,7 +85,8 @@ QImage drawFog(double size)
             auto n = [&](double xx, double yy) { return noise.fractal(float(xx * f), float(yy * f), 4); };
             const double val = n(u, v) * (1 - u) * (1 - v) + n(u - 1, v) * u * (1 - v) + n(u, v - 1) * (1 - u) * v +
                                n(u - 1, v - 1) * u * v;
-            const int a = std::clamp(int((val * 0.5 + 0.5) * 255 * 1.3 - 60), 0, 255);
+            // Soft banks with clear gaps, never a solid wall even at full density.
+            const int a = std::clamp(int((val * 0.5 + 0.5) * 260 - 70), 0, 170);
             line[x] = qRgba(236, 240, 246, a);
         }
     }
@@ -150,9 +151,9 @@ QImage weatherOverlay(const WeatherLook &w, QSize size, double timeSeconds, doub
         const QImage tex = fogTexture(w.size);
         const double scale = std::max(size.width(), size.height()) / double(T) * 0.9;
         const double ox = (uvX + timeSeconds * w.speed * 0.05) * size.width();
-        p.setOpacity(std::clamp(w.density, 0.0, 1.0));
+        p.setOpacity(std::clamp(w.density * 0.8, 0.0, 1.0));
         tile(p, tex, size, ox, 0, scale);
-        p.setOpacity(std::clamp(w.density * 0.6, 0.0, 1.0));
+        p.setOpacity(std::clamp(w.density * 0.45, 0.0, 1.0));
         tile(p, tex, size, ox * 1.7 + 97, 60, scale * 0.6);
         break;
     }
