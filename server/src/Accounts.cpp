@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include "Db.h"
@@ -21,6 +22,24 @@ constexpr qint64 kSessionSeconds = 30 * 24 * 3600;
 constexpr qint64 kResetSeconds = 24 * 3600;
 constexpr qint64 kDeletionSeconds = 14 * 24 * 3600;
 constexpr qint64 kStartCash = 25000;
+
+// Other players see user names (airport, stables, results), so a new account gets a made-up one
+// rather than its e-mail address.
+QString newUsername(ServerContext &ctx)
+{
+    static const char *const first[] = {"Swift", "Bright", "Lucky", "Bold", "Quiet", "Merry", "Misty", "Golden",
+                                        "Silver", "Wild", "Gentle", "Brave", "Copper", "Sunny", "Stormy", "Nimble"};
+    static const char *const second[] = {"Rider", "Trainer", "Groom", "Jockey", "Breeder", "Farrier", "Stable", "Saddle",
+                                         "Meadow", "Paddock", "Gallop", "Canter", "Hoof", "Mane", "Filly", "Colt"};
+    auto *gen = QRandomGenerator::global();
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        const QString name = QLatin1String(first[gen->bounded(16)]) + QLatin1String(second[gen->bounded(16)])
+                             + QString::number(gen->bounded(100, attempt < 25 ? 1000 : 100000));
+        if (!ctx.db.value(0, "SELECT 1 FROM players WHERE username=?", name))
+            return name;
+    }
+    return QStringLiteral("Rider") + secrets::newToken().left(12);
+}
 
 bool plausibleEmail(const QString &e)
 {
@@ -128,9 +147,10 @@ void signUp(Request &req, Reply &out)
         return;
     }
     const QString password = secrets::newPassword();
+    const QString username = newUsername(ctx);
     const qint64 now = ctx.clock.now();
     if (ctx.db.exec("INSERT INTO players(username, email, pw_hash, cash, newbie, created, last_active) VALUES(?,?,?,?,1,?,?)",
-                    email, email, secrets::hashPassword(password, ctx.passwordIterations), kStartCash, now, now)
+                    username, email, secrets::hashPassword(password, ctx.passwordIterations), kStartCash, now, now)
         != 1) {
         out.refuse(QStringLiteral("Your account could not be created. Please try again."));
         return;
@@ -138,9 +158,10 @@ void signUp(Request &req, Reply &out)
     const qint64 pid = ctx.db.lastInsertId();
     world::giveStarterHorse(ctx, pid);
     if (!writeOutbox(ctx, email, QStringLiteral("Welcome to Quellmare"),
-                     QStringLiteral("Welcome to Quellmare!\n\nUser name: %1\nPassword: %2\n\nSign in with these details; "
-                                    "your first horse is waiting in your stables.")
-                         .arg(email, password))) {
+                     QStringLiteral("Welcome to Quellmare!\n\nUser name: %1\nPassword: %2\n\nSign in with these details "
+                                    "(this e-mail address works as the user name too); your first horse is waiting in "
+                                    "your stables.")
+                         .arg(username, password))) {
         out.refuse(QStringLiteral("Your account could not be created. Please try again."));
         return;
     }

@@ -117,8 +117,12 @@ TEST_F(Accounts, SignUpWritesPasswordToPrivateOutboxAndStartsTutorial)
     // The password exists only in the mail: the database keeps a salted hash.
     EXPECT_EQ(dbValue("SELECT COUNT(*) FROM players WHERE pw_hash LIKE 'pbkdf2-sha256$%' AND email='Rider@Example.org'"), 1);
 
-    const QString token = signIn(QStringLiteral("rider@example.org"), pw); // user names ignore case
+    const QString token = signIn(QStringLiteral("rider@example.org"), pw); // the address signs in, in any case
     ASSERT_FALSE(token.isEmpty());
+    const auto user = QRegularExpression(QStringLiteral("User name: (\\S+)")).match(lastMail());
+    ASSERT_TRUE(user.hasMatch());
+    EXPECT_FALSE(user.captured(1).contains(u'@'));
+    EXPECT_FALSE(signIn(user.captured(1).toLower(), pw).isEmpty()); // so does the user name
     const Answer details = post(QStringLiteral("get-my-details.php"), {}, token);
     EXPECT_TRUE(details.has("newbie"));
     EXPECT_FALSE(details.has("cid")); // no country yet: the race view sends the player to the airport

@@ -138,9 +138,10 @@ TEST_F(World, VisitingAnotherStableShowsHorsesAsNotMine)
 {
     ASSERT_EQ(post(QStringLiteral("sendSignup.php"), {{QStringLiteral("email"), QStringLiteral("v@example.org")}}).str("success"),
               QStringLiteral("1"));
-    const qint64 other = dbValue("SELECT id FROM players WHERE username='v@example.org'");
+    const qint64 other = dbValue("SELECT id FROM players WHERE email='v@example.org'");
     const Answer a = post(QStringLiteral("get-stable-horses.php?u=%1").arg(other), {}, token);
-    EXPECT_EQ(a.str("stablename"), QStringLiteral("v@example.org"));
+    EXPECT_FALSE(a.str("stablename").isEmpty());
+    EXPECT_FALSE(a.str("stablename").contains(u'@')); // other players never see an e-mail address
     EXPECT_EQ(a.str("myh0mine"), QStringLiteral("0"));
     EXPECT_FALSE(a.has("myh1id"));
     EXPECT_FALSE(a.has("brushType"));
