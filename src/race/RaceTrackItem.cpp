@@ -464,6 +464,27 @@ QSGNode *RaceTrackItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         root->removeChildNode(n);
         delete n;
     }
+    // While the field waits in its stalls, its gallop pictures are made a few per frame, so the
+    // start itself does not stutter making all of them at once.
+    if (races.phase == Races::Phase::Waiting || races.phase == Races::Phase::CountingDown) {
+        const double ps = height() / races.camHeight * horseScale;
+        const QSize px(qMax(1, qRound(art::kFrameWidth * ps)), qMax(1, qRound(art::kFrameHeight * ps)));
+        const QString suffix = QLatin1Char('@') + QString::number(px.width()) + QLatin1Char('x') + QString::number(px.height());
+        int budget = 3;
+        for (size_t i = 0; i < races.runners.size() && budget > 0; ++i) {
+            const TrackRunner &r = *races.runners[i];
+            for (int f = 0; f < art::gallopFrameCount() && budget > 0; ++f) {
+                const QString k = QStringLiteral("runner/") + r.artKey + QLatin1Char('/')
+                    + QString::number(int(art::Pose::Gallop) * 100 + f) + suffix;
+                if (root->textures.contains(k))
+                    continue;
+                const QImage img = art::runnerFrame(r.artLook, art::Pose::Gallop, f);
+                if (!img.isNull())
+                    root->textures.insert(k, win->createTextureFromImage(PreparedImage(img, px, false)));
+                --budget;
+            }
+        }
+    }
     // The billboard's place on screen, for touches.
     const double s = height() / races.camHeight * billboardScale;
     const QRectF bb((billboardX - races.currentX) * s / billboardScale - art::kBillboardSize.width() * s / 2,
