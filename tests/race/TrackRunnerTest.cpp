@@ -238,6 +238,12 @@ TEST_F(TrackRunnerTest, BirdFliesInAndTheHorseWaitsForItsAnimation)
     EXPECT_EQ(r.finchosAnim.state, "Fly");
     EXPECT_FALSE(r.animator.enabled);
     EXPECT_EQ(r.finchosX, 2000.0f);
+    // The race starts before the bird has landed: the horse runs without its own animation.
+    r.StartJump({20, 0, 0}, kLength);
+    r.UpdatePosition(1);
+    const float gallop = r.animator.normalizedTime;
+    r.Animate(0.2f);
+    EXPECT_EQ(r.animator.normalizedTime, gallop);
     for (int i = 0; i < 449; ++i)
         qm::Tweens::instance().advance(0.01);
     EXPECT_FALSE(r.animator.enabled);
@@ -249,6 +255,8 @@ TEST_F(TrackRunnerTest, BirdFliesInAndTheHorseWaitsForItsAnimation)
     EXPECT_FLOAT_EQ(r.finchosY, 174.0f);
     EXPECT_EQ(r.finchosAnim.state, "Stand");
     EXPECT_TRUE(r.finchosFlipped);
+    r.Animate(0.2f);
+    EXPECT_NE(r.animator.normalizedTime, gallop);
 }
 
 TEST_F(TrackRunnerTest, DestroyedRunnerStopsItsTimersAndReportsNoPicture)
