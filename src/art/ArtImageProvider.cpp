@@ -7,7 +7,9 @@
 
 namespace qm::art {
 
-ArtImageProvider::ArtImageProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}
+ArtImageProvider::ArtImageProvider()
+    : QQuickImageProvider(QQuickImageProvider::Image)
+{ }
 
 QImage ArtImageProvider::requestImage(const QString &id, QSize *size, const QSize &requestedSize)
 {

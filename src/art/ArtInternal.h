@@ -48,7 +48,7 @@ void shadowEllipse(QPainter &p, const QRectF &r, int alpha);
 
 // Text with an outline, centred in rect.
 void outlinedText(QPainter &p, const QRectF &rect, const QString &text, const QFont &font, const QColor &fill,
-                  const QColor &outline, double outlineWidth, Qt::Alignment align = Qt::AlignCenter);
+    const QColor &outline, double outlineWidth, Qt::Alignment align = Qt::AlignCenter);
 
 QFont gameFont(double pixelSize, bool bold = true);
 

@@ -19,7 +19,7 @@ struct Cache
 {
     QMutex mutex;
     // Cost in KiB; a 16-runner race with every frame is about 30 MiB.
-    QCache<QString, QImage> images{160 * 1024};
+    QCache<QString, QImage> images {160 * 1024};
     qint64 hits = 0, misses = 0;
 };
 
@@ -93,7 +93,7 @@ QFont gameFont(double pixelSize, bool bold)
 }
 
 void outlinedText(QPainter &p, const QRectF &rect, const QString &text, const QFont &font, const QColor &fill,
-                  const QColor &outline, double outlineWidth, Qt::Alignment align)
+    const QColor &outline, double outlineWidth, Qt::Alignment align)
 {
     QPainterPath path;
     const QFontMetricsF fm(font);

@@ -22,19 +22,19 @@ namespace qm::art {
 // hoof line: put it on the runner's track position. One pixel is one scene unit at scale 1.
 inline constexpr int kFrameWidth = 256;
 inline constexpr int kFrameHeight = 192;
-inline constexpr QPoint kAnchor{128, 176};
+inline constexpr QPoint kAnchor {128, 176};
 
 enum class Pose {
     Standing, // eyes open
     Blinking, // standing, eyes closed
-    Gallop,   // the running cycle, frame 0 .. gallopFrameCount() - 1
+    Gallop, // the running cycle, frame 0 .. gallopFrameCount() - 1
 };
 
 // Grey templates: the coat is drawn in shades of pure green, mane and tail in shades of pure
 // red, everything else grey, so fx::colorSwap(img, col2, col1) colours the horse.
 QImage standing(bool eyesOpen);
 QImage gallop(int frame); // frame taken modulo gallopFrameCount()
-int gallopFrameCount();   // 10 frames per stride
+int gallopFrameCount(); // 10 frames per stride
 double gallopStrideSeconds(); // one stride at race speed, for the frame rate of the cycle
 
 // Where the saddle sits in a frame (its centre, frame pixels), for callers drawing it themselves.
@@ -42,11 +42,11 @@ QPointF saddleCentre(Pose pose, int frame);
 
 // The special runner templates, in the order of the race scene's specialRunners list.
 enum class Special {
-    None = -1,     // the standard runner
-    Wings = 0,     // feathered wings behind and in front of the body
+    None = -1, // the standard runner
+    Wings = 0, // feathered wings behind and in front of the body
     Lightning = 1, // crackling bolts in front and behind
     Ornaments = 2, // a starry banner behind and a garland in front
-    Bird = 3,      // a small bird that flies in and perches on the horse
+    Bird = 3, // a small bird that flies in and perches on the horse
 };
 // The template for a race effect number: 5 wings, 6 lightning, 3 ornaments, 7 bird, else none.
 Special specialForFx(int fxID);
@@ -62,7 +62,7 @@ QImage ornamentFront(int frame);
 // The small bird: kBirdSize pixels, feet at the bottom centre. "Fly" is an animated flap of
 // birdFlyFrameCount() frames facing left; "Stand" is one picture facing left (flip it when it
 // lands). birdPerch() is where its feet go on the horse, in frame pixels.
-inline constexpr QSize kBirdSize{48, 40};
+inline constexpr QSize kBirdSize {48, 40};
 QImage birdFly(int frame);
 int birdFlyFrameCount();
 QImage birdStand();
@@ -76,7 +76,7 @@ QPoint birdPerch();
 // shades, 13: black (the strip that Utils::ColorPalette writes from col3, col5, white, black).
 // Pattern 12 is the pixelated one (runnerFrame pixelates the horse with it); 11 puts the
 // number bottom right, 12 makes it big, 13-15 put it bottom left.
-inline constexpr QSize kSaddleSize{72, 44};
+inline constexpr QSize kSaddleSize {72, 44};
 int saddlePatternCount(); // 16
 QImage saddlePattern(int n); // n outside 0 .. count - 1 gives pattern 0
 // A 256 x 1 palette filled like Utils::ColorPalette(tex, col3, col5, white, black).
@@ -98,15 +98,15 @@ NumberLayout saddleNumberLayout(int n);
 
 struct RunnerLook
 {
-    QColor col1{0x8b, 0x5a, 0x2b}; // coat
-    QColor col2{0x2a, 0x1a, 0x10}; // mane and tail
-    QColor col3{0xd6, 0x3a, 0x2f}; // saddle main colour
-    QColor col4{0xff, 0xff, 0xff}; // saddle number
-    QColor col5{0xff, 0xd2, 0x3f}; // saddle second colour
+    QColor col1 {0x8b, 0x5a, 0x2b}; // coat
+    QColor col2 {0x2a, 0x1a, 0x10}; // mane and tail
+    QColor col3 {0xd6, 0x3a, 0x2f}; // saddle main colour
+    QColor col4 {0xff, 0xff, 0xff}; // saddle number
+    QColor col5 {0xff, 0xd2, 0x3f}; // saddle second colour
     int saddle = 0;
     int number = 0; // barrier or saddle number; 0 draws none
     Special special = Special::None;
-    int fxID = 0;     // race effect: 1 see-through, 2 colourless and blurred, 3 pale glow, 4 fiery rim
+    int fxID = 0; // race effect: 1 see-through, 2 colourless and blurred, 3 pale glow, 4 fiery rim
     int boosters = 0; // above 0: red outline
 
     bool operator==(const RunnerLook &o) const;
@@ -126,7 +126,7 @@ void prepareRunnerFrames(const QList<RunnerLook> &looks);
 // ---------------------------------------------------------------------------------------------
 // Portraits (head) and their parts
 
-inline constexpr QSize kPortraitSize{128, 128};
+inline constexpr QSize kPortraitSize {128, 128};
 // Grey head templates (green coat, red mane), facing right.
 QImage portraitHead(bool mare, bool eyesOpen);
 // The round backdrop in greys, tinted by groupColor().
@@ -147,10 +147,10 @@ BirthdayHat birthdayHat(qint64 horseId);
 
 struct PortraitLook
 {
-    QColor col1{0x8b, 0x5a, 0x2b}, col2{0x2a, 0x1a, 0x10};
+    QColor col1 {0x8b, 0x5a, 0x2b}, col2 {0x2a, 0x1a, 0x10};
     bool mare = false;
     int group = 0;
-    bool gone = false;   // dead or set free: halo
+    bool gone = false; // dead or set free: halo
     bool boosted = false; // glows
     bool eyesOpen = true;
     int hat = -1; // -1 none, 0 the mare's bow, 1..3 a birthday hat in hatBase / hatSecond
@@ -168,7 +168,7 @@ QImage portrait(const PortraitLook &look);
 // Background landscapes 1..7 (7 the snow track), kTileSize; four side by side tile seamlessly
 // (left and right edges match). y grows downwards: sky and far landscape above kHorizonY, the
 // racing surface from kTrackTopY to the bottom.
-inline constexpr QSize kTileSize{560, 560};
+inline constexpr QSize kTileSize {560, 560};
 inline constexpr int kHorizonY = 150;
 inline constexpr int kTrackTopY = 170;
 QImage backgroundTile(int n); // n outside 1..7 gives 1
@@ -178,7 +178,7 @@ QImage backgroundTile(int n); // n outside 1..7 gives 1
 QImage fenceBack(int style);
 QImage fenceFront(int style);
 // One starting stall, front view from the side, kGateSize; bottom edge on the ground.
-inline constexpr QSize kGateSize{64, 120};
+inline constexpr QSize kGateSize {64, 120};
 QImage gate(bool open);
 // Distance sign posts, styles 0..2, with the number written on (0: blank).
 QImage signPost(int style, int number = 0);
@@ -187,7 +187,7 @@ int signPostStyleCount(); // 3
 // 10-11 front-layer winter); each a picture with its foot at the bottom centre. Others: null.
 QImage scenery(int n);
 // Billboards 0..6 (sponsors of our own invention), kBillboardSize.
-inline constexpr QSize kBillboardSize{220, 130};
+inline constexpr QSize kBillboardSize {220, 130};
 int billboardCount(); // 7
 QImage billboard(int i);
 // The finish post and line across the track, 40 x 560, foot at the bottom.
@@ -200,11 +200,11 @@ struct WeatherLook
 {
     int weather = 0; // 0 clear, 1 rain, 2 fog, 3 snow, 4 night tint, 5 sunset tint
     double speed = 1;
-    double dark = 1;      // rain: darkening of the sky
+    double dark = 1; // rain: darkening of the sky
     double direction = 0; // rain: slant in degrees; snow: drift
-    double size = 1;      // fog: cloud size
+    double size = 1; // fog: cloud size
     double density = 0.8; // fog
-    QColor top, bottom;   // tints (with alpha)
+    QColor top, bottom; // tints (with alpha)
 };
 // The overlay for the screen size at a time (seconds, for falling rain and snow) and camera x
 // (race view x: fog and snow drift with the track). Weather 0: a null image.
@@ -219,7 +219,7 @@ QImage fogTexture(double size);
 // "padlock", "pedigree" (also "1", the <sprite=1> of pedigree ratings), "lock" ("0"),
 // "bucket", "bucketEmpty", "trainerHat", "trainerHatGrey", "horse", "trophy", "heart", "camera".
 // Unknown names: a null image.
-inline constexpr QSize kIconSize{64, 64};
+inline constexpr QSize kIconSize {64, 64};
 QImage icon(const QString &name);
 QStringList iconNames();
 

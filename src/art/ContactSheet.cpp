@@ -18,7 +18,9 @@ constexpr int kSheetWidth = 2600;
 class Sheet
 {
 public:
-    Sheet() : m_img(kSheetWidth, 9000, QImage::Format_ARGB32_Premultiplied), m_p(&m_img)
+    Sheet()
+        : m_img(kSheetWidth, 9000, QImage::Format_ARGB32_Premultiplied)
+        , m_p(&m_img)
     {
         m_img.fill(QColor(0xfb, 0xf3, 0xe4));
         m_p.setRenderHint(QPainter::Antialiasing);
@@ -30,7 +32,7 @@ public:
         newRow();
         m_y += 16;
         outlinedText(m_p, QRectF(24, m_y, kSheetWidth - 48, 44), text, gameFont(30), QColor(0x2b, 0x1d, 0x12),
-                     QColor(0, 0, 0, 0), 0, Qt::AlignLeft | Qt::AlignVCenter);
+            QColor(0, 0, 0, 0), 0, Qt::AlignLeft | Qt::AlignVCenter);
         m_y += 50;
         m_x = 24;
     }
@@ -50,7 +52,7 @@ public:
         m_p.drawImage(r, img);
         if (!caption.isEmpty())
             outlinedText(m_p, QRectF(m_x, m_y + ih + 2, std::max(w, 60), 18), caption, gameFont(13, false),
-                         QColor(0x6b, 0x54, 0x40), QColor(0, 0, 0, 0), 0, Qt::AlignLeft | Qt::AlignVCenter);
+                QColor(0x6b, 0x54, 0x40), QColor(0, 0, 0, 0), 0, Qt::AlignLeft | Qt::AlignVCenter);
         m_x += w + 16;
         m_rowH = std::max(m_rowH, ih + 24);
     }
@@ -78,14 +80,17 @@ private:
 
 RunnerLook sampleLook(int i)
 {
-    static const QColor coats[] = {QColor(139, 90, 43),  QColor(60, 40, 30),    QColor(245, 245, 240), QColor(200, 140, 70),
-                                   QColor(110, 110, 120), QColor(30, 30, 34),    QColor(230, 200, 150), QColor(170, 90, 60),
-                                   QColor(90, 140, 220), QColor(240, 120, 170), QColor(120, 200, 120), QColor(250, 210, 80)};
-    static const QColor manes[] = {QColor(40, 25, 15),    QColor(20, 15, 10),    QColor(200, 200, 210), QColor(250, 240, 220),
-                                   QColor(40, 40, 45),    QColor(90, 90, 95),    QColor(255, 250, 235), QColor(60, 30, 20),
-                                   QColor(250, 250, 255), QColor(140, 40, 160), QColor(30, 90, 40),   QColor(230, 90, 30)};
-    static const QColor saddles[] = {QColor(214, 58, 47), QColor(40, 90, 200), QColor(30, 150, 80), QColor(250, 200, 40),
-                                     QColor(130, 60, 190), QColor(20, 20, 24), QColor(250, 250, 250), QColor(240, 110, 30)};
+    static const QColor coats[]
+        = {QColor(139, 90, 43), QColor(60, 40, 30), QColor(245, 245, 240), QColor(200, 140, 70),
+            QColor(110, 110, 120), QColor(30, 30, 34), QColor(230, 200, 150), QColor(170, 90, 60),
+            QColor(90, 140, 220), QColor(240, 120, 170), QColor(120, 200, 120), QColor(250, 210, 80)};
+    static const QColor manes[]
+        = {QColor(40, 25, 15), QColor(20, 15, 10), QColor(200, 200, 210), QColor(250, 240, 220),
+            QColor(40, 40, 45), QColor(90, 90, 95), QColor(255, 250, 235), QColor(60, 30, 20),
+            QColor(250, 250, 255), QColor(140, 40, 160), QColor(30, 90, 40), QColor(230, 90, 30)};
+    static const QColor saddles[]
+        = {QColor(214, 58, 47), QColor(40, 90, 200), QColor(30, 150, 80), QColor(250, 200, 40),
+            QColor(130, 60, 190), QColor(20, 20, 24), QColor(250, 250, 250), QColor(240, 110, 30)};
     RunnerLook l;
     l.col1 = coats[i % 12];
     l.col2 = manes[i % 12];
@@ -179,7 +184,7 @@ bool writeContactSheet(const QString &file)
         int fx, boosters, saddle;
         const char *what;
     } effects[] = {{1, 0, 0, "fx 1 see-through"}, {2, 1, 0, "fx 2 grey blur"}, {3, 0, 0, "fx 3 pale glow"},
-                   {4, 0, 0, "fx 4 fiery"},      {0, 2, 0, "boosted"},         {0, 2, 12, "boosted, saddle 12"}};
+        {4, 0, 0, "fx 4 fiery"}, {0, 2, 0, "boosted"}, {0, 2, 12, "boosted, saddle 12"}};
     for (const auto &e : effects) {
         RunnerLook l = sampleLook(7);
         l.fxID = e.fx;
@@ -229,8 +234,9 @@ bool writeContactSheet(const QString &file)
     s.put(hatSprite(QStringLiteral("hat_0")), QStringLiteral("hat_0"), 96);
     for (int h = 1; h <= 3; ++h) {
         const BirthdayHat b = birthdayHat(h * 11);
-        s.put(fx::paletteSwap(hatSprite(QStringLiteral("birthday%1").arg(h)), saddlePalette(b.base, b.second)),
-              QStringLiteral("birthday %1").arg(h), 96);
+        s.put(
+            fx::paletteSwap(hatSprite(QStringLiteral("birthday%1").arg(h)), saddlePalette(b.base, b.second)),
+            QStringLiteral("birthday %1").arg(h), 96);
     }
     s.put(halo(), QStringLiteral("halo"), 48);
 
@@ -274,11 +280,13 @@ bool writeContactSheet(const QString &file)
 
     s.title(QStringLiteral("Item pictures 0-66 on their backgrounds (saddles coloured)"));
     for (int id = 0; id < itemIconCount(); ++id) {
-        QImage cell = itemBackground(1 + id % 4, id % 2 == 0).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QImage cell
+            = itemBackground(1 + id % 4, id % 2 == 0).convertToFormat(QImage::Format_ARGB32_Premultiplied);
         QPainter p(&cell);
         p.drawImage(0, 0,
-                    itemIconIsSaddle(id) ? fx::paletteSwap(itemIcon(id), saddlePalette(sampleLook(id).col3, sampleLook(id).col5))
-                                         : itemIcon(id));
+            itemIconIsSaddle(id)
+                ? fx::paletteSwap(itemIcon(id), saddlePalette(sampleLook(id).col3, sampleLook(id).col5))
+                : itemIcon(id));
         p.end();
         s.put(cell, QString::number(id), 64);
     }

@@ -28,11 +28,11 @@ struct Leg
 
 struct HorsePose
 {
-    double bodyDy = 0;    // bob of the whole body
-    double pitch = 0;     // body tilt in radians (positive = nose down)
+    double bodyDy = 0; // bob of the whole body
+    double pitch = 0; // body tilt in radians (positive = nose down)
     double neckAngle = 0; // neck and head rotation about the withers
     double tailAngle = 0; // tail rotation about its root (negative lifts it backwards)
-    double tailFlow = 0;  // 0 hanging, 1 streaming
+    double tailFlow = 0; // 0 hanging, 1 streaming
     double maneFlow = 0;
     Leg farHind, farFore, nearHind, nearFore;
     bool eyesOpen = true;
@@ -491,14 +491,16 @@ double gallopStrideSeconds()
 
 QImage standing(bool eyesOpen)
 {
-    return cached(eyesOpen ? QStringLiteral("tpl/standing/1") : QStringLiteral("tpl/standing/0"),
-                  [&] { return drawHorse(grounded(standingPose(eyesOpen), 0)).convertToFormat(QImage::Format_ARGB32); });
+    return cached(eyesOpen ? QStringLiteral("tpl/standing/1") : QStringLiteral("tpl/standing/0"), [&] {
+        return drawHorse(grounded(standingPose(eyesOpen), 0)).convertToFormat(QImage::Format_ARGB32);
+    });
 }
 
 QImage gallop(int frame)
 {
     const int f = ((frame % kGallopFrames) + kGallopFrames) % kGallopFrames;
-    return cached(QStringLiteral("tpl/gallop/%1").arg(f), [&] { return drawHorse(gallopPose(f)).convertToFormat(QImage::Format_ARGB32); });
+    return cached(QStringLiteral("tpl/gallop/%1").arg(f),
+        [&] { return drawHorse(gallopPose(f)).convertToFormat(QImage::Format_ARGB32); });
 }
 
 namespace {

@@ -26,7 +26,9 @@ float uniform(float lo, float hi)
 
 } // namespace
 
-HorseStanding::HorseStanding(QQuickItem *parent) : QQuickPaintedItem(parent), m_serial(nextSerial())
+HorseStanding::HorseStanding(QQuickItem *parent)
+    : QQuickPaintedItem(parent)
+    , m_serial(nextSerial())
 {
     setImplicitSize(art::kFrameWidth, art::kFrameHeight);
     connect(this, &HorseStanding::lookChanged, this, [this] { update(); });
@@ -124,7 +126,7 @@ QImage HorseStanding::currentImage() const
     if (m_hasSaddle)
         return art::runnerFrame(m_look, pose);
     return art::detail::cached(QStringLiteral("standing/bare/%1/%2").arg(m_look.key()).arg(int(m_eyesOpen)),
-                               [&] { return art::detail::horseLayer(m_look, pose, 0); });
+        [&] { return art::detail::horseLayer(m_look, pose, 0); });
 }
 
 void HorseStanding::paint(QPainter *painter)
@@ -134,7 +136,8 @@ void HorseStanding::paint(QPainter *painter)
     QSizeF s = img.size();
     s.scale(bounds.size(), Qt::KeepAspectRatio);
     // Hooves on the bottom edge, centred across.
-    const QRectF target(bounds.center().x() - s.width() / 2, bounds.bottom() - s.height(), s.width(), s.height());
+    const QRectF target(
+        bounds.center().x() - s.width() / 2, bounds.bottom() - s.height(), s.width(), s.height());
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     painter->drawImage(target, img);
 }

@@ -42,21 +42,53 @@ public:
     double runnerIdNumber() const { return double(m_id); }
     void setRunnerIdNumber(double id) { setRunnerId(qint64(id)); }
     QColor col1() const { return m_look.col1; }
-    void setCol1(const QColor &c) { m_look.col1 = c; emit lookChanged(); }
+    void setCol1(const QColor &c)
+    {
+        m_look.col1 = c;
+        emit lookChanged();
+    }
     QColor col2() const { return m_look.col2; }
-    void setCol2(const QColor &c) { m_look.col2 = c; emit lookChanged(); }
+    void setCol2(const QColor &c)
+    {
+        m_look.col2 = c;
+        emit lookChanged();
+    }
     QColor col3() const { return m_look.col3; }
-    void setCol3(const QColor &c) { m_look.col3 = c; emit lookChanged(); }
+    void setCol3(const QColor &c)
+    {
+        m_look.col3 = c;
+        emit lookChanged();
+    }
     QColor col4() const { return m_look.col4; }
-    void setCol4(const QColor &c) { m_look.col4 = c; emit lookChanged(); }
+    void setCol4(const QColor &c)
+    {
+        m_look.col4 = c;
+        emit lookChanged();
+    }
     QColor col5() const { return m_look.col5; }
-    void setCol5(const QColor &c) { m_look.col5 = c; emit lookChanged(); }
+    void setCol5(const QColor &c)
+    {
+        m_look.col5 = c;
+        emit lookChanged();
+    }
     int saddle() const { return m_look.saddle; }
-    void setSaddle(int s) { m_look.saddle = s; emit lookChanged(); }
+    void setSaddle(int s)
+    {
+        m_look.saddle = s;
+        emit lookChanged();
+    }
     int number() const { return m_look.number; }
-    void setNumber(int n) { m_look.number = n; emit lookChanged(); }
+    void setNumber(int n)
+    {
+        m_look.number = n;
+        emit lookChanged();
+    }
     int boosters() const { return m_look.boosters; }
-    void setBoosters(int b) { m_look.boosters = b; emit lookChanged(); }
+    void setBoosters(int b)
+    {
+        m_look.boosters = b;
+        emit lookChanged();
+    }
     bool eyesOpen() const { return m_eyesOpen; }
     const art::RunnerLook &look() const { return m_look; }
 

@@ -59,7 +59,8 @@ QImage drawIcon(const QString &name)
     p.setRenderHint(QPainter::Antialiasing);
     if (name == QLatin1String("coin")) {
         coinBase(p, QColor(240, 170, 30), QColor(250, 200, 50), QColor(255, 245, 170));
-        outlinedText(p, QRectF(0, 8, S, 46), QStringLiteral("$"), gameFont(30), QColor(200, 120, 10), QColor(255, 240, 170), 1.5);
+        outlinedText(p, QRectF(0, 8, S, 46), QStringLiteral("$"), gameFont(30), QColor(200, 120, 10),
+            QColor(255, 240, 170), 1.5);
         glint(p, QPointF(18, 16), 7);
     } else if (name == QLatin1String("hcCoin")) {
         // The Zelcoin: a faceted violet gem set in a silver coin.
@@ -291,11 +292,11 @@ QString canonical(const QString &name)
 
 QStringList iconNames()
 {
-    return {QStringLiteral("coin"),       QStringLiteral("hcCoin"),      QStringLiteral("tokens"),
-            QStringLiteral("star"),       QStringLiteral("padlock"),     QStringLiteral("pedigree"),
-            QStringLiteral("lock"),       QStringLiteral("bucket"),      QStringLiteral("bucketEmpty"),
-            QStringLiteral("trainerHat"), QStringLiteral("trainerHatGrey"), QStringLiteral("horse"),
-            QStringLiteral("trophy"),     QStringLiteral("heart"),       QStringLiteral("camera")};
+    return {QStringLiteral("coin"), QStringLiteral("hcCoin"), QStringLiteral("tokens"),
+        QStringLiteral("star"), QStringLiteral("padlock"), QStringLiteral("pedigree"), QStringLiteral("lock"),
+        QStringLiteral("bucket"), QStringLiteral("bucketEmpty"), QStringLiteral("trainerHat"),
+        QStringLiteral("trainerHatGrey"), QStringLiteral("horse"), QStringLiteral("trophy"),
+        QStringLiteral("heart"), QStringLiteral("camera")};
 }
 
 QImage icon(const QString &name)

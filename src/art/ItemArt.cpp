@@ -26,40 +26,73 @@ struct Entry
 Entry entryFor(int id)
 {
     switch (id) {
-    case 1: return {Kind::Shoe, 0};   // gold plated
-    case 2: return {Kind::Shoe, 1};   // carbon fibre
-    case 3: return {Kind::Shoe, 2};   // training
-    case 4: return {Kind::Shoe, 3};   // conditions
-    case 47: return {Kind::Shoe, 4};  // unsullied
-    case 48: return {Kind::Shoe, 5};  // isolation
-    case 58: return {Kind::Shoe, 6};  // cobalt
-    case 59: return {Kind::Shoe, 7};  // freedom
-    case 60: return {Kind::Shoe, 8};  // matriarch
-    case 61: return {Kind::Shoe, 9};  // blue suede
-    case 62: return {Kind::Shoe, 10};
-    case 63: return {Kind::Shoe, 11};
-    case 30: return {Kind::Brush, 0}; // star
-    case 31: return {Kind::Brush, 1}; // sonic
-    case 64: return {Kind::Brush, 2}; // rainbow
-    case 32: return {Kind::Paper, 0}; // selling licence
-    case 43: return {Kind::Paper, 1}; // DNA certificate
+    case 1:
+        return {Kind::Shoe, 0}; // gold plated
+    case 2:
+        return {Kind::Shoe, 1}; // carbon fibre
+    case 3:
+        return {Kind::Shoe, 2}; // training
+    case 4:
+        return {Kind::Shoe, 3}; // conditions
+    case 47:
+        return {Kind::Shoe, 4}; // unsullied
+    case 48:
+        return {Kind::Shoe, 5}; // isolation
+    case 58:
+        return {Kind::Shoe, 6}; // cobalt
+    case 59:
+        return {Kind::Shoe, 7}; // freedom
+    case 60:
+        return {Kind::Shoe, 8}; // matriarch
+    case 61:
+        return {Kind::Shoe, 9}; // blue suede
+    case 62:
+        return {Kind::Shoe, 10};
+    case 63:
+        return {Kind::Shoe, 11};
+    case 30:
+        return {Kind::Brush, 0}; // star
+    case 31:
+        return {Kind::Brush, 1}; // sonic
+    case 64:
+        return {Kind::Brush, 2}; // rainbow
+    case 32:
+        return {Kind::Paper, 0}; // selling licence
+    case 43:
+        return {Kind::Paper, 1}; // DNA certificate
     // Saddles: the variant is the cloth pattern.
-    case 33: return {Kind::Saddle, 2};
-    case 34: return {Kind::Saddle, 1};
-    case 35: return {Kind::Saddle, 4};
-    case 36: return {Kind::Saddle, 10};
-    case 37: return {Kind::Saddle, 5};
-    case 38: return {Kind::Saddle, 6};
-    case 39: return {Kind::Saddle, 7};
-    case 40: return {Kind::Saddle, 13};
-    case 41: return {Kind::Saddle, 15};
-    case 42: return {Kind::Saddle, 11};
-    case 46: return {Kind::Saddle, 12};
-    case 49: return {Kind::Saddle, 14};
-    case 50: return {Kind::Saddle, 3};
-    case 52: return {Kind::Saddle, 9};
-    case 55: return {Kind::Saddle, 8};
-    default: break;
+    case 33:
+        return {Kind::Saddle, 2};
+    case 34:
+        return {Kind::Saddle, 1};
+    case 35:
+        return {Kind::Saddle, 4};
+    case 36:
+        return {Kind::Saddle, 10};
+    case 37:
+        return {Kind::Saddle, 5};
+    case 38:
+        return {Kind::Saddle, 6};
+    case 39:
+        return {Kind::Saddle, 7};
+    case 40:
+        return {Kind::Saddle, 13};
+    case 41:
+        return {Kind::Saddle, 15};
+    case 42:
+        return {Kind::Saddle, 11};
+    case 46:
+        return {Kind::Saddle, 12};
+    case 49:
+        return {Kind::Saddle, 14};
+    case 50:
+        return {Kind::Saddle, 3};
+    case 52:
+        return {Kind::Saddle, 9};
+    case 55:
+        return {Kind::Saddle, 8};
+    default:
+        break;
     }
     if (id >= 5 && id <= 29)
         return {Kind::Treat, id};
@@ -107,9 +140,10 @@ QPainterPath horseshoePath()
 
 void drawShoe(QPainter &p, int v)
 {
-    static const QColor metals[] = {QColor(250, 196, 50),  QColor(70, 74, 84),   QColor(80, 160, 230), QColor(110, 190, 90),
-                                    QColor(245, 245, 250), QColor(150, 90, 210), QColor(40, 80, 200),  QColor(120, 210, 240),
-                                    QColor(240, 120, 170), QColor(60, 110, 220), QColor(230, 120, 50), QColor(40, 170, 160)};
+    static const QColor metals[]
+        = {QColor(250, 196, 50), QColor(70, 74, 84), QColor(80, 160, 230), QColor(110, 190, 90),
+            QColor(245, 245, 250), QColor(150, 90, 210), QColor(40, 80, 200), QColor(120, 210, 240),
+            QColor(240, 120, 170), QColor(60, 110, 220), QColor(230, 120, 50), QColor(40, 170, 160)};
     const QColor m = metals[v % 12];
     const QPainterPath shoe = horseshoePath();
     QLinearGradient g(QPointF(10, 6), QPointF(54, 56));
@@ -132,11 +166,14 @@ void drawShoe(QPainter &p, int v)
             p.drawLine(QPointF(12 + i * 7, 12), QPointF(18 + i * 7, 22));
         break;
     case 2: // training: a stopwatch badge
-        inked(p, [] {
-            QPainterPath c;
-            c.addEllipse(QPointF(46, 48), 10, 10);
-            return c;
-        }(), QColor(255, 255, 255), 2.5);
+        inked(
+            p,
+            [] {
+                QPainterPath c;
+                c.addEllipse(QPointF(46, 48), 10, 10);
+                return c;
+            }(),
+            QColor(255, 255, 255), 2.5);
         p.setPen(QPen(kInk, 2, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(46, 48), QPointF(46, 42));
         p.drawLine(QPointF(46, 48), QPointF(50, 50));
@@ -150,15 +187,18 @@ void drawShoe(QPainter &p, int v)
         p.drawEllipse(QPointF(50, 51), 6, 4.5);
         break;
     case 8: // matriarch: a heart
-        inked(p, [] {
-            QPainterPath h;
-            h.moveTo(32, 58);
-            h.cubicTo(20, 50, 22, 40, 28, 40);
-            h.cubicTo(31, 40, 32, 43, 32, 44);
-            h.cubicTo(32, 43, 33, 40, 36, 40);
-            h.cubicTo(42, 40, 44, 50, 32, 58);
-            return h;
-        }(), QColor(240, 70, 100), 2);
+        inked(
+            p,
+            [] {
+                QPainterPath h;
+                h.moveTo(32, 58);
+                h.cubicTo(20, 50, 22, 40, 28, 40);
+                h.cubicTo(31, 40, 32, 43, 32, 44);
+                h.cubicTo(32, 43, 33, 40, 36, 40);
+                h.cubicTo(42, 40, 44, 50, 32, 58);
+                return h;
+            }(),
+            QColor(240, 70, 100), 2);
         break;
     case 7: // freedom: a feather
         p.setPen(QPen(kInk, 1.5));
@@ -270,7 +310,8 @@ QImage drawItemIcon(int id)
         QPainterPath box;
         box.addRoundedRect(QRectF(10, 10, 44, 44), 8, 8);
         inked(p, box, QColor(200, 200, 210), 3);
-        outlinedText(p, QRectF(10, 10, 44, 44), QStringLiteral("?"), gameFont(28), QColor(255, 255, 255), kInk, 2);
+        outlinedText(
+            p, QRectF(10, 10, 44, 44), QStringLiteral("?"), gameFont(28), QColor(255, 255, 255), kInk, 2);
         break;
     }
     }
@@ -307,7 +348,7 @@ QImage itemBackground(int index, bool flat)
     index = std::clamp(index, 0, itemBackgroundCount() - 1);
     return cached(QStringLiteral("item/bg/%1/%2").arg(index).arg(int(flat)), [=] {
         static const QColor tones[] = {QColor(236, 120, 100), QColor(110, 160, 230), QColor(120, 200, 110),
-                                       QColor(190, 140, 230), QColor(225, 205, 160), QColor(200, 200, 205)};
+            QColor(190, 140, 230), QColor(225, 205, 160), QColor(200, 200, 205)};
         const QColor c = tones[index];
         QImage img = canvas(kIconSize);
         QPainter p(&img);

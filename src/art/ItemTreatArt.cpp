@@ -87,7 +87,7 @@ void drawTreat(QPainter &p, int id)
             QPainterPath leaf;
             leaf.addEllipse(QPointF(50 + i * 3, 10 + i * 3), 3, 8);
             inked(p, QTransform().translate(50, 14).rotate(30 + i * 25).translate(-50, -14).map(leaf),
-                  QColor(80, 180, 60), 2);
+                QColor(80, 180, 60), 2);
         }
         return;
     }
@@ -95,11 +95,14 @@ void drawTreat(QPainter &p, int id)
         blob(QPointF(32, 36), 20, 19, QColor(220, 40, 40));
         p.setPen(QPen(QColor(110, 70, 40), 3, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(32, 18), QPointF(34, 10));
-        inked(p, [] {
-            QPainterPath l;
-            l.addEllipse(QPointF(42, 12), 7, 3.5);
-            return l;
-        }(), QColor(90, 190, 70), 2);
+        inked(
+            p,
+            [] {
+                QPainterPath l;
+                l.addEllipse(QPointF(42, 12), 7, 3.5);
+                return l;
+            }(),
+            QColor(90, 190, 70), 2);
         shine(p, QPointF(24, 28), 5);
         return;
     case 7: { // watermelon slice
@@ -172,7 +175,8 @@ void drawTreat(QPainter &p, int id)
         g.addRoundedRect(QRectF(20, 40, 9, 18), 4, 4);
         g.addRoundedRect(QRectF(35, 40, 9, 18), 4, 4);
         inked(p, g.simplified(), id == 45 ? QColor(245, 245, 250) : dough, 3);
-        p.setPen(QPen(id == 45 ? QColor(120, 160, 220) : QColor(255, 255, 255), 2, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(
+            QPen(id == 45 ? QColor(120, 160, 220) : QColor(255, 255, 255), 2, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(12, 30), QPointF(16, 30));
         p.drawLine(QPointF(48, 30), QPointF(52, 30));
         p.setPen(Qt::NoPen);
@@ -196,15 +200,18 @@ void drawTreat(QPainter &p, int id)
     }
     case 17: // festive pudding
         blob(QPointF(32, 38), 22, 18, QColor(120, 60, 40));
-        inked(p, [] {
-            QPainterPath c;
-            c.moveTo(12, 32);
-            c.cubicTo(16, 16, 48, 16, 52, 32);
-            c.cubicTo(46, 28, 44, 36, 38, 30);
-            c.cubicTo(32, 36, 28, 28, 22, 34);
-            c.cubicTo(18, 30, 16, 34, 12, 32);
-            return c;
-        }(), QColor(255, 250, 240), 2.5);
+        inked(
+            p,
+            [] {
+                QPainterPath c;
+                c.moveTo(12, 32);
+                c.cubicTo(16, 16, 48, 16, 52, 32);
+                c.cubicTo(46, 28, 44, 36, 38, 30);
+                c.cubicTo(32, 36, 28, 28, 22, 34);
+                c.cubicTo(18, 30, 16, 34, 12, 32);
+                return c;
+            }(),
+            QColor(255, 250, 240), 2.5);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(220, 30, 40));
         p.drawEllipse(QPointF(30, 16), 3, 3);
@@ -221,24 +228,31 @@ void drawTreat(QPainter &p, int id)
         p.setBrush(QColor(255, 210, 60));
         p.drawRect(QRectF(28, 18, 8, 40));
         for (int side : {-1, 1})
-            inked(p, [side] {
-                QPainterPath l;
-                l.addEllipse(QPointF(32 + side * 9, 12), 9, 6);
-                return l;
-            }(), QColor(255, 210, 60), 2);
-        outlinedText(p, QRectF(10, 30, 44, 28), QStringLiteral("?"), gameFont(20), QColor(255, 255, 255), kInk, 1.5);
+            inked(
+                p,
+                [side] {
+                    QPainterPath l;
+                    l.addEllipse(QPointF(32 + side * 9, 12), 9, 6);
+                    return l;
+                }(),
+                QColor(255, 210, 60), 2);
+        outlinedText(
+            p, QRectF(10, 30, 44, 28), QStringLiteral("?"), gameFont(20), QColor(255, 255, 255), kInk, 1.5);
         return;
     }
     case 24: // muffin
-        inked(p, [] {
-            QPainterPath c;
-            c.moveTo(14, 34);
-            c.lineTo(50, 34);
-            c.lineTo(45, 58);
-            c.lineTo(19, 58);
-            c.closeSubpath();
-            return c;
-        }(), QColor(230, 70, 70), 3);
+        inked(
+            p,
+            [] {
+                QPainterPath c;
+                c.moveTo(14, 34);
+                c.lineTo(50, 34);
+                c.lineTo(45, 58);
+                c.lineTo(19, 58);
+                c.closeSubpath();
+                return c;
+            }(),
+            QColor(230, 70, 70), 3);
         blob(QPointF(32, 28), 21, 14, QColor(150, 90, 50));
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(255, 255, 255));
@@ -260,7 +274,8 @@ void drawTreat(QPainter &p, int id)
         for (int pass = 0; pass < 2; ++pass) {
             for (int i = 0; i < 3; ++i) {
                 const double a = i * kPi / 3;
-                p.drawLine(QPointF(32 - std::cos(a) * 24, 32 - std::sin(a) * 24), QPointF(32 + std::cos(a) * 24, 32 + std::sin(a) * 24));
+                p.drawLine(QPointF(32 - std::cos(a) * 24, 32 - std::sin(a) * 24),
+                    QPointF(32 + std::cos(a) * 24, 32 + std::sin(a) * 24));
             }
             p.setPen(QPen(QColor(170, 220, 255), 3.5, Qt::SolidLine, Qt::RoundCap));
         }
@@ -282,18 +297,21 @@ void drawTreat(QPainter &p, int id)
             blob(QPointF(20 + i * 12, 40 - (i % 2) * 12), 11, 11, QColor(245, 240, 235));
         return;
     case 56: // fruit tart
-        inked(p, [] {
-            QPainterPath c;
-            c.moveTo(6, 34);
-            c.lineTo(58, 34);
-            c.lineTo(52, 52);
-            c.lineTo(12, 52);
-            c.closeSubpath();
-            return c;
-        }(), QColor(230, 170, 90), 3);
+        inked(
+            p,
+            [] {
+                QPainterPath c;
+                c.moveTo(6, 34);
+                c.lineTo(58, 34);
+                c.lineTo(52, 52);
+                c.lineTo(12, 52);
+                c.closeSubpath();
+                return c;
+            }(),
+            QColor(230, 170, 90), 3);
         for (int i = 0; i < 5; ++i)
             blob(QPointF(14 + i * 9, 32 - (i % 2) * 3), 6, 6,
-                 i % 3 == 0 ? QColor(230, 40, 60) : (i % 3 == 1 ? QColor(90, 60, 200) : QColor(100, 200, 80)));
+                i % 3 == 0 ? QColor(230, 40, 60) : (i % 3 == 1 ? QColor(90, 60, 200) : QColor(100, 200, 80)));
         return;
     case 65: // white slice
         cake(p, QColor(250, 250, 255), 0);

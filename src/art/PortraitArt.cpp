@@ -210,7 +210,8 @@ QImage drawBirthdayHat(int h)
         for (int i = 0; i < 4; ++i) {
             QPolygonF band;
             const double y = s * (0.3 + i * 0.17);
-            band << QPointF(0, y) << QPointF(s, y - s * 0.12) << QPointF(s, y - s * 0.04) << QPointF(0, y + s * 0.08);
+            band << QPointF(0, y) << QPointF(s, y - s * 0.12) << QPointF(s, y - s * 0.04)
+                 << QPointF(0, y + s * 0.08);
             p.setBrush(idx(8));
             p.drawPolygon(band);
         }
@@ -320,7 +321,8 @@ int hatDraw(MT19937 &mt, int min, int max)
 
 QImage portraitHead(bool mare, bool eyesOpen)
 {
-    return cached(QStringLiteral("tpl/head/%1/%2").arg(int(mare)).arg(int(eyesOpen)), [=] { return drawHead(mare, eyesOpen); });
+    return cached(QStringLiteral("tpl/head/%1/%2").arg(int(mare)).arg(int(eyesOpen)),
+        [=] { return drawHead(mare, eyesOpen); });
 }
 
 QImage portraitBackground()

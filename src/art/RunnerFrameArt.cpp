@@ -68,7 +68,8 @@ namespace {
 
 bool plainHorse(const RunnerLook &look)
 {
-    return look.special == Special::None && look.boosters < 1 && (look.fxID < 1 || look.fxID > 4) && look.saddle != 12;
+    return look.special == Special::None && look.boosters < 1 && (look.fxID < 1 || look.fxID > 4)
+        && look.saddle != 12;
 }
 
 // The colour swap of fx::colorSwap fused with premultiplication, straight into a fresh frame:
@@ -107,7 +108,8 @@ QImage swappedPremultiplied(const QImage &tpl, const QColor &red, const QColor &
                 g = std::min(255, m + tr[1][e]);
                 b = std::min(255, m + tr[2][e]);
             }
-            line[x] = a == 255 ? qRgba(r, g, b, 255) : qRgba((r * a + 127) / 255, (g * a + 127) / 255, (b * a + 127) / 255, a);
+            line[x] = a == 255 ? qRgba(r, g, b, 255)
+                               : qRgba((r * a + 127) / 255, (g * a + 127) / 255, (b * a + 127) / 255, a);
         }
     }
     return out;
@@ -121,7 +123,9 @@ QImage frameImage(const RunnerLook &look, Pose pose, int frame)
         QPainter p(&out);
         const QImage s = numberedSaddle(look, pose != Pose::Gallop);
         const QPointF c = saddleCentre(pose, frame);
-        p.drawImage(QPoint(int(std::lround(c.x() - kSaddleSize.width() / 2.0)), int(std::lround(c.y() - kSaddleSize.height() / 2.0))), s);
+        p.drawImage(QPoint(int(std::lround(c.x() - kSaddleSize.width() / 2.0)),
+                        int(std::lround(c.y() - kSaddleSize.height() / 2.0))),
+            s);
         return out;
     }
     QImage out = canvas(kFrameWidth, kFrameHeight);
@@ -143,7 +147,9 @@ QImage frameImage(const RunnerLook &look, Pose pose, int frame)
     p.drawImage(0, 0, horseLayer(look, pose, frame));
     const QImage s = numberedSaddle(look, pose != Pose::Gallop);
     const QPointF c = saddleCentre(pose, frame);
-    p.drawImage(QPoint(int(std::lround(c.x() - kSaddleSize.width() / 2.0)), int(std::lround(c.y() - kSaddleSize.height() / 2.0))), s);
+    p.drawImage(QPoint(int(std::lround(c.x() - kSaddleSize.width() / 2.0)),
+                    int(std::lround(c.y() - kSaddleSize.height() / 2.0))),
+        s);
     switch (look.special) {
     case Special::Wings:
         p.drawImage(0, 0, wingFront(f));
@@ -196,7 +202,7 @@ void prepareRunnerFrames(const QList<RunnerLook> &looks)
     standing(false);
     for (int f = 0; f < gallopFrameCount(); ++f)
         gallop(f);
-    std::atomic<size_t> next{0};
+    std::atomic<size_t> next {0};
     auto work = [&] {
         for (size_t i = next++; i < jobs.size(); i = next++)
             runnerFrame(jobs[i].look, jobs[i].pose, jobs[i].frame);

@@ -49,7 +49,9 @@ void drawGenderSymbol(QPainter &p, bool mare, const QRectF &r)
 
 } // namespace
 
-RunnerPortrait::RunnerPortrait(QQuickItem *parent) : QQuickPaintedItem(parent), m_serial(nextSerial())
+RunnerPortrait::RunnerPortrait(QQuickItem *parent)
+    : QQuickPaintedItem(parent)
+    , m_serial(nextSerial())
 {
     setImplicitSize(art::kPortraitSize.width(), art::kPortraitSize.height());
     connect(this, &RunnerPortrait::lookChanged, this, [this] { update(); });
@@ -251,7 +253,8 @@ void RunnerPortrait::paint(QPainter *painter)
     const QRectF bounds = boundingRect();
     QSizeF s = img.size();
     s.scale(bounds.size(), Qt::KeepAspectRatio);
-    const QRectF target(bounds.center().x() - s.width() / 2, bounds.center().y() - s.height() / 2, s.width(), s.height());
+    const QRectF target(
+        bounds.center().x() - s.width() / 2, bounds.center().y() - s.height() / 2, s.width(), s.height());
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     painter->drawImage(target, img);
     if (m_showGender && m_gender > 0)

@@ -18,9 +18,18 @@ constexpr int kSuper = 2; // patterns are drawn at twice the size and smoothed d
 
 // Palette indices of the strip.
 enum Index : int {
-    Main70 = 1, Main80 = 2, Main90 = 3, Main = 4,
-    Second70 = 5, Second80 = 6, Second90 = 7, Second = 8,
-    White70 = 9, White80 = 10, White90 = 11, White = 12,
+    Main70 = 1,
+    Main80 = 2,
+    Main90 = 3,
+    Main = 4,
+    Second70 = 5,
+    Second80 = 6,
+    Second90 = 7,
+    Second = 8,
+    White70 = 9,
+    White80 = 10,
+    White90 = 11,
+    White = 12,
     Black = 13,
 };
 
@@ -114,13 +123,16 @@ void drawPattern(QPainter &p, int n, double w, double h)
         p.setBrush(idx(Second));
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 6; ++x)
-                p.drawEllipse(QPointF(w * (0.1 + x * 0.17 + (y % 2) * 0.085), h * (0.22 + y * 0.22)), w * 0.04, w * 0.04);
+                p.drawEllipse(QPointF(w * (0.1 + x * 0.17 + (y % 2) * 0.085), h * (0.22 + y * 0.22)),
+                    w * 0.04, w * 0.04);
         break;
     case 6: // chevrons
         for (int i = 0; i < 3; ++i) {
             const double y = h * (0.25 + i * 0.24);
-            fillPoly(p, {{0, y}, {w / 2, y + h * 0.18}, {w, y}, {w, y + h * 0.1}, {w / 2, y + h * 0.28}, {0, y + h * 0.1}},
-                     i == 1 ? White : Second);
+            fillPoly(p,
+                {{0, y}, {w / 2, y + h * 0.18}, {w, y}, {w, y + h * 0.1}, {w / 2, y + h * 0.28},
+                    {0, y + h * 0.1}},
+                i == 1 ? White : Second);
         }
         break;
     case 7: // halves
@@ -141,20 +153,21 @@ void drawPattern(QPainter &p, int n, double w, double h)
         for (int x = 0; x < 5; ++x) {
             const double cx = w * (0.1 + x * 0.2);
             fillPoly(p, {{cx, h * 0.15}, {cx + w * 0.1, h * 0.55}, {cx, h * 0.95}, {cx - w * 0.1, h * 0.55}},
-                     x % 2 ? White : Second);
+                x % 2 ? White : Second);
         }
         break;
     case 11: // bolt in the upper left, the number goes bottom right
-        fillPoly(p, {{w * 0.34, h * 0.08}, {w * 0.14, h * 0.52}, {w * 0.28, h * 0.52}, {w * 0.18, h * 0.92},
-                     {w * 0.46, h * 0.4}, {w * 0.32, h * 0.4}, {w * 0.44, h * 0.08}},
-                 Second);
+        fillPoly(p,
+            {{w * 0.34, h * 0.08}, {w * 0.14, h * 0.52}, {w * 0.28, h * 0.52}, {w * 0.18, h * 0.92},
+                {w * 0.46, h * 0.4}, {w * 0.32, h * 0.4}, {w * 0.44, h * 0.08}},
+            Second);
         rect(w * 0.5, h * 0.82, w * 0.5, h * 0.06, White);
         break;
     case 12: { // pixel art: big blocks in the four colours
         const int cells = 8;
         const double cw = w / cells, ch = h / 5;
-        static const int art[5][8] = {{4, 8, 4, 4, 8, 8, 4, 4}, {8, 12, 8, 4, 8, 12, 8, 4}, {4, 8, 4, 12, 4, 8, 4, 12},
-                                      {12, 4, 13, 4, 12, 4, 13, 4}, {4, 12, 4, 8, 4, 12, 4, 8}};
+        static const int art[5][8] = {{4, 8, 4, 4, 8, 8, 4, 4}, {8, 12, 8, 4, 8, 12, 8, 4},
+            {4, 8, 4, 12, 4, 8, 4, 12}, {12, 4, 13, 4, 12, 4, 13, 4}, {4, 12, 4, 8, 4, 12, 4, 8}};
         for (int y = 0; y < 5; ++y)
             for (int x = 0; x < cells; ++x)
                 rect(x * cw, y * ch, cw + 1, ch + 1, art[y][x]);
@@ -342,7 +355,9 @@ void drawNumber(QImage &img, int n, const QColor &col3, const QColor &col4, int 
     const QString text = QString::number(number);
     double px = 21 * l.fontScale;
     // Two digits must still fit the cloth.
-    while (px > 10 && QFontMetricsF(gameFont(px)).horizontalAdvance(text) > area.width() * (l.align == Qt::AlignCenter ? 0.62 : 0.5))
+    while (px > 10
+        && QFontMetricsF(gameFont(px)).horizontalAdvance(text)
+            > area.width() * (l.align == Qt::AlignCenter ? 0.62 : 0.5))
         px -= 1;
     outlinedText(p, area, text, gameFont(px), col4, rim, width, l.align);
 }

@@ -50,7 +50,8 @@ QImage bigTree(bool poplar)
         inked(p, crown, g, 2.5);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(230, 70, 60));
-        for (const QPointF &a : {QPointF(50, 96), QPointF(96, 80), QPointF(80, 116), QPointF(112, 104), QPointF(62, 70)})
+        for (const QPointF &a :
+            {QPointF(50, 96), QPointF(96, 80), QPointF(80, 116), QPointF(112, 104), QPointF(62, 70)})
             p.drawEllipse(a, 4, 4);
     }
     p.end();
@@ -129,7 +130,8 @@ QImage hayBales()
         p.drawRoundedRect(r, 10, 10);
         p.setPen(QPen(QColor(200, 150, 60), 2));
         for (int k = 1; k < 4; ++k)
-            p.drawLine(QPointF(r.left() + 6, r.top() + k * r.height() / 4), QPointF(r.right() - 6, r.top() + k * r.height() / 4));
+            p.drawLine(QPointF(r.left() + 6, r.top() + k * r.height() / 4),
+                QPointF(r.right() - 6, r.top() + k * r.height() / 4));
         p.setPen(QPen(QColor(150, 80, 40), 3));
         p.drawLine(QPointF(r.center().x(), r.top() + 2), QPointF(r.center().x(), r.bottom() - 2));
     }
@@ -363,10 +365,11 @@ QImage drawBillboard(int i)
     double px = 26;
     while (px > 12 && QFontMetricsF(gameFont(px)).horizontalAdvance(name) > room)
         px -= 1;
-    outlinedText(p, QRectF(board.left() + 52, board.top() + 10, room, 40), name, gameFont(px), s.fg, QColor(0, 0, 0, 90),
-                 1.5, Qt::AlignLeft | Qt::AlignVCenter);
-    outlinedText(p, QRectF(board.left() + 52, board.top() + 46, board.width() - 62, 30), QString::fromLatin1(s.line),
-                 gameFont(14, false), s.fg, QColor(0, 0, 0, 0), 0, Qt::AlignLeft | Qt::AlignVCenter);
+    outlinedText(p, QRectF(board.left() + 52, board.top() + 10, room, 40), name, gameFont(px), s.fg,
+        QColor(0, 0, 0, 90), 1.5, Qt::AlignLeft | Qt::AlignVCenter);
+    outlinedText(p, QRectF(board.left() + 52, board.top() + 46, board.width() - 62, 30),
+        QString::fromLatin1(s.line), gameFont(14, false), s.fg, QColor(0, 0, 0, 0), 0,
+        Qt::AlignLeft | Qt::AlignVCenter);
     p.end();
     return img;
 }

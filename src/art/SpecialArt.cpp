@@ -65,7 +65,8 @@ double wingLift(int frame)
     return 0.2 + 0.35 * std::sin(2 * kPi * framePhase(frame));
 }
 
-void bolt(QPainter &p, MT19937 &mt, QPointF a, QPointF b, double width, const QColor &core, const QColor &glowCol)
+void bolt(
+    QPainter &p, MT19937 &mt, QPointF a, QPointF b, double width, const QColor &core, const QColor &glowCol)
 {
     QPainterPath path;
     path.moveTo(a);
@@ -81,7 +82,8 @@ void bolt(QPainter &p, MT19937 &mt, QPointF a, QPointF b, double width, const QC
     }
     path.lineTo(b);
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor(glowCol.red(), glowCol.green(), glowCol.blue(), 90), width * 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(QPen(QColor(glowCol.red(), glowCol.green(), glowCol.blue(), 90), width * 3.5, Qt::SolidLine,
+        Qt::RoundCap, Qt::RoundJoin));
     p.drawPath(path);
     p.setPen(QPen(glowCol, width * 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPath(path);
@@ -102,7 +104,8 @@ QImage drawLightning(int frame, bool front)
         const double y = 60 + mt.MT_rand(0, 90);
         const double x0 = front ? 150 + mt.MT_rand(0, 60) : 10 + mt.MT_rand(0, 40);
         const double len = 30 + mt.MT_rand(0, 40);
-        bolt(p, mt, QPointF(x0, y), QPointF(x0 - len, y + mt.MT_rand(0, 30) - 15), front ? 2.2 : 3.0, core, glowCol);
+        bolt(p, mt, QPointF(x0, y), QPointF(x0 - len, y + mt.MT_rand(0, 30) - 15), front ? 2.2 : 3.0, core,
+            glowCol);
     }
     // Sparks around the hooves.
     p.setPen(Qt::NoPen);
@@ -161,8 +164,8 @@ QImage drawOrnament(int frame, bool front)
     } else {
         // A flower garland around the neck.
         const QPointF pts[] = {{160, 76}, {168, 88}, {174, 100}, {176, 112}, {170, 122}};
-        const QColor petals[] = {QColor(255, 110, 150), QColor(255, 220, 90), QColor(120, 200, 255), QColor(255, 150, 60),
-                                 QColor(200, 120, 255)};
+        const QColor petals[] = {QColor(255, 110, 150), QColor(255, 220, 90), QColor(120, 200, 255),
+            QColor(255, 150, 60), QColor(200, 120, 255)};
         const double sway = 2 * std::sin(2 * kPi * t);
         for (int i = 0; i < 5; ++i) {
             const QPointF c = pts[i] + QPointF(sway, 0);
@@ -200,7 +203,8 @@ QImage drawBird(int frame, bool flying)
     auto wing = [&](double lift, const QColor &c) {
         QPainterPath w;
         w.moveTo(body + QPointF(-2, -2));
-        w.cubicTo(body + QPointF(4, -10 - 12 * lift), body + QPointF(14, -8 - 14 * lift), body + QPointF(16, -4 - 10 * lift));
+        w.cubicTo(body + QPointF(4, -10 - 12 * lift), body + QPointF(14, -8 - 14 * lift),
+            body + QPointF(16, -4 - 10 * lift));
         w.cubicTo(body + QPointF(10, 0), body + QPointF(4, 2), body + QPointF(-2, -2));
         inked(p, w, c, 1.6);
     };

@@ -27,30 +27,31 @@ Theme theme(int n)
     switch (n) {
     case 2: // seaside
         return {QColor(70, 160, 235), QColor(200, 235, 255), QColor(40, 120, 190), QColor(236, 214, 150),
-                QColor(120, 190, 80), QColor(108, 182, 72), QColor(96, 168, 64)};
+            QColor(120, 190, 80), QColor(108, 182, 72), QColor(96, 168, 64)};
     case 3: // mountains
         return {QColor(90, 140, 220), QColor(210, 225, 250), QColor(130, 120, 190), QColor(70, 140, 90),
-                QColor(90, 170, 70), QColor(92, 170, 66), QColor(80, 154, 58)};
+            QColor(90, 170, 70), QColor(92, 170, 66), QColor(80, 154, 58)};
     case 4: // dry plains
         return {QColor(240, 160, 90), QColor(255, 225, 160), QColor(210, 130, 80), QColor(200, 160, 90),
-                QColor(170, 160, 80), QColor(196, 150, 96), QColor(184, 138, 86)};
+            QColor(170, 160, 80), QColor(196, 150, 96), QColor(184, 138, 86)};
     case 5: // city
         return {QColor(60, 120, 210), QColor(190, 220, 250), QColor(110, 130, 170), QColor(90, 160, 90),
-                QColor(100, 175, 80), QColor(100, 176, 70), QColor(88, 160, 62)};
+            QColor(100, 175, 80), QColor(100, 176, 70), QColor(88, 160, 62)};
     case 6: // autumn wood
         return {QColor(110, 160, 220), QColor(250, 225, 190), QColor(200, 110, 50), QColor(170, 80, 40),
-                QColor(140, 150, 60), QColor(132, 158, 64), QColor(120, 144, 56)};
+            QColor(140, 150, 60), QColor(132, 158, 64), QColor(120, 144, 56)};
     case 7: // snow
         return {QColor(150, 180, 220), QColor(235, 242, 252), QColor(190, 205, 230), QColor(225, 235, 248),
-                QColor(240, 245, 252), QColor(236, 242, 250), QColor(222, 230, 244), true};
+            QColor(240, 245, 252), QColor(236, 242, 250), QColor(222, 230, 244), true};
     default: // meadow
         return {QColor(60, 150, 240), QColor(195, 232, 255), QColor(110, 180, 110), QColor(80, 165, 70),
-                QColor(110, 190, 80), QColor(104, 186, 70), QColor(92, 170, 62)};
+            QColor(110, 190, 80), QColor(104, 186, 70), QColor(92, 170, 62)};
     }
 }
 
 // A periodic ridge line, so the tile's edges meet.
-QPainterPath ridge(double base, std::initializer_list<std::pair<int, double>> waves, double phase, double bottom)
+QPainterPath ridge(
+    double base, std::initializer_list<std::pair<int, double>> waves, double phase, double bottom)
 {
     QPainterPath p;
     p.moveTo(0, bottom);
@@ -67,8 +68,7 @@ QPainterPath ridge(double base, std::initializer_list<std::pair<int, double>> wa
 }
 
 // Draws at x and at x +- W so pieces crossing an edge wrap around.
-template <typename F>
-void wrapped(QPainter &p, F draw)
+template <typename F> void wrapped(QPainter &p, F draw)
 {
     for (int dx : {-W, 0, W}) {
         p.save();
@@ -162,15 +162,16 @@ void drawFarLandscape(QPainter &p, int n, const Theme &t)
         for (int i = 1; i < count * 2; i += 2) {
             const double x = i * W / (count * 2.0), top = 40 + (i % 3) * 16;
             QPolygonF cap;
-            cap << QPointF(x, top) << QPointF(x - 14, top + 18) << QPointF(x - 4, top + 14) << QPointF(x + 4, top + 20)
-                << QPointF(x + 14, top + 18);
+            cap << QPointF(x, top) << QPointF(x - 14, top + 18) << QPointF(x - 4, top + 14)
+                << QPointF(x + 4, top + 20) << QPointF(x + 14, top + 18);
             p.drawPolygon(cap);
         }
         p.setBrush(t.near);
         p.drawPath(ridge(128, {{3, 6}, {7, 3}}, 0.2, 160));
         for (int i = 0; i < 16; ++i) {
             const double x = i * 35 + mt.MT_rand(0, 12);
-            wrapped(p, [&] { pine(p, QPointF(x, 150), 0.9 + mt.MT_rand(0, 4) / 10.0, QColor(40, 110, 70), false); });
+            wrapped(p,
+                [&] { pine(p, QPointF(x, 150), 0.9 + mt.MT_rand(0, 4) / 10.0, QColor(40, 110, 70), false); });
         }
         break;
     }
@@ -222,7 +223,8 @@ void drawFarLandscape(QPainter &p, int n, const Theme &t)
         p.setPen(Qt::NoPen);
         p.setBrush(t.far.lighter(120));
         p.drawPath(ridge(104, {{2, 10}, {5, 4}}, 0.8, 160));
-        const QColor leaves[] = {QColor(220, 120, 40), QColor(200, 70, 40), QColor(240, 180, 60), QColor(160, 100, 40)};
+        const QColor leaves[]
+            = {QColor(220, 120, 40), QColor(200, 70, 40), QColor(240, 180, 60), QColor(160, 100, 40)};
         for (int i = 0; i < 22; ++i) {
             const double x = i * 26 + mt.MT_rand(0, 10);
             const QColor c = leaves[mt.MT_rand(0, 3)];
@@ -238,7 +240,8 @@ void drawFarLandscape(QPainter &p, int n, const Theme &t)
         p.drawPath(ridge(126, {{3, 6}, {5, 3}}, 1.3, 160));
         for (int i = 0; i < 12; ++i) {
             const double x = i * 47 + mt.MT_rand(0, 15);
-            wrapped(p, [&] { pine(p, QPointF(x, 146), 1.0 + mt.MT_rand(0, 5) / 10.0, QColor(50, 110, 90), true); });
+            wrapped(p,
+                [&] { pine(p, QPointF(x, 146), 1.0 + mt.MT_rand(0, 5) / 10.0, QColor(50, 110, 90), true); });
         }
         break;
     }
@@ -292,7 +295,8 @@ QImage drawTile(int n)
     }
     // Tufts and hoof marks, placed with wrap-around.
     for (int i = 0; i < 70; ++i) {
-        const double x = mt.MT_rand(0, W - 1), y = kTrackTopY + 8 + mt.MT_rand(0, kTileSize.height() - kTrackTopY - 16);
+        const double x = mt.MT_rand(0, W - 1),
+                     y = kTrackTopY + 8 + mt.MT_rand(0, kTileSize.height() - kTrackTopY - 16);
         const QColor c = t.snow ? QColor(200, 212, 235, 160) : t.turf.darker(125);
         wrapped(p, [&] {
             p.setPen(QPen(c, 1.6, Qt::SolidLine, Qt::RoundCap));
@@ -409,8 +413,10 @@ QImage drawGate(bool open)
         // Doors swung towards the viewer: thin slivers at the posts.
         p.setPen(QPen(kInk, 2));
         p.setBrush(QColor(200, 60, 50));
-        p.drawPolygon(QPolygonF({QPointF(12, 40), QPointF(20, 44), QPointF(20, h - 16), QPointF(12, h - 20)}));
-        p.drawPolygon(QPolygonF({QPointF(w - 12, 40), QPointF(w - 20, 44), QPointF(w - 20, h - 16), QPointF(w - 12, h - 20)}));
+        p.drawPolygon(
+            QPolygonF({QPointF(12, 40), QPointF(20, 44), QPointF(20, h - 16), QPointF(12, h - 20)}));
+        p.drawPolygon(QPolygonF(
+            {QPointF(w - 12, 40), QPointF(w - 20, 44), QPointF(w - 20, h - 16), QPointF(w - 12, h - 20)}));
     }
     p.end();
     return img;
@@ -426,7 +432,8 @@ QImage drawSign(int style, int number)
     p.setBrush(post);
     p.drawRect(QRectF(31, 50, 8, 78));
     QRectF board(8, 6, 54, 54);
-    QColor face = style == 0 ? QColor(230, 60, 50) : (style == 1 ? QColor(250, 240, 210) : QColor(40, 110, 200));
+    QColor face
+        = style == 0 ? QColor(230, 60, 50) : (style == 1 ? QColor(250, 240, 210) : QColor(40, 110, 200));
     if (style == 0) {
         p.setBrush(QColor(255, 255, 255));
         p.drawEllipse(board);
@@ -444,7 +451,7 @@ QImage drawSign(int style, int number)
     if (number > 0) {
         const QColor ink = style == 1 ? QColor(60, 40, 20) : QColor(255, 255, 255);
         outlinedText(p, board.adjusted(0, 2, 0, 0), QString::number(number), gameFont(28), ink,
-                     style == 1 ? QColor(255, 255, 255, 0) : QColor(0, 0, 0, 120), style == 1 ? 0 : 1.5);
+            style == 1 ? QColor(255, 255, 255, 0) : QColor(0, 0, 0, 120), style == 1 ? 0 : 1.5);
     }
     p.end();
     return img;
@@ -487,13 +494,15 @@ QImage backgroundTile(int n)
 QImage fenceBack(int style)
 {
     style = std::clamp(style, 0, 2);
-    return cached(QStringLiteral("track/fenceBack/%1").arg(style), [style] { return drawFence(style, false); });
+    return cached(
+        QStringLiteral("track/fenceBack/%1").arg(style), [style] { return drawFence(style, false); });
 }
 
 QImage fenceFront(int style)
 {
     style = std::clamp(style, 0, 2);
-    return cached(QStringLiteral("track/fenceFront/%1").arg(style), [style] { return drawFence(style, true); });
+    return cached(
+        QStringLiteral("track/fenceFront/%1").arg(style), [style] { return drawFence(style, true); });
 }
 
 QImage gate(bool open)
@@ -509,7 +518,8 @@ int signPostStyleCount()
 QImage signPost(int style, int number)
 {
     style = std::clamp(style, 0, signPostStyleCount() - 1);
-    return cached(QStringLiteral("track/sign/%1/%2").arg(style).arg(number), [=] { return drawSign(style, number); });
+    return cached(
+        QStringLiteral("track/sign/%1/%2").arg(style).arg(number), [=] { return drawSign(style, number); });
 }
 
 QImage finishPost()

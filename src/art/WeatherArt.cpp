@@ -16,8 +16,7 @@ namespace {
 
 constexpr int T = 256; // texture size
 
-template <typename F>
-void wrap2(QPainter &p, F draw)
+template <typename F> void wrap2(QPainter &p, F draw)
 {
     for (int dx : {-T, 0, T})
         for (int dy : {-T, 0, T}) {
@@ -41,7 +40,8 @@ QImage drawRain(int slant)
         const int alpha = 70 + mt.MT_rand(0, 90);
         const QPointF d(std::sin(a) * len, std::cos(a) * len);
         wrap2(p, [&] {
-            p.setPen(QPen(QColor(220, 235, 255, alpha), 1.3 + mt.MT_rand(0, 1) * 0.5, Qt::SolidLine, Qt::RoundCap));
+            p.setPen(QPen(
+                QColor(220, 235, 255, alpha), 1.3 + mt.MT_rand(0, 1) * 0.5, Qt::SolidLine, Qt::RoundCap));
             p.drawLine(c, c + d);
         });
     }
@@ -83,8 +83,8 @@ QImage drawFog(double size)
         for (int x = 0; x < T; ++x) {
             const double u = double(x) / T, v = double(y) / T;
             auto n = [&](double xx, double yy) { return noise.fractal(float(xx * f), float(yy * f), 4); };
-            const double val = n(u, v) * (1 - u) * (1 - v) + n(u - 1, v) * u * (1 - v) + n(u, v - 1) * (1 - u) * v +
-                               n(u - 1, v - 1) * u * v;
+            const double val = n(u, v) * (1 - u) * (1 - v) + n(u - 1, v) * u * (1 - v)
+                + n(u, v - 1) * (1 - u) * v + n(u - 1, v - 1) * u * v;
             // Soft banks with clear gaps, never a solid wall even at full density.
             const int a = std::clamp(int((val * 0.5 + 0.5) * 260 - 70), 0, 170);
             line[x] = qRgba(236, 240, 246, a);

@@ -68,7 +68,7 @@ QImage fromPremultipliedChannels(const std::vector<int> &v, int w, int h)
                 continue;
             }
             line[x] = qRgba(clamp255((d[0] * 255 + a / 2) / a), clamp255((d[1] * 255 + a / 2) / a),
-                            clamp255((d[2] * 255 + a / 2) / a), a);
+                clamp255((d[2] * 255 + a / 2) / a), a);
         }
     }
     return out;
@@ -87,7 +87,8 @@ inline QRgb over(QRgb top, QRgb bottom)
     if (oa == 0)
         return 0;
     auto ch = [&](int t, int b) { return clamp255((t * ta + b * ba * (255 - ta) / 255 + oa / 2) / oa); };
-    return qRgba(ch(qRed(top), qRed(bottom)), ch(qGreen(top), qGreen(bottom)), ch(qBlue(top), qBlue(bottom)), oa);
+    return qRgba(
+        ch(qRed(top), qRed(bottom)), ch(qGreen(top), qGreen(bottom)), ch(qBlue(top), qBlue(bottom)), oa);
 }
 
 } // namespace
@@ -181,7 +182,8 @@ QImage outline(const QImage &src, const QColor &color, int width, double alpha)
         for (int dx = -width; dx <= width; ++dx)
             if (dx * dx + dy * dy <= width * width)
                 disc.emplace_back(dx, dy);
-    const QRgb ring = qRgba(color.red(), color.green(), color.blue(), clamp255(int(std::lround(alpha * 255))));
+    const QRgb ring
+        = qRgba(color.red(), color.green(), color.blue(), clamp255(int(std::lround(alpha * 255))));
     QImage out(w, h, QImage::Format_ARGB32);
     for (int y = 0; y < h; ++y) {
         const QRgb *src_line = reinterpret_cast<const QRgb *>(in.constScanLine(y));
@@ -219,7 +221,8 @@ QImage glow(const QImage &src, const QColor &color, int radius, double strength)
         const QRgb *g = reinterpret_cast<const QRgb *>(halo.constScanLine(y));
         QRgb *d = reinterpret_cast<QRgb *>(out.scanLine(y));
         for (int x = 0; x < w; ++x) {
-            const QRgb gp = qRgba(color.red(), color.green(), color.blue(), clamp255(int(std::lround(qAlpha(g[x]) * strength))));
+            const QRgb gp = qRgba(color.red(), color.green(), color.blue(),
+                clamp255(int(std::lround(qAlpha(g[x]) * strength))));
             d[x] = over(s[x], gp);
         }
     }
@@ -300,7 +303,8 @@ QImage multiply(const QImage &src, const QColor &tint)
         QRgb *line = reinterpret_cast<QRgb *>(out.scanLine(y));
         for (int x = 0; x < out.width(); ++x) {
             const QRgb p = line[x];
-            line[x] = qRgba((qRed(p) * tr + 127) / 255, (qGreen(p) * tg + 127) / 255, (qBlue(p) * tb + 127) / 255, qAlpha(p));
+            line[x] = qRgba((qRed(p) * tr + 127) / 255, (qGreen(p) * tg + 127) / 255,
+                (qBlue(p) * tb + 127) / 255, qAlpha(p));
         }
     }
     return out;

@@ -21,7 +21,8 @@ namespace {
 
 bool marked(QRgb p)
 {
-    return qAlpha(p) > 0 && (qGreen(p) > std::max(qRed(p), qBlue(p)) || qRed(p) > std::max(qGreen(p), qBlue(p)));
+    return qAlpha(p) > 0
+        && (qGreen(p) > std::max(qRed(p), qBlue(p)) || qRed(p) > std::max(qGreen(p), qBlue(p)));
 }
 
 // Lowest row holding a fully opaque pixel (the soft shadow is never opaque).
@@ -52,8 +53,8 @@ double edgeDifference(const QImage &src)
     const int w = img.width();
     for (int y = 0; y < img.height(); ++y) {
         const QRgb a = img.pixel(0, y), b = img.pixel(w - 1, y);
-        sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) +
-               std::abs(qAlpha(a) - qAlpha(b));
+        sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b))
+            + std::abs(qAlpha(a) - qAlpha(b));
     }
     return sum / img.height() / 4;
 }
@@ -74,11 +75,14 @@ TEST(HorseTemplates, ColourSwapChangesExactlyTheMarkedPixels)
         for (int y = 0; y < tpl.height(); ++y)
             for (int x = 0; x < tpl.width(); ++x) {
                 const QRgb before = tpl.pixel(x, y), after = out.pixel(x, y);
-                greens += qAlpha(before) == 255 && qRed(before) == 0 && qBlue(before) == 0 && qGreen(before) > 100;
-                reds += qAlpha(before) == 255 && qGreen(before) == 0 && qBlue(before) == 0 && qRed(before) > 100;
+                greens += qAlpha(before) == 255 && qRed(before) == 0 && qBlue(before) == 0
+                    && qGreen(before) > 100;
+                reds += qAlpha(before) == 255 && qGreen(before) == 0 && qBlue(before) == 0
+                    && qRed(before) > 100;
                 ASSERT_EQ(before != after, marked(before)) << "template " << i << " at " << x << "," << y;
-                const bool pureShade = qAlpha(after) > 0 && ((qRed(after) == 0 && qBlue(after) == 0 && qGreen(after) > 0) ||
-                                                             (qGreen(after) == 0 && qBlue(after) == 0 && qRed(after) > 0));
+                const bool pureShade = qAlpha(after) > 0
+                    && ((qRed(after) == 0 && qBlue(after) == 0 && qGreen(after) > 0)
+                        || (qGreen(after) == 0 && qBlue(after) == 0 && qRed(after) > 0));
                 ASSERT_FALSE(pureShade) << "mark left at " << x << "," << y;
             }
         // Both areas are really there: a big coat and a visible mane and tail.
@@ -155,7 +159,8 @@ TEST(Saddles, PaletteStripAndNumberLayouts)
     // The coloured saddle uses only colours of the strip (smoothing aside, its opaque centre).
     const QImage s = fx::toArgb(saddle(7, c3, c5));
     const QRgb centre = s.pixel(s.width() / 4, s.height() / 2);
-    EXPECT_TRUE(centre == pal.pixel(4, 0) || centre == pal.pixel(3, 0) || centre == pal.pixel(2, 0)) << std::hex << centre;
+    EXPECT_TRUE(centre == pal.pixel(4, 0) || centre == pal.pixel(3, 0) || centre == pal.pixel(2, 0))
+        << std::hex << centre;
 
     EXPECT_EQ(saddleNumberLayout(11).align, Qt::AlignRight | Qt::AlignBottom);
     EXPECT_GT(saddleNumberLayout(12).fontScale, 1.0);
@@ -225,7 +230,8 @@ TEST(RunnerFrames, PreparedOnWorkersAsDrawnOneByOne)
     size_t k = 0;
     for (const RunnerLook &l : looks)
         for (int f = 0; f < gallopFrameCount(); ++f)
-            EXPECT_EQ(runnerFrame(l, Pose::Gallop, f), prepared[k++]) << l.key().toStdString() << " frame " << f;
+            EXPECT_EQ(runnerFrame(l, Pose::Gallop, f), prepared[k++])
+                << l.key().toStdString() << " frame " << f;
 }
 
 TEST(RunnerFrames, LookKeyRoundTrips)
@@ -255,7 +261,8 @@ TEST(RunnerFrames, LookKeyRoundTrips)
 
 TEST(RunnerFrames, EffectRulesLaterOnesWin)
 {
-    auto strongRed = [](QRgb p) { return qAlpha(p) > 100 && qRed(p) > 200 && qGreen(p) < 70 && qBlue(p) < 70; };
+    auto strongRed
+        = [](QRgb p) { return qAlpha(p) > 100 && qRed(p) > 200 && qGreen(p) < 70 && qBlue(p) < 70; };
     RunnerLook base;
     base.col1 = QColor(60, 120, 200); // no red in the coat
     base.col2 = QColor(40, 40, 90);
@@ -271,7 +278,12 @@ TEST(RunnerFrames, EffectRulesLaterOnesWin)
     grey.fxID = 2;
     const QImage g = detail::horseLayer(grey, Pose::Gallop, 0);
     EXPECT_EQ(countWhere(g, strongRed), 0);
-    EXPECT_EQ(countWhere(g, [](QRgb p) { return qAlpha(p) == 255 && (std::abs(qRed(p) - qGreen(p)) > 2 || std::abs(qGreen(p) - qBlue(p)) > 2); }), 0);
+    EXPECT_EQ(countWhere(g,
+                  [](QRgb p) {
+                      return qAlpha(p) == 255
+                          && (std::abs(qRed(p) - qGreen(p)) > 2 || std::abs(qGreen(p) - qBlue(p)) > 2);
+                  }),
+        0);
 
     // See-through: nothing of the horse is more than 30 % opaque, and the rim is green, not red.
     RunnerLook ghost = boosted;
@@ -283,9 +295,10 @@ TEST(RunnerFrames, EffectRulesLaterOnesWin)
     // The fiery rim is white with a red-orange glow, and the booster's red rim is gone.
     RunnerLook fiery = boosted;
     fiery.fxID = 4;
-    EXPECT_GT(countWhere(detail::horseLayer(fiery, Pose::Gallop, 0),
-                         [](QRgb p) { return qAlpha(p) == 255 && qRed(p) > 245 && qGreen(p) > 245 && qBlue(p) > 245; }),
-              300);
+    EXPECT_GT(
+        countWhere(detail::horseLayer(fiery, Pose::Gallop, 0),
+            [](QRgb p) { return qAlpha(p) == 255 && qRed(p) > 245 && qGreen(p) > 245 && qBlue(p) > 245; }),
+        300);
 }
 
 TEST(RunnerFrames, SpecialTemplateByRaceEffect)
@@ -295,7 +308,7 @@ TEST(RunnerFrames, SpecialTemplateByRaceEffect)
         int fx;
         Special s;
     } table[] = {{5, Special::Wings}, {6, Special::Lightning}, {3, Special::Ornaments}, {7, Special::Bird},
-                 {0, Special::None},  {1, Special::None},      {2, Special::None},      {4, Special::None}};
+        {0, Special::None}, {1, Special::None}, {2, Special::None}, {4, Special::None}};
     for (const auto &t : table)
         EXPECT_EQ(specialForFx(t.fx), t.s) << t.fx;
     for (int f = 0; f < birdFlyFrameCount(); ++f)
@@ -410,7 +423,14 @@ TEST(Items, PicturesForEveryIconId)
         EXPECT_GT(countWhere(img, [](QRgb p) { return qAlpha(p) > 0; }), 300) << id;
         if (itemIconIsSaddle(id)) {
             // Saddle pictures hold palette indices only, so the item's colours can be applied.
-            EXPECT_EQ(countWhere(img, [](QRgb p) { return qAlpha(p) > 0 && (qAlpha(p) != 255 || qRed(p) < 1 || qRed(p) > 13 || qGreen(p) || qBlue(p)); }), 0) << id;
+            EXPECT_EQ(
+                countWhere(img,
+                    [](QRgb p) {
+                        return qAlpha(p) > 0
+                            && (qAlpha(p) != 255 || qRed(p) < 1 || qRed(p) > 13 || qGreen(p) || qBlue(p));
+                    }),
+                0)
+                << id;
         }
         seen.push_back(img);
     }
@@ -424,7 +444,8 @@ TEST(Items, PicturesForEveryIconId)
     EXPECT_EQ(itemIcon(-3), itemIcon(0));
     EXPECT_EQ(itemIcon(67), itemIcon(0));
     EXPECT_FALSE(imageFor(QStringLiteral("item/35/ff0000/0000ff")).isNull());
-    EXPECT_NE(imageFor(QStringLiteral("item/35/ff0000/0000ff")), imageFor(QStringLiteral("item/35/00ff00/0000ff")));
+    EXPECT_NE(
+        imageFor(QStringLiteral("item/35/ff0000/0000ff")), imageFor(QStringLiteral("item/35/00ff00/0000ff")));
     EXPECT_EQ(itemBackground(0, true).size(), kIconSize);
     EXPECT_NE(itemBackground(0, true), itemBackground(0, false));
     EXPECT_NE(slotIcon(0), slotIcon(1));
@@ -436,13 +457,14 @@ TEST(ImageIds, EveryKindAndBadIds)
     l.number = 3;
     const QString key = l.key();
     const QStringList good = {"icon/coin", "runner/" + key + "/gallop/2", "runner/" + key + "/standing",
-                              "standing/" + key, "standing/" + key + "/closed", "tile/3", "fenceBack/1",
-                              "fenceFront/2", "gate/open", "gate/closed", "sign/1/2", "scenery/5", "billboard/4",
-                              "finish", "halo", "saddle/12/ff0000/ffffff/0000ff/7", "bird/fly/1", "bird/stand"};
+        "standing/" + key, "standing/" + key + "/closed", "tile/3", "fenceBack/1", "fenceFront/2",
+        "gate/open", "gate/closed", "sign/1/2", "scenery/5", "billboard/4", "finish", "halo",
+        "saddle/12/ff0000/ffffff/0000ff/7", "bird/fly/1", "bird/stand"};
     for (const QString &id : good)
         EXPECT_FALSE(imageFor(id).isNull()) << id.toStdString();
     EXPECT_EQ(imageFor("runner/" + key + "/gallop/2"), runnerFrame(l, Pose::Gallop, 2));
-    for (const char *bad : {"", "nothing/1", "runner/garbage/gallop/1", "saddle/1/zz/ff/ff", "icon/", "scenery/99"})
+    for (const char *bad :
+        {"", "nothing/1", "runner/garbage/gallop/1", "saddle/1/zz/ff/ff", "icon/", "scenery/99"})
         EXPECT_TRUE(imageFor(QString::fromLatin1(bad)).isNull()) << bad;
 
     QQmlEngine engine;
@@ -460,8 +482,9 @@ TEST(ContactSheet, WritesOnePicture)
 {
     // QM_ART_SHEET=/tmp/sheet.png keeps the sheet for looking at.
     QTemporaryDir dir;
-    const QString file = qEnvironmentVariableIsSet("QM_ART_SHEET") ? qEnvironmentVariable("QM_ART_SHEET")
-                                                                    : dir.filePath(QStringLiteral("sheet.png"));
+    const QString file = qEnvironmentVariableIsSet("QM_ART_SHEET")
+        ? qEnvironmentVariable("QM_ART_SHEET")
+        : dir.filePath(QStringLiteral("sheet.png"));
     ASSERT_TRUE(writeContactSheet(file));
     const QImage sheet(file);
     EXPECT_GT(sheet.width(), 2000);

@@ -37,7 +37,7 @@ Rectangle {
     HorseStanding { objectName: "horse"; x: 140; y: 0; width: 256; height: 192; col1: "#f0f0f0"; saddle: 3; number: 5 }
     Image { x: 400; y: 0; width: 64; height: 64; source: "image://art/icon/gamecash" }
 })",
-                       QUrl(QStringLiteral("qrc:/ArtViewHost.qml")));
+        QUrl(QStringLiteral("qrc:/ArtViewHost.qml")));
     ASSERT_TRUE(component->isReady()) << component->errorString().toStdString();
     auto *root = qobject_cast<QQuickItem *>(component->create());
     ASSERT_NE(root, nullptr);
@@ -66,9 +66,9 @@ Rectangle {
                 n += qGray(shot.pixel(x, y)) > 40;
         return n;
     };
-    EXPECT_GT(lit(QRect(10, 10, 100, 100)), 5000);   // the green-backed portrait
-    EXPECT_GT(lit(QRect(180, 20, 180, 150)), 8000);  // the grey horse
-    EXPECT_GT(lit(QRect(405, 5, 54, 54)), 1500);     // the coin
+    EXPECT_GT(lit(QRect(10, 10, 100, 100)), 5000); // the green-backed portrait
+    EXPECT_GT(lit(QRect(180, 20, 180, 150)), 8000); // the grey horse
+    EXPECT_GT(lit(QRect(405, 5, 54, 54)), 1500); // the coin
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
     Tweens::instance().clear();
 }

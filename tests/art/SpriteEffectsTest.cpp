@@ -30,16 +30,21 @@ TEST(SpriteEffects, ColorSwapRecoloursMarkedShadesOnly)
         QRgb in, out;
     } cases[] = {
         // pure green shade: green scaled by 200/255
-        {qRgba(0, 200, 0, 255), qRgba((200 * 30 + 127) / 255, (200 * 60 + 127) / 255, (200 * 240 + 127) / 255, 255)},
+        {qRgba(0, 200, 0, 255),
+            qRgba((200 * 30 + 127) / 255, (200 * 60 + 127) / 255, (200 * 240 + 127) / 255, 255)},
         // pure red shade, alpha kept
         {qRgba(255, 0, 0, 90), qRgba(200, 100, 40, 90)},
         // grey and white stay
         {qRgba(36, 36, 36, 255), qRgba(36, 36, 36, 255)},
         {qRgba(255, 255, 255, 255), qRgba(255, 255, 255, 255)},
         // anti-aliased rim of a grey outline over green: grey part kept, green part recoloured
-        {qRgba(30, 130, 30, 255), qRgba(30 + (100 * 30 + 127) / 255, 30 + (100 * 60 + 127) / 255, 30 + (100 * 240 + 127) / 255, 255)},
+        {qRgba(30, 130, 30, 255),
+            qRgba(
+                30 + (100 * 30 + 127) / 255, 30 + (100 * 60 + 127) / 255, 30 + (100 * 240 + 127) / 255, 255)},
         // a pale green: the light grey base plus the green part
-        {qRgba(200, 255, 200, 255), qRgba(200 + (55 * 30 + 127) / 255, 200 + (55 * 60 + 127) / 255, 200 + (55 * 240 + 127) / 255, 255)},
+        {qRgba(200, 255, 200, 255),
+            qRgba(
+                200 + (55 * 30 + 127) / 255, 200 + (55 * 60 + 127) / 255, 200 + (55 * 240 + 127) / 255, 255)},
         // not marked: blue-ish is left alone
         {qRgba(10, 20, 200, 255), qRgba(10, 20, 200, 255)},
     };
@@ -126,7 +131,7 @@ TEST(SpriteEffects, PixelateHsvFadeMultiply)
 
     EXPECT_EQ(qAlpha(fx::fade(pixel(qRgba(1, 2, 3, 255)), 0.3).pixel(0, 0)), 77);
     EXPECT_EQ(fx::multiply(pixel(qRgba(200, 100, 50, 255)), QColor(255, 128, 0)).pixel(0, 0),
-              qRgba(200, (100 * 128 + 127) / 255, 0, 255));
+        qRgba(200, (100 * 128 + 127) / 255, 0, 255));
 }
 
 TEST(SpriteEffects, PremultipliedInputIsReadAsStraightColour)
