@@ -233,6 +233,13 @@ Item {
                     delegate: Column {
                         id: stat
                         required property var modelData
+                        required property int index
+                        MouseArea {
+                            width: parent.width
+                            height: parent.height
+                            enabled: stat.index === 0
+                            onClicked: RunnerDetail.ClickBreeder()
+                        }
                         Text {
                             text: stat.modelData[0]
                             color: Theme.inkSoft

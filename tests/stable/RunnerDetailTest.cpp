@@ -388,3 +388,49 @@ TEST_F(RunnerDetailTest, ClosingRedrawsTheStalls)
     EXPECT_FALSE(detail->isVisible());
     EXPECT_EQ(stables->slotAt(0)->textOverlay(), "Entered in\nrace");
 }
+
+TEST_F(RunnerDetailTest, BuyingSettingFreeAndTheWinterRace)
+{
+    ownStablesShowing();
+    RunnerPtr theirs = makeHorse(300, {{"name", "Sunny"}, {"mine", "0"}, {"uid", "42"}, {"uname", "Robin"}, {"stud", "3"},
+                                       {"cost", "12000"}});
+    detail->Init(theirs);
+    detail->Sell();
+    EXPECT_EQ(shownMessage().body, "Buy Sunny for $12,000?\n\nNote: You can only buy 1 player horse per 24 hours");
+    pressYes();
+    EXPECT_TRUE(lastUrl().contains("buy-market-player-horse.php?h=300"));
+    http().replyMatching("buy-market-player-horse.php", R"({"success":"true"})"); // only "1" counts
+    EXPECT_TRUE(detail->isVisible());
+    int bought = 0;
+    RunnerDetail::boughtHorse = [&] { ++bought; };
+    detail->Sell();
+    pressYes();
+    http().replyMatching("buy-market-player-horse.php", R"({"success":"1"})");
+    EXPECT_EQ(shownMessage().body, "You have purchased Sunny from Robin.");
+    EXPECT_EQ(bought, 1);
+
+    RunnerPtr mine = makeHorse(100, {{"name", "Comet"}});
+    detail->Init(mine);
+    detail->SetFree();
+    pressNo();
+    EXPECT_EQ(sentCount("set-free-horse.php"), 0);
+    detail->SetFree();
+    EXPECT_EQ(shownMessage().body, "Really set Comet free?");
+    pressYes();
+    http().replyMatching("set-free-horse.php", R"({"success":"1"})");
+    EXPECT_FALSE(detail->isVisible());
+    EXPECT_EQ(sentCount("get-stable-horses.php"), 2);
+
+    // The winter race: refused answers leave the panel; one with a race starts it.
+    Json started;
+    RunnerDetail::startEventRace = [&](const Json &j) { started = j; };
+    detail->Init(mine);
+    detail->EnterXmasRace();
+    EXPECT_TRUE(lastUrl().contains("winter-race.php?h=100"));
+    http().replyMatching("winter-race.php", R"({"success":"1"})");
+    EXPECT_TRUE(detail->isVisible());
+    detail->EnterXmasRace();
+    http().replyMatching("winter-race.php", R"({"raceid":"5150","racename":"Winter Cup"})");
+    EXPECT_FALSE(detail->isVisible());
+    EXPECT_EQ(started.str("raceid"), "5150");
+}
