@@ -366,4 +366,13 @@ void BettingPanel::ResetForTests()
     m_placeEnabled = false;
 }
 
+QVariantList BettingPanel::rowsValue() const
+{
+    QVariantList out;
+    out.reserve(m_rows.size());
+    for (QObject *o : m_rows)
+        out << QVariant::fromValue(o);
+    return out;
+}
+
 } // namespace qm

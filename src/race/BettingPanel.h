@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 #include "model/RaceData.h"
@@ -26,7 +27,7 @@ class BettingPanel : public qm::Panel // qualified: the QML type registry needs 
     QML_ELEMENT
     QML_SINGLETON
     QM_SINGLETON(BettingPanel)
-    Q_PROPERTY(QList<QObject *> rows READ rows NOTIFY rowsChanged)
+    Q_PROPERTY(QVariantList rows READ rowsValue NOTIFY rowsChanged)
     Q_PROPERTY(int betType READ betType NOTIFY stepChanged)
     Q_PROPERTY(QString betHint READ betHint NOTIFY stepChanged)
     Q_PROPERTY(QString betTotal READ betTotal NOTIFY totalChanged)
@@ -73,6 +74,7 @@ public:
     QString BuildQuery() const;
 
     QList<QObject *> rows() const { return m_rows; }
+    QVariantList rowsValue() const;
     int betType() const { return m_betType; }
     QString betHint() const { return m_hint; }
     QString betTotal() const { return m_total; }

@@ -234,4 +234,13 @@ void RaceList::ResetForTests()
     m_mode = 0;
 }
 
+QVariantList RaceList::rowsValue() const
+{
+    QVariantList out;
+    out.reserve(m_rows.size());
+    for (QObject *o : m_rows)
+        out << QVariant::fromValue(o);
+    return out;
+}
+
 } // namespace qm

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 #include "model/RaceData.h"
@@ -22,7 +23,7 @@ class RaceList : public qm::Panel // qualified: the QML type registry needs the 
     QML_ELEMENT
     QML_SINGLETON
     QM_SINGLETON(RaceList)
-    Q_PROPERTY(QList<QObject *> rows READ rows NOTIFY rowsChanged)
+    Q_PROPERTY(QVariantList rows READ rowsValue NOTIFY rowsChanged)
     Q_PROPERTY(QString raceInfo READ raceInfo NOTIFY selectionChanged)
     Q_PROPERTY(QString actionText READ actionText NOTIFY selectionChanged)
     Q_PROPERTY(bool actionShown READ actionShown NOTIFY selectionChanged)
@@ -55,6 +56,7 @@ public:
     Q_INVOKABLE void Close();
 
     QList<QObject *> rows() const { return m_rows; }
+    QVariantList rowsValue() const;
     QString raceInfo() const { return m_raceInfo; }
     QString actionText() const { return m_actionText; }
     bool actionShown() const { return m_actionShown; }

@@ -454,4 +454,13 @@ void RaceResults::ResetForTests()
     mode = 0;
 }
 
+QVariantList RaceResults::rowsValue() const
+{
+    QVariantList out;
+    out.reserve(m_rows.size());
+    for (QObject *o : m_rows)
+        out << QVariant::fromValue(o);
+    return out;
+}
+
 } // namespace qm

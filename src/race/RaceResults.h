@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 #include "model/RaceData.h"
@@ -61,7 +62,7 @@ class RaceResults : public qm::Panel // qualified: the QML type registry needs t
     QML_SINGLETON
     QM_SINGLETON(RaceResults)
     Q_PROPERTY(QString raceTitle READ raceTitle NOTIFY contentChanged)
-    Q_PROPERTY(QList<QObject *> rows READ rows NOTIFY rowsChanged)
+    Q_PROPERTY(QVariantList rows READ rowsValue NOTIFY rowsChanged)
     Q_PROPERTY(QString betsInfo READ betsInfo NOTIFY contentChanged)
     Q_PROPERTY(int leftTab READ leftTab NOTIFY contentChanged)
     Q_PROPERTY(int rightTab READ rightTab NOTIFY contentChanged)
@@ -116,6 +117,7 @@ public:
 
     QString raceTitle() const { return m_title; }
     QList<QObject *> rows() const { return m_rows; }
+    QVariantList rowsValue() const;
     QString betsInfo() const { return m_betsInfo; }
     int leftTab() const { return m_leftTab; }
     int rightTab() const { return m_rightTab; }

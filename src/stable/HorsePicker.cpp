@@ -119,7 +119,7 @@ void HorseList::ClearList()
     m_rowViews.clear();
 }
 
-QObject *HorseList::row(int i)
+HorseSelectorItem *HorseList::row(int i)
 {
     if (i < 0 || i >= int(runnerList.size()))
         return nullptr;

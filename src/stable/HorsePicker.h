@@ -10,11 +10,10 @@
 
 #include "model/RunnerData.h"
 #include "platform/Json.h"
+#include "stable/HorseRows.h"
 #include "ui/Panel.h"
 
 namespace qm {
-
-class HorseSelectorItem;
 
 // The shared one-horse picker. A caller sends its own request with one of the reply handlers
 // below, then may override the title and set `callback`; without a callback the mode decides
@@ -66,7 +65,7 @@ public:
     Q_INVOKABLE void ClickSearch();
     void Populate();
     // The recycling list asks for row i; rows are kept and refilled.
-    Q_INVOKABLE QObject *row(int i);
+    Q_INVOKABLE qm::HorseSelectorItem *row(int i);
     void PopulateListItem(HorseSelectorItem *row, int i);
     Q_INVOKABLE void ClickItem(int index);
     Q_INVOKABLE void ClearList();

@@ -1,0 +1,183 @@
+import QtQuick
+import Quellmare
+
+// Betting on a race: bet types, the horses to tick, the stake and total, and the slips placed.
+Item {
+    id: root
+    objectName: "bettingPanelView"
+    anchors.fill: parent
+    visible: BettingPanel.visible
+    Component.onCompleted: BettingPanel.view = root
+
+    readonly property bool tall: height > width
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.shade
+        MouseArea { anchors.fill: parent; onClicked: BettingPanel.Close() }
+    }
+
+    PanelCard {
+        id: card
+        anchors.centerIn: parent
+        width: Math.min(root.width - 40, 1180)
+        height: Math.min(root.height - 40, root.tall ? 1200 : 680)
+        title: "Betting"
+        subtitle: BettingPanel.raceDetail
+        onCloseClicked: BettingPanel.Close()
+
+        // Bet types.
+        Flow {
+            id: types
+            width: parent.width
+            spacing: 6
+            Repeater {
+                model: BettingPanel.betTypeNames
+                delegate: PanelTab {
+                    required property string modelData
+                    required property int index
+                    objectName: "betType" + index
+                    text: modelData
+                    on: BettingPanel.betType === index + 1
+                    onClicked: BettingPanel.ChangeBetType(modelData)
+                }
+            }
+        }
+        Text {
+            id: hint
+            objectName: "betHint"
+            anchors.top: types.bottom
+            anchors.topMargin: 8
+            width: parent.width
+            text: BettingPanel.betHint
+            wrapMode: Text.Wrap
+            color: Theme.leatherDark
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.fontNormal
+            font.italic: true
+        }
+
+        ListView {
+            id: horses
+            objectName: "betRows"
+            anchors.top: hint.bottom
+            anchors.topMargin: 8
+            width: root.tall ? parent.width : parent.width * 0.58
+            height: root.tall ? (parent.height - y) * 0.55 : parent.height - y
+            clip: true
+            spacing: 5
+            model: BettingPanel.rows
+            delegate: BetSelectorRow { width: ListView.view.width - 8 }
+        }
+
+        Column {
+            id: side
+            x: root.tall ? 0 : horses.width + Theme.pad
+            y: root.tall ? horses.y + horses.height + Theme.pad : horses.y
+            width: root.tall ? parent.width : parent.width - horses.width - Theme.pad
+            spacing: 10
+
+            BalanceBadge {
+                display: BettingPanel.cashDisplay
+                unit: 0.7
+            }
+            Row {
+                spacing: 10
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Stake $"
+                    color: Theme.ink
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.fontNormal
+                    font.bold: true
+                }
+                Rectangle {
+                    width: 200
+                    height: 46
+                    radius: 8
+                    color: Theme.cream
+                    border.color: stake.activeFocus ? Theme.gold : Theme.leather
+                    border.width: 2
+                    TextInput {
+                        id: stake
+                        objectName: "betAmount"
+                        anchors.fill: parent
+                        anchors.margins: 8
+                        verticalAlignment: TextInput.AlignVCenter
+                        text: BettingPanel.betAmount
+                        onTextEdited: BettingPanel.betAmount = text
+                        color: Theme.ink
+                        font.family: Theme.fontFamily
+                        font.pixelSize: Theme.fontNormal
+                        maximumLength: 16
+                    }
+                }
+            }
+            Text {
+                objectName: "betTotal"
+                text: BettingPanel.betTotal
+                color: Theme.ink
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.fontLarge
+                font.bold: true
+            }
+            Row {
+                spacing: 8
+                GameButton {
+                    visible: BettingPanel.selectFieldShown
+                    text: "Select Field"
+                    face: Theme.parchment
+                    edge: Theme.leather
+                    onClicked: BettingPanel.ClickSelectField()
+                }
+                GameButton {
+                    visible: BettingPanel.nextStepShown
+                    enabled: BettingPanel.nextStepEnabled
+                    text: "Next Position"
+                    face: Theme.sky
+                    edge: Theme.night
+                    textColor: Theme.cream
+                    onClicked: BettingPanel.ClickNextSelection()
+                }
+            }
+            GameButton {
+                objectName: "placeBet"
+                width: parent.width
+                enabled: BettingPanel.placeBetEnabled
+                text: "Place Bet"
+                face: Theme.ok
+                edge: Theme.grassDark
+                textColor: Theme.cream
+                onClicked: BettingPanel.ClickSendBet(false)
+            }
+            Text {
+                text: "Bets placed"
+                visible: BettingPanel.betSlips !== ""
+                color: Theme.leatherDark
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.fontSmall
+                font.bold: true
+            }
+        }
+        Rectangle {
+            anchors { left: side.left; right: side.right; top: side.bottom; topMargin: 6; bottom: parent.bottom }
+            visible: BettingPanel.betSlips !== ""
+            radius: 8
+            color: Theme.cream
+            border.color: Theme.leather
+            clip: true
+            Flickable {
+                anchors.fill: parent
+                anchors.margins: 8
+                contentHeight: slips.implicitHeight
+                RichLabel {
+                    id: slips
+                    objectName: "betSlips"
+                    width: parent.width
+                    markup: BettingPanel.betSlips
+                    font.pixelSize: Theme.fontSmall
+                }
+            }
+        }
+    }
+}

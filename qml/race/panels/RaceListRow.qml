@@ -1,0 +1,52 @@
+import QtQuick
+import Quellmare
+
+// One race of the race list: coloured by state, with a horseshoe when the player has a horse in.
+Rectangle {
+    id: row
+    required property var modelData
+    readonly property RaceListItem item: modelData
+
+    height: 52
+    radius: Theme.radius - 4
+    color: row.item.background
+    border.color: row.item.selected ? Theme.gold : Qt.darker(row.item.background, 1.35)
+    border.width: row.item.selected ? Theme.border + 1 : 2
+
+    Rectangle {
+        anchors { left: parent.left; right: parent.right; top: parent.top; margins: 3 }
+        height: parent.height * 0.42
+        radius: Theme.radius - 6
+        color: "#22ffffff"
+    }
+    IconGlyph {
+        id: icon
+        objectName: "horseIcon"
+        visible: row.item.horseIcon
+        anchors.verticalCenter: parent.verticalCenter
+        x: 10
+        width: 34
+        height: 34
+        name: "horse"
+    }
+    Text {
+        anchors.verticalCenter: parent.verticalCenter
+        anchors.left: parent.left
+        anchors.leftMargin: 54
+        anchors.right: parent.right
+        anchors.rightMargin: Theme.pad
+        text: row.item.raceDescription
+        elide: Text.ElideRight
+        color: Theme.cream
+        style: Text.Outline
+        styleColor: "#55000000"
+        font.family: Theme.fontFamily
+        font.pixelSize: Theme.fontNormal
+        font.bold: true
+    }
+    MouseArea {
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        onClicked: row.item.Click()
+    }
+}

@@ -1,0 +1,255 @@
+import QtQuick
+import Quellmare
+
+// The race view's overlay: race card with countdown and runners, running order of the leaders,
+// cash, sound and settings, the navigation buttons and the activity ticker.
+Item {
+    id: root
+    objectName: "raceUIPanelView"
+    anchors.fill: parent
+    visible: RaceUIPanel.visible
+    Component.onCompleted: RaceUIPanel.view = root
+
+    readonly property bool tall: height > width
+
+    // Race card.
+    Rectangle {
+        id: raceCard
+        objectName: "raceCard"
+        visible: RaceUIPanel.raceInfoShown || RaceUIPanel.runnerListShown
+        x: Theme.pad
+        y: Theme.pad
+        width: Math.min(360, root.width * 0.42)
+        height: cardColumn.implicitHeight + 2 * Theme.pad
+        radius: Theme.radius
+        color: "#e6f3e2bd"
+        border.color: Theme.leatherDark
+        border.width: Theme.border
+
+        Column {
+            id: cardColumn
+            x: Theme.pad
+            y: Theme.pad
+            width: parent.width - 2 * Theme.pad
+            spacing: 4
+            Row {
+                spacing: 10
+                Text {
+                    objectName: "raceNum"
+                    text: RaceUIPanel.raceNum
+                    color: Theme.leatherDark
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.fontLarge
+                    font.bold: true
+                }
+                Text {
+                    anchors.baseline: parent.children[0].baseline
+                    text: RaceUIPanel.countryName
+                    color: Theme.inkSoft
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.fontSmall
+                    font.bold: true
+                }
+            }
+            Rectangle {
+                visible: RaceUIPanel.countdownShown && RaceUIPanel.raceCountdown.text !== ""
+                width: countdownText.implicitWidth + 24
+                height: countdownText.implicitHeight + 8
+                radius: height / 2
+                color: Theme.night
+                Text {
+                    id: countdownText
+                    objectName: "raceCountdown"
+                    anchors.centerIn: parent
+                    text: RaceUIPanel.raceCountdown.text
+                    color: Theme.gold
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.fontNormal
+                    font.bold: true
+                }
+            }
+            Text {
+                objectName: "raceInfo"
+                visible: RaceUIPanel.raceInfoShown
+                width: parent.width
+                text: RaceUIPanel.raceInfo
+                wrapMode: Text.Wrap
+                color: Theme.ink
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.fontSmall
+            }
+            Rectangle {
+                visible: RaceUIPanel.runnerListShown
+                width: parent.width
+                height: 2
+                color: Theme.leather
+                opacity: 0.5
+            }
+            RichLabel {
+                id: runners
+                objectName: "runnerList"
+                visible: RaceUIPanel.runnerListShown
+                width: parent.width
+                markup: RaceUIPanel.runnerList.replace(/\n/g, "<br>")
+                font.pixelSize: Theme.fontSmall
+                routeLinks: false
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: mouse => {
+                        const n = Math.max(1, RaceUIPanel.runnerCount)
+                        RaceUIPanel.ClickRunners(Math.floor(mouse.y / (runners.height / n)))
+                    }
+                }
+            }
+        }
+    }
+
+    // Running order of the leaders.
+    Column {
+        objectName: "runnerOrder"
+        visible: RaceUIPanel.runnerOrderShown
+        x: Theme.pad
+        y: Theme.pad
+        spacing: 4
+        Repeater {
+            model: RaceUIPanel.runnerOrder
+            delegate: Rectangle {
+                id: place
+                required property string modelData
+                required property int index
+                width: placeText.implicitWidth + 28
+                height: 40
+                radius: 20
+                color: index === 0 ? Theme.gold : Theme.shade
+                border.color: index === 0 ? Theme.goldDark : Theme.cream
+                border.width: 2
+                Text {
+                    id: placeText
+                    anchors.centerIn: parent
+                    text: place.modelData
+                    color: place.index === 0 ? Theme.ink : Theme.cream
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.fontNormal
+                    font.bold: true
+                }
+            }
+        }
+    }
+
+    // Cash, sound, settings.
+    Row {
+        anchors.right: parent.right
+        anchors.rightMargin: Theme.pad
+        y: Theme.pad
+        spacing: 8
+        Rectangle {
+            anchors.verticalCenter: parent.verticalCenter
+            width: cashRow.implicitWidth + 28
+            height: 48
+            radius: 24
+            color: Theme.night
+            border.color: Theme.gold
+            border.width: Theme.border
+            Row {
+                id: cashRow
+                anchors.centerIn: parent
+                spacing: 8
+                IconGlyph { anchors.verticalCenter: parent.verticalCenter; name: "coin"; width: 30; height: 30 }
+                Text {
+                    objectName: "cash"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: RaceUIPanel.cash
+                    color: Theme.cream
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.fontNormal
+                    font.bold: true
+                }
+            }
+        }
+        MapCornerButton {
+            objectName: "soundToggle"
+            scale: 0.75
+            face: RaceUIPanel.soundOnSettings ? Theme.ok : Theme.inkSoft
+            glyph: RaceUIPanel.soundOnSettings ? "\u266B" : "\u2715"
+            onClicked: RaceUIPanel.SaveSoundState(!RaceUIPanel.soundOnSettings)
+        }
+        MapCornerButton {
+            objectName: "settingsButton"
+            visible: RaceUIPanel.settingsButtonShown
+            scale: 0.75
+            face: Theme.leather
+            glyph: "\u2699"
+            onClicked: RaceUIPanel.ClickSettings()
+        }
+    }
+
+    // Navigation.
+    Flow {
+        objectName: "mainNavButtons"
+        visible: RaceUIPanel.mainNavShown
+        anchors.right: parent.right
+        anchors.rightMargin: Theme.pad
+        anchors.bottom: tickerBar.top
+        anchors.bottomMargin: Theme.pad
+        width: root.tall ? root.width - 2 * Theme.pad : 180
+        layoutDirection: Qt.RightToLeft
+        spacing: 8
+        GameButton { width: 170; text: "Map"; onClicked: RaceUIPanel.ClickMap() }
+        GameButton { width: 170; text: "Stables"; onClicked: RaceUIPanel.ClickStables() }
+        GameButton { width: 170; text: "Race List"; onClicked: RaceUIPanel.ClickRaceList() }
+        GameButton {
+            width: 170
+            text: "Bet"
+            face: Theme.ok
+            edge: Theme.grassDark
+            textColor: Theme.cream
+            onClicked: BettingPanel.GetNextBettingRace()
+        }
+        GameButton {
+            visible: RaceUIPanel.chatButtonShown
+            width: 170
+            text: "Chat"
+            face: Theme.sky
+            edge: Theme.night
+            textColor: Theme.cream
+            onClicked: RaceUIPanel.ClickChat()
+        }
+        GameButton {
+            visible: RaceUIPanel.profileButtonShown
+            width: 170
+            text: "Profile"
+            face: Theme.sky
+            edge: Theme.night
+            textColor: Theme.cream
+            onClicked: RaceUIPanel.ClickProfile()
+        }
+    }
+
+    // Activity ticker.
+    Rectangle {
+        id: tickerBar
+        objectName: "tickerBar"
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        height: 46
+        color: Theme.shade
+        clip: true
+        Text {
+            id: tickerText
+            objectName: "ticker"
+            visible: RaceUIPanel.tickerShown
+            anchors.verticalCenter: parent.verticalCenter
+            // At -0.5 the line rests at the left edge; 1.5 is off to the right, -1.5 off to the left.
+            x: Theme.pad + (RaceUIPanel.tickerSlide + 0.5) * tickerBar.width
+            text: RaceUIPanel.ticker
+            color: Theme.cream
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.fontNormal
+        }
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: RaceUIPanel.ClickTicker()
+        }
+    }
+}
