@@ -143,11 +143,14 @@ void drawPattern(QPainter &p, int n, double w, double h)
         rect(w / 2, 0, w / 2, h / 2, Second);
         rect(0, h / 2, w / 2, h / 2, Second);
         break;
-    case 9: // white star on the main colour
-        p.setBrush(idx(White));
-        p.drawPath(star(QPointF(w * 0.5, h * 0.58), h * 0.38, h * 0.16));
+    case 9: // a scatter of stars around the number
+        for (const QPointF &c : {QPointF(w * 0.14, h * 0.42), QPointF(w * 0.86, h * 0.4),
+                 QPointF(w * 0.22, h * 0.8), QPointF(w * 0.8, h * 0.8)}) {
+            p.setBrush(idx(White));
+            p.drawPath(star(c, h * 0.16, h * 0.07));
+        }
         p.setBrush(idx(Second));
-        p.drawPath(star(QPointF(w * 0.5, h * 0.58), h * 0.26, h * 0.1));
+        p.drawPath(star(QPointF(w * 0.5, h * 0.86), h * 0.1, h * 0.045));
         break;
     case 10: // harlequin diamonds
         for (int x = 0; x < 5; ++x) {
