@@ -2,6 +2,7 @@
 
 #include "core/Main.h"
 #include "race/Races.h"
+#include "stable/Stables.h"
 #include "world/MapPanel.h"
 
 namespace qm {
@@ -19,15 +20,24 @@ void wireRaces()
     Races *races = Races::instance();
     Main::openRaces = [races] { races->Init(); };
     MapPanel::RegisterPlace(QStringLiteral("Races"), [races] { races->Init(); });
-    closable(QStringLiteral("Races"), races);
+    Races::hooks.closeStables = [] { Stables::instance()->Close(); };
     Races::hooks.closeMap = [] { MapPanel::instance()->Close(); };
     Races::hooks.openMap = [] { MapPanel::instance()->Init(); };
+    // The map's close-all closes the race view for real (it then reopens the map itself).
+    closable(QStringLiteral("Races"), races);
+}
+
+void wireStables()
+{
+    Stables::RegisterWithMap();
+    Main::openStables = [] { Stables::instance()->Init(); };
 }
 
 } // namespace
 
 void WireGame()
 {
+    wireStables();
     wireRaces();
 }
 

@@ -2,9 +2,11 @@
 
 #include "platform/Clock.h"
 #include "ui/common/Utils.h"
+#include "ui/widgets/WebLayoutResizer.h"
 
 #include <QHash>
 #include <QImage>
+#include <QQuickItem>
 
 using qm::Utils;
 
@@ -193,4 +195,23 @@ TEST(UtilsOther, SeedIsSumOfCodeUnits)
     EXPECT_EQ(Utils::GetSeedFromString(""), 0);
     EXPECT_EQ(Utils::GetSeedFromString("AB"), 65 + 66);
     EXPECT_EQ(Utils::GetSeedFromString(QString::fromUtf8("\xF0\x9F\x90\xB4")), 0xD83D + 0xDC34);
+}
+
+TEST(UtilsOther, MoveToTopStaysBelowTheAlwaysOnTopLayers)
+{
+    for (bool tall : {false, true}) {
+        qm::WebLayoutResizer::isTall = tall;
+        QQuickItem layer;
+        std::vector<QQuickItem *> kids;
+        for (int i = 0; i < 7; ++i) {
+            kids.push_back(new QQuickItem(&layer));
+            kids.back()->setParentItem(&layer);
+        }
+        Utils::MoveToTop(kids[0]);
+        const int top = tall ? 4 : 3;
+        EXPECT_EQ(layer.childItems().indexOf(kids[0]), 7 - 1 - top) << "tall " << tall;
+        EXPECT_EQ(layer.childItems().last(), kids.back());
+        Utils::MoveToTop(nullptr);
+    }
+    qm::WebLayoutResizer::isTall = false;
 }

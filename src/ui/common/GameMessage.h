@@ -21,7 +21,7 @@ class PriceSlider;
 
 // The one modal message dialog. Messages wait in a queue that belongs to the program and is
 // shown one at a time by whichever scene's dialog view is registered.
-class GameMessage : public Panel
+class GameMessage : public qm::Panel
 {
     Q_OBJECT
     QML_ELEMENT

@@ -361,7 +361,8 @@ void Utils::MoveToTop(QQuickItem *view)
         return;
     QList<QQuickItem *> kids = view->parentItem()->childItems();
     const int n = int(kids.size());
-    int target = WebLayoutResizer::isTall ? n - 4 : n + 1 - 4;
+    // Below the top three (tall: four) children, the always-on-top layers.
+    int target = WebLayoutResizer::isTall ? n - 5 : n - 4;
     target = std::clamp(target, 0, n - 1);
     kids.removeOne(view);
     if (kids.isEmpty())
