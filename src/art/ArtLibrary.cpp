@@ -193,12 +193,12 @@ QString RunnerLook::key() const
         .arg(boosters);
 }
 
-RunnerLook RunnerLook::fromKey(const QString &key, bool *ok)
+namespace {
+
+// Splits a look key at '-', keeping the minus of negative numbers ("a--1" is "a", "-1").
+QStringList keyParts(const QString &key)
 {
-    RunnerLook l;
-    bool good = true;
     const QStringList a = key.split(QLatin1Char('-'));
-    // Negative numbers would split too, so the special slot is read with care below.
     QStringList parts;
     for (int i = 0; i < a.size(); ++i) {
         if (a[i].isEmpty() && i + 1 < a.size()) {
@@ -208,6 +208,16 @@ RunnerLook RunnerLook::fromKey(const QString &key, bool *ok)
             parts << a[i];
         }
     }
+    return parts;
+}
+
+} // namespace
+
+RunnerLook RunnerLook::fromKey(const QString &key, bool *ok)
+{
+    RunnerLook l;
+    bool good = true;
+    const QStringList parts = keyParts(key);
     if (parts.size() < 10) {
         if (ok)
             *ok = false;
@@ -224,6 +234,47 @@ RunnerLook RunnerLook::fromKey(const QString &key, bool *ok)
     l.special = (sp >= 0 && sp <= 3) ? Special(sp) : Special::None;
     l.fxID = argInt(parts, 8, 0);
     l.boosters = argInt(parts, 9, 0);
+    if (ok)
+        *ok = good;
+    return l;
+}
+
+QString PortraitLook::key() const
+{
+    return QStringLiteral("%1-%2-%3-%4-%5-%6-%7-%8-%9-%10-%11")
+        .arg(hex(col1), hex(col2))
+        .arg(int(mare))
+        .arg(group)
+        .arg(int(gone))
+        .arg(int(boosted))
+        .arg(int(eyesOpen))
+        .arg(hat)
+        .arg(hex(hatBase.isValid() ? hatBase : QColor(Qt::black)),
+            hex(hatSecond.isValid() ? hatSecond : QColor(Qt::black)))
+        .arg(int(background));
+}
+
+PortraitLook PortraitLook::fromKey(const QString &key, bool *ok)
+{
+    PortraitLook l;
+    bool good = true;
+    const QStringList parts = keyParts(key);
+    if (parts.size() < 11) {
+        if (ok)
+            *ok = false;
+        return l;
+    }
+    l.col1 = fromHex(parts[0], &good);
+    l.col2 = fromHex(parts[1], &good);
+    l.mare = argInt(parts, 2, 0) != 0;
+    l.group = argInt(parts, 3, 0);
+    l.gone = argInt(parts, 4, 0) != 0;
+    l.boosted = argInt(parts, 5, 0) != 0;
+    l.eyesOpen = argInt(parts, 6, 1) != 0;
+    l.hat = std::clamp(argInt(parts, 7, -1), -1, 3);
+    l.hatBase = fromHex(parts[8], &good);
+    l.hatSecond = fromHex(parts[9], &good);
+    l.background = argInt(parts, 10, 1) != 0;
     if (ok)
         *ok = good;
     return l;
@@ -271,6 +322,11 @@ QImage imageFor(const QString &id)
         if (!ok)
             return {};
         return runnerFrame(look, a.value(2) == QLatin1String("closed") ? Pose::Blinking : Pose::Standing);
+    }
+    if (kind == QLatin1String("portrait") && a.size() >= 2) {
+        bool ok = true;
+        const PortraitLook look = PortraitLook::fromKey(a[1], &ok);
+        return ok ? portrait(look) : QImage();
     }
     if (kind == QLatin1String("tile"))
         return backgroundTile(argInt(a, 1, 1));

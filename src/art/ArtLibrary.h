@@ -158,6 +158,7 @@ struct PortraitLook
     bool background = true;
 
     QString key() const;
+    static PortraitLook fromKey(const QString &key, bool *ok = nullptr);
 };
 // The finished portrait, kPortraitSize, cached.
 QImage portrait(const PortraitLook &look);

@@ -430,22 +430,6 @@ BirthdayHat birthdayHat(qint64 horseId)
     return b;
 }
 
-QString PortraitLook::key() const
-{
-    return QStringLiteral("%1-%2-%3-%4-%5-%6-%7-%8-%9-%10-%11")
-        .arg(col1.rgb(), 0, 16)
-        .arg(col2.rgb(), 0, 16)
-        .arg(int(mare))
-        .arg(group)
-        .arg(int(gone))
-        .arg(int(boosted))
-        .arg(int(eyesOpen))
-        .arg(hat)
-        .arg(hatBase.rgb(), 0, 16)
-        .arg(hatSecond.rgb(), 0, 16)
-        .arg(int(background));
-}
-
 QImage portrait(const PortraitLook &look)
 {
     return cached(QStringLiteral("portrait/%1").arg(look.key()), [&] {

@@ -463,6 +463,14 @@ TEST(ImageIds, EveryKindAndBadIds)
     for (const QString &id : good)
         EXPECT_FALSE(imageFor(id).isNull()) << id.toStdString();
     EXPECT_EQ(imageFor("runner/" + key + "/gallop/2"), runnerFrame(l, Pose::Gallop, 2));
+    PortraitLook pl;
+    pl.mare = true;
+    pl.hat = -1;
+    pl.gone = true;
+    bool ok = false;
+    EXPECT_EQ(PortraitLook::fromKey(pl.key(), &ok).key(), pl.key());
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(imageFor("portrait/" + pl.key()), portrait(pl));
     for (const char *bad :
         {"", "nothing/1", "runner/garbage/gallop/1", "saddle/1/zz/ff/ff", "icon/", "scenery/99"})
         EXPECT_TRUE(imageFor(QString::fromLatin1(bad)).isNull()) << bad;
