@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QQuickItem>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "core/Config.h"
+#include "core/GameManager.h"
+#include "core/Login.h"
+#include "model/PlayerData.h"
+#include "model/RaceData.h"
+#include "platform/Clock.h"
+#include "platform/Platform.h"
+#include "platform/QtHttpClient.h"
+#include "platform/Tweens.h"
+#include "race/BetSelectorListItem.h"
+#include "race/BettingPanel.h"
+#include "race/RaceList.h"
+#include "race/RaceResults.h"
+#include "race/RaceUIPanel.h"
+#include "race/Races.h"
+#include "stable/HorsePicker.h"
+#include "ui/common/GameMessage.h"
+
+#include "EmbeddedServer.h"
+
+using namespace qm;
+
+namespace {
+
+template <typename Pred>
+bool waitFor(Pred pred, int ms = 5000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!pred() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return pred();
+}
+
+int64_t dollars(const QString &s)
+{
+    QString t = s;
+    t.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    return t.toLongLong();
+}
+
+} // namespace
+
+// A race day against the substitute server: the race list, an entry through the picker, a boxed
+// trifecta, the race run by the server, and the results with the settled bet.
+class RaceDayTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Platform::installFakes(dir.path());
+        Platform::get().http = std::make_shared<QtHttpClient>();
+        qms::EmbeddedServer::Options o;
+        o.dbPath = dir.path() + "/world.sqlite";
+        o.seed = 23;
+        o.demoPassword = "meadow-test";
+        o.passwordIterations = 1000;
+        o.fixedClock = true;
+        o.timeScale = 4; // a race every 30 s
+        const QUrl base = server.start(o);
+        ASSERT_FALSE(base.isEmpty()) << server.error().toStdString();
+        Config::SetServer(base.toString());
+        Clock::setFixed(1'800'000'000'000LL);
+        Tweens::instance().clear();
+        GameManager::ResetForTests();
+        GameMessage::ResetForTests();
+        Login::ResetForTests();
+        Races::instance()->ResetForTests();
+        RaceList::instance()->ResetForTests();
+        HorseList::instance()->ResetForTests();
+        BettingPanel::instance()->ResetForTests();
+        RaceResults::instance()->ResetForTests();
+        RaceUIPanel::instance()->ResetForTests();
+        gm = GameManager::instance();
+        gm->Start();
+        dialogView = std::make_unique<QQuickItem>();
+        GameMessage::instance()->Register(dialogView.get(), new QQuickItem(dialogView.get()), nullptr);
+        gm->player->auth_token = server.issueDemoToken();
+        Login::LoginNoVerify(QString());
+        ASSERT_TRUE(waitFor([this] { return gm->scene() == "Main"; }));
+        RaceUIPanel::RegisterRoutes();
+        RaceUIPanel::instance()->Init();
+    }
+    void TearDown() override
+    {
+        RaceList::instance()->ResetForTests();
+        HorseList::instance()->ResetForTests();
+        BettingPanel::instance()->ResetForTests();
+        RaceResults::instance()->ResetForTests();
+        RaceUIPanel::instance()->ResetForTests();
+        Races::instance()->ResetForTests();
+        Tweens::instance().clear();
+        GameMessage::ResetForTests();
+        GameManager::ResetForTests();
+        Clock::useSystem();
+        server.stop();
+    }
+    // Moves game time on both sides.
+    void pass(qint64 ms)
+    {
+        Clock::advanceMs(ms);
+        server.advance(ms);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    }
+    // Reopens the list until a race in the given state shows; its row, or -1.
+    int rowWithStatus(int status, int tries = 40)
+    {
+        RaceList *list = RaceList::instance();
+        for (int t = 0; t < tries; ++t) {
+            const size_t before = list->raceList.size();
+            list->Init(0);
+            waitFor([&] { return !list->raceList.empty() || !list->isVisible(); });
+            (void)before;
+            for (size_t i = 0; i < list->raceList.size(); ++i)
+                if (list->raceList[i]->status == status && (status != 1 || list->raceList[i]->hasHorse <= 0))
+                    return int(i);
+            pass(5000);
+        }
+        return -1;
+    }
+
+    QTemporaryDir dir;
+    qms::EmbeddedServer server;
+    GameManager *gm = nullptr;
+    std::unique_ptr<QQuickItem> dialogView;
+};
+
+TEST_F(RaceDayTest, EnterBetWatchTheRaceAndSeeTheSettledBet)
+{
+    RaceList *list = RaceList::instance();
+    HorseList *picker = HorseList::instance();
+
+    // Enter a horse through the picker.
+    const int open = rowWithStatus(1);
+    ASSERT_GE(open, 0) << "no race taking entries";
+    list->ClickItem(open);
+    ASSERT_EQ("Enter Race", list->actionText());
+    const RacePtr entered = list->currentRace;
+    list->ClickAction();
+    ASSERT_TRUE(waitFor([&] { return picker->isVisible() && picker->count() > 0; })) << "no raceable horses";
+    EXPECT_EQ("Raceable Horses", picker->title());
+    EXPECT_TRUE(picker->subTitleShown());
+    const qint64 horseId = picker->runnerList.front()->id;
+    picker->ClickItem(0);
+    ASSERT_TRUE(waitFor([&] {
+        if (GameMessage::instance()->isVisible() && GameMessage::currentMsg.header == "Warning!")
+            GameMessage::instance()->Button1Click();
+        return entered->hasHorse == horseId;
+    })) << "entry not taken";
+    EXPECT_FALSE(picker->isVisible());
+    EXPECT_EQ("Scratch Horse", list->actionText());
+
+    // A boxed trifecta on a race open for betting.
+    const int betting = rowWithStatus(2);
+    ASSERT_GE(betting, 0) << "no race open for betting";
+    const RacePtr race = list->raceList[size_t(betting)];
+    list->ClickItem(betting);
+    ASSERT_EQ("Bet", list->actionText());
+    BettingPanel *bet = BettingPanel::instance();
+    list->ClickAction();
+    ASSERT_TRUE(waitFor([&] { return bet->isVisible() && bet->rows().size() >= 3; }));
+    bet->ChangeBetType("Boxed Trifecta");
+    for (int i = 0; i < 3; ++i)
+        static_cast<BetSelectorListItem *>(bet->rows().at(i))->setIsOn(true);
+    bet->setBetAmount("10");
+    ASSERT_EQ(60, bet->total);
+    const int64_t cashBefore = gm->player->cash;
+    ASSERT_GE(cashBefore, 120) << "the demo player needs some cash";
+    bet->ClickSendBet();
+    ASSERT_TRUE(waitFor([&] { return !bet->betSlips().isEmpty(); })) << "bet not taken";
+    EXPECT_TRUE(bet->betSlips().contains("Boxed Trifecta"));
+    EXPECT_EQ(cashBefore - 60, gm->player->cash);
+    EXPECT_EQ(cashBefore - 60, dollars(RaceUIPanel::instance()->cash())) << "the race panel's cash follows";
+
+    // Let the server run the race, then open its results.
+    RaceResults *results = RaceResults::instance();
+    bool run = false;
+    for (int t = 0; t < 60 && !run; ++t) {
+        pass(5000);
+        results->GetRaceResultFromID(race->raceID);
+        waitFor([&] { return results->isVisible() && results->currentRace == race; });
+        run = race->status == 4 && !results->finishOrder.empty();
+    }
+    ASSERT_TRUE(run) << "the race never finished";
+    EXPECT_GE(results->rows().size(), 3);
+    const QString mine = QStringLiteral("event:ViewUser %1\"").arg(gm->player->id);
+    const bool won = race->winnerText.contains(mine);
+    EXPECT_TRUE(won || race->loserText.contains(mine)) << "the settled bet is listed";
+    results->ClickRightTab(won ? 0 : 1);
+    EXPECT_TRUE(results->betsInfo().contains("Boxed Trifecta"));
+    EXPECT_TRUE(results->betsInfo().contains("<link=")) << "names are links";
+
+    // The payout, when there is one, reaches the balance.
+    int64_t payout = 0;
+    for (const QString &line : race->winnerText.split('\n'))
+        if (line.contains(mine))
+            payout += RaceResults::ParseAmount(line.mid(line.lastIndexOf('$')));
+    EXPECT_EQ(cashBefore - 60 + payout, gm->player->cash);
+}
