@@ -54,7 +54,7 @@ Item {
             y: 90
             spacing: 2 * Theme.pad
             Repeater {
-                model: [["Strength", "Builds power for the sprint", Theme.danger],
+                model: [["Strength", "Builds power for the sprint", Theme.grass],
                         ["Endurance", "Builds stamina for the long races", Theme.sky]]
                 delegate: Rectangle {
                     id: trainer

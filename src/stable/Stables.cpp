@@ -232,8 +232,8 @@ void Stables::Populate()
     emit slotsChanged();
     setArrows(false, false);
     ResumeStables();
+    // Shown where it is: a timed redraw must not cover the horse panel or any other panel.
     show();
-    MoveToTop();
 }
 
 void Stables::RefreshStables()

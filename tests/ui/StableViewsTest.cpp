@@ -125,6 +125,13 @@ TEST_F(StableViewsTest, HorsePanelForOwnVisitedAndUnbornHorses)
     QQuickItem *root = view->rootObject();
     grab("quellmare-horse-own.png");
     EXPECT_FALSE(findIn(root, "ownerName")->isVisible());
+    // A changed stables answer (the timed reload) redraws the stalls behind the open panel.
+    Json changed = sixHorses();
+    changed.set("stablesize", Json("9"));
+    stables->GetStables("");
+    http().replyMatching("get-stable-horses.php", body(changed));
+    const QList<QQuickItem *> order = root->childItems();
+    EXPECT_GT(order.indexOf(findIn(root, "runnerDetailView")), order.indexOf(findIn(root, "stablesView")));
 
     detail->SelectTab(RunnerDetail::PedigreeTab);
     Json ped = Json::object();
