@@ -92,12 +92,12 @@ QString randomHorseName(ServerContext &ctx)
     return name;
 }
 
-qint64 makeHorse(ServerContext &ctx, const NewHorse &spec)
+qint64 makeHorse(ServerContext &ctx, const NewHorse &want)
 {
     Rng &r = ctx.rng;
-    const int breeding = std::clamp(spec.breeding, 0, 31);
-    const int gender = spec.gender >= 1 && spec.gender <= 3 ? spec.gender : r.range(1, 3);
-    const int age = spec.age >= 0 ? spec.age : r.range(3, 40);
+    const int breeding = std::clamp(want.breeding, 0, 31);
+    const int gender = want.gender >= 1 && want.gender <= 3 ? want.gender : r.range(1, 3);
+    const int age = want.age >= 0 ? want.age : r.range(3, 40);
     // Ratings grow with the pedigree: about 12 at rating 0 to about 55 at 31, with spread.
     auto rating = [&](double base) { return std::clamp(int(base + r.normal(0, 4)), 10, 59); };
     const double base = 12.0 + breeding * 1.35;
@@ -129,7 +129,7 @@ qint64 makeHorse(ServerContext &ctx, const NewHorse &spec)
         "saddle, races, wins, places, shows, prize, happy, health, strength, endurance, start_strength, start_endurance, "
         "cond1, cond2, cond3, cond4, cond5, form, created) "
         "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-        spec.owner, spec.named ? randomHorseName(ctx) : QStringLiteral("Unnamed"), spec.named ? 1 : 0, age, group, gender,
+        want.owner, want.named ? randomHorseName(ctx) : QStringLiteral("Unnamed"), want.named ? 1 : 0, age, group, gender,
         breeding, qint64(coat.first), qint64(coat.second), saddle(), qint64(0xFFFFFF), saddle(), r.range(0, 5), races, wins,
         places, shows, qint64(wins) * (500 + breeding * 400), r.range(55, 95), 3, str, end, sstr, send, cond[0], cond[1],
         cond[2], cond[3], cond[4], form, now);

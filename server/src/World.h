@@ -29,7 +29,7 @@ struct NewHorse
     bool named = true;
 };
 // Makes a horse with the world's random source; returns its id (0 on failure).
-qint64 makeHorse(ServerContext &ctx, const NewHorse &spec);
+qint64 makeHorse(ServerContext &ctx, const NewHorse &want);
 QString randomHorseName(ServerContext &ctx);
 
 void giveStarterHorse(ServerContext &ctx, qint64 playerId);
