@@ -2,10 +2,15 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickView>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "core/AppMain.h"
 #include "core/Config.h"
 #include "core/GameManager.h"
 #include "core/Login.h"
@@ -87,9 +92,37 @@ protected:
         ASSERT_TRUE(waitFor([this] { return gm->scene() == "Main"; }));
         RaceUIPanel::RegisterRoutes();
         RaceUIPanel::instance()->Init();
+        showPanels();
+    }
+    // The panels' views over a plain backdrop, so each step can be pictured with server data.
+    void showPanels()
+    {
+        view = std::make_unique<QQuickView>();
+        PrepareEngine(*view->engine());
+        auto *component = new QQmlComponent(view->engine(), view.get());
+        component->setData("import QtQuick\nimport Quellmare\nRectangle { color: Theme.sky\n"
+                           "RaceUIPanelView {}\nRaceListView {}\nBettingPanelView {}\nRaceResultsView {}\n"
+                           "HorsePickerView {}\nItem {}\nItem {}\nItem {} }",
+                           QUrl("qrc:/RaceDayHost.qml"));
+        ASSERT_TRUE(component->isReady()) << component->errorString().toStdString();
+        view->setContent(component->url(), component, component->create());
+        view->resize(1280, 720);
+        view->rootObject()->setSize(QSizeF(1280, 720));
+        view->show();
+    }
+    // Pictures go to QM_SHOT_DIR when it is set.
+    void shot(const QString &name)
+    {
+        const QString dirName = qEnvironmentVariable("QM_SHOT_DIR");
+        if (dirName.isEmpty() || !view)
+            return;
+        QCoreApplication::processEvents();
+        QDir().mkpath(dirName);
+        view->grabWindow().save(QDir(dirName).filePath("raceday-" + name + ".png"));
     }
     void TearDown() override
     {
+        view.reset();
         RaceList::instance()->ResetForTests();
         HorseList::instance()->ResetForTests();
         BettingPanel::instance()->ResetForTests();
@@ -114,10 +147,8 @@ protected:
     {
         RaceList *list = RaceList::instance();
         for (int t = 0; t < tries; ++t) {
-            const size_t before = list->raceList.size();
             list->Init(0);
             waitFor([&] { return !list->raceList.empty() || !list->isVisible(); });
-            (void)before;
             for (size_t i = 0; i < list->raceList.size(); ++i)
                 if (list->raceList[i]->status == status && (status != 1 || list->raceList[i]->hasHorse <= 0))
                     return int(i);
@@ -130,6 +161,7 @@ protected:
     qms::EmbeddedServer server;
     GameManager *gm = nullptr;
     std::unique_ptr<QQuickItem> dialogView;
+    std::unique_ptr<QQuickView> view;
 };
 
 TEST_F(RaceDayTest, EnterBetWatchTheRaceAndSeeTheSettledBet)
@@ -147,6 +179,7 @@ TEST_F(RaceDayTest, EnterBetWatchTheRaceAndSeeTheSettledBet)
     ASSERT_TRUE(waitFor([&] { return picker->isVisible() && picker->count() > 0; })) << "no raceable horses";
     EXPECT_EQ("Raceable Horses", picker->title());
     EXPECT_TRUE(picker->subTitleShown());
+    shot("picker");
     const qint64 horseId = picker->runnerList.front()->id;
     picker->ClickItem(0);
     ASSERT_TRUE(waitFor([&] {
@@ -156,6 +189,7 @@ TEST_F(RaceDayTest, EnterBetWatchTheRaceAndSeeTheSettledBet)
     })) << "entry not taken";
     EXPECT_FALSE(picker->isVisible());
     EXPECT_EQ("Scratch Horse", list->actionText());
+    shot("racelist");
 
     // A boxed trifecta on a race open for betting.
     const int betting = rowWithStatus(2);
@@ -175,25 +209,28 @@ TEST_F(RaceDayTest, EnterBetWatchTheRaceAndSeeTheSettledBet)
     ASSERT_GE(cashBefore, 120) << "the demo player needs some cash";
     bet->ClickSendBet();
     ASSERT_TRUE(waitFor([&] { return !bet->betSlips().isEmpty(); })) << "bet not taken";
+    shot("betting");
     EXPECT_TRUE(bet->betSlips().contains("Boxed Trifecta"));
     EXPECT_EQ(cashBefore - 60, gm->player->cash);
     EXPECT_EQ(cashBefore - 60, dollars(RaceUIPanel::instance()->cash())) << "the race panel's cash follows";
 
     // Let the server run the race, then open its results.
     RaceResults *results = RaceResults::instance();
-    bool run = false;
-    for (int t = 0; t < 60 && !run; ++t) {
+    for (int t = 0; t < 60 && race->status != 4; ++t) {
         pass(5000);
-        results->GetRaceResultFromID(race->raceID);
-        waitFor([&] { return results->isVisible() && results->currentRace == race; });
-        run = race->status == 4 && !results->finishOrder.empty();
+        list->Init(0); // one request at a time: each answer is in before the next is sent
+        waitFor([&] { return !list->raceList.empty(); });
     }
-    ASSERT_TRUE(run) << "the race never finished";
+    ASSERT_EQ(4, race->status) << "the race never finished";
+    results->GetRaceResultFromID(race->raceID);
+    ASSERT_TRUE(waitFor([&] { return results->isVisible() && !results->finishOrder.empty(); }));
+    EXPECT_EQ(race, results->currentRace);
     EXPECT_GE(results->rows().size(), 3);
     const QString mine = QStringLiteral("event:ViewUser %1\"").arg(gm->player->id);
     const bool won = race->winnerText.contains(mine);
     EXPECT_TRUE(won || race->loserText.contains(mine)) << "the settled bet is listed";
     results->ClickRightTab(won ? 0 : 1);
+    shot("results");
     EXPECT_TRUE(results->betsInfo().contains("Boxed Trifecta"));
     EXPECT_TRUE(results->betsInfo().contains("<link=")) << "names are links";
 
