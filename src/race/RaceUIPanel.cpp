@@ -9,12 +9,15 @@
 #include "model/RaceData.h"
 #include "platform/Log.h"
 #include "platform/Tweens.h"
+#include "race/RaceList.h"
 #include "race/RaceResults.h"
 #include "race/Races.h"
 #include "race/TrackRunner.h"
 #include "stable/RunnerDetail.h"
+#include "stable/Stables.h"
 #include "ui/common/Utils.h"
 #include "ui/widgets/WebLayoutResizer.h"
+#include "world/MapPanel.h"
 
 namespace qm {
 
@@ -37,6 +40,13 @@ void RaceUIPanel::RegisterRoutes()
     Races::hooks.uiShowNavigation = [ui](bool show) { show ? ui->ShowMainNaveButtons() : ui->HideMainNaveButtons(); };
     Races::hooks.openResults = [](const RacePtr &race, int mode) { RaceResults::instance()->Init(race, mode); };
     GameManager::updateCashDisplay = [] { RaceUIPanel::UpdateCash(); };
+    // The navigation buttons' usual places; a caller may point them elsewhere afterwards.
+    if (!openMap)
+        openMap = [] { MapPanel::instance()->Init(); };
+    if (!openStables)
+        openStables = [] { Stables::instance()->Init(); };
+    if (!openRaceList)
+        openRaceList = [] { RaceList::instance()->Init(0); };
     RaceResults::RegisterRoutes();
 }
 

@@ -38,6 +38,7 @@ Rectangle {
         width: 110
         height: 80
         runnerId: row.item.runnerId
+        number: parseInt(row.item.barrier)
     }
     Column {
         anchors.verticalCenter: parent.verticalCenter

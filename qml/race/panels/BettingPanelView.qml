@@ -165,6 +165,7 @@ Item {
             radius: 8
             color: Theme.cream
             border.color: Theme.leather
+            border.width: 2
             clip: true
             Flickable {
                 anchors.fill: parent
