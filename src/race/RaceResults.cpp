@@ -424,7 +424,8 @@ void RaceResults::Replay()
 {
     Tweens::instance().cancel(autoCloseKey);
     const RacePtr race = currentRace;
-    Close();
+    // Only hidden: closing an instant race would leave the race view it is replayed in.
+    hide();
     RaceList::instance()->Close();
     if (race)
         Races::instance()->ReplayRace(race);

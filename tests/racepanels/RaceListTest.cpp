@@ -200,3 +200,22 @@ TEST_F(RaceListTest, PickerRowsAndFrozenSearch)
     picker->ClickItem(0);
     EXPECT_EQ(RunnerData::GetCachedCreate(300), chosen);
 }
+
+TEST_F(RaceListTest, CompactRowsShowPrizeOrStatusAndReportTheHorse)
+{
+    Json j = raceable(1, {{"prize", "125000"}});
+    const RunnerPtr h = RunnerData::Create("myh0", j);
+    ASSERT_TRUE(h);
+    RunnerSelectListItem withPicture(0);
+    withPicture.Init(h, 1);
+    EXPECT_EQ("$" + Utils::ShortNumber(h->prize), withPicture.extraText());
+    RunnerSelectNoAvatarListItem text(1);
+    text.Init(h, 0);
+    EXPECT_EQ(h->GetStatusShort(), text.extraText());
+    EXPECT_FALSE(text.hasPortrait());
+    RunnerPtr chosen;
+    text.Click(); // no callback: nothing happens
+    text.onSelect = [&](const RunnerPtr &r) { chosen = r; };
+    text.Click();
+    EXPECT_EQ(h, chosen);
+}
