@@ -40,7 +40,8 @@ bool GameServer::open(const Settings &s)
         m_error = m_db.lastError();
         return false;
     }
-    if (!migrateCoreSchema(m_db) || !registerAccountsModule(m_router, m_ctx) || !registerWorldModule(m_router, m_ctx)) {
+    if (!migrateCoreSchema(m_db) || !registerAccountsModule(m_router, m_ctx) || !registerWorldModule(m_router, m_ctx)
+        || !registerItemsModule(m_router, m_ctx)) {
         m_error = QStringLiteral("database setup failed: %1").arg(m_db.lastError());
         return false;
     }

@@ -10,6 +10,7 @@ struct ServerContext;
 // Each module creates its tables and registers its scripts.
 bool registerAccountsModule(Router &router, ServerContext &ctx);
 bool registerWorldModule(Router &router, ServerContext &ctx);
+bool registerItemsModule(Router &router, ServerContext &ctx);
 
 // Seeds the demo player on first start; returns the password when it had to make one up.
 QString seedDemoPlayer(ServerContext &ctx, const QString &password, bool *ok);

@@ -80,6 +80,11 @@ TEST_F(SignInTest, DemoPlayerSignsInAndReachesTheMainScene)
     EXPECT_GT(gm->player->id, 0);
     EXPECT_GT(gm->player->countryID, 0);
     EXPECT_EQ(gm->gameSettings->un, server.demoUser());
+
+    // The inventory request the main scene makes is answered without a refusal.
+    gm->player->UpdateItems();
+    ASSERT_TRUE(waitFor([&] { return gm->player->itemsLoaded; }));
+    EXPECT_FALSE(GameMessage::instance()->isVisible()) << GameMessage::instance()->body().toStdString();
 }
 
 TEST_F(SignInTest, WrongPasswordIsRefusedWithTheNotice)
