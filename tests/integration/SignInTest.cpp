@@ -1,79 +1,26 @@
-#include <gtest/gtest.h>
+#include "support/LiveServer.h"
 
-#include "core/Config.h"
-#include "core/GameManager.h"
 #include "core/GameSettings.h"
 #include "core/Login.h"
-#include "model/PlayerData.h"
-#include "platform/Platform.h"
-#include "platform/QtHttpClient.h"
-#include "ui/common/GameMessage.h"
-
-#include "EmbeddedServer.h"
-
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QQuickItem>
-#include <QTemporaryDir>
 
 using namespace qm;
 
-namespace {
-
-// Runs the event loop until pred holds or five seconds pass.
-template <typename Pred>
-bool waitFor(Pred pred)
-{
-    QDeadlineTimer deadline(5000);
-    while (!pred() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return pred();
-}
-
-} // namespace
-
-class SignInTest : public ::testing::Test
+class SignInTest : public LiveServerTest
 {
 protected:
     void SetUp() override
     {
-        Platform::installFakes(dir.path());
-        Platform::get().http = std::make_shared<QtHttpClient>();
-        qms::EmbeddedServer::Options o;
-        o.dbPath = dir.path() + "/world.sqlite";
-        o.seed = 7;
-        o.demoPassword = "meadow-test";
-        o.passwordIterations = 1000; // keep the hash cheap in tests
-        const QUrl base = server.start(o);
-        ASSERT_FALSE(base.isEmpty()) << server.error().toStdString();
-        Config::SetServer(base.toString());
-        GameManager::ResetForTests();
-        GameMessage::ResetForTests();
+        LiveServerTest::SetUp();
         Login::ResetForTests();
-        gm = GameManager::instance();
-        gm->Start();
-        dialogView = std::make_unique<QQuickItem>();
-        GameMessage::instance()->Register(dialogView.get(), new QQuickItem(dialogView.get()), nullptr);
         Login::instance()->Start();
     }
-    void TearDown() override
-    {
-        GameMessage::ResetForTests();
-        GameManager::ResetForTests();
-        server.stop();
-    }
-
-    QTemporaryDir dir;
-    qms::EmbeddedServer server;
-    GameManager *gm = nullptr;
-    std::unique_ptr<QQuickItem> dialogView;
 };
 
 TEST_F(SignInTest, DemoPlayerSignsInAndReachesTheMainScene)
 {
     Login *login = Login::instance();
     login->username = server.demoUser();
-    login->password = "meadow-test";
+    login->password = demoPassword;
     login->LoginWithPassword();
     ASSERT_TRUE(waitFor([&] { return gm->scene() == "Main"; })) << "scene " << gm->scene().toStdString();
     EXPECT_FALSE(gm->player->auth_token.isEmpty());
@@ -101,7 +48,7 @@ TEST_F(SignInTest, WrongPasswordIsRefusedWithTheNotice)
 
 TEST_F(SignInTest, OfflinePlayUsesAServerIssuedToken)
 {
-    gm->player->auth_token = server.issueDemoToken();
+    signInAsDemo();
     ASSERT_FALSE(gm->player->auth_token.isEmpty());
     Login::LoginNoVerify(QString());
     ASSERT_TRUE(waitFor([&] { return gm->scene() == "Main"; }));
