@@ -19,8 +19,6 @@
 #include "platform/UrlOpener.h"
 #include "race/CameraModes.h"
 #include "race/WeatherController.h"
-#include "stable/Stables.h"
-#include "world/MapPanel.h"
 #include "ui/common/Utils.h"
 
 namespace qm {
@@ -37,14 +35,8 @@ Races::Races()
 
 void Races::InstallRoutes()
 {
-    hooks.closeStables = [] { Stables::instance()->Close(); };
-    hooks.closeMap = [] { MapPanel::instance()->Close(); };
-    hooks.openMap = [] { MapPanel::instance()->Init(); };
-    MapPanel::RegisterPlace(QStringLiteral("Races"), [] { Races::instance()->Init(); });
-    // The map's sweep only hides the view; the cycle goes on behind the other panels.
-    MapPanel::RegisterClosable(
-        QStringLiteral("Races"), [] { Races::instance()->HideRaceElements(false); },
-        [] { return Races::instance()->isVisible(); });
+    // The map, stables and place routes are wired at start-up with the other panels; the view
+    // itself only asks to hear how long the application was away.
     GameManager::raceUpdateTimersIfShowing = [](double seconds) {
         if (Races::current && Races::current->isVisible())
             Races::current->UpdateTimers(float(seconds));

@@ -193,7 +193,7 @@ signals:
 
 private:
     Races();
-    // The places this view reaches once they exist: the map, the stables, the focus hook.
+    // The focus hook: how long the application was away.
     static void InstallRoutes();
     void setPhase(Phase p);
     void AddRunners();
