@@ -228,7 +228,8 @@ QStringList iconNames();
 // Item pictures by icon id 0 .. itemIconCount() - 1 (the item icon's picture layer), kIconSize;
 // out-of-range ids give picture 0. Saddle icons are drawn in palette indices like
 // saddlePattern: recolour them with fx::paletteSwap(itemIcon(id), saddlePalette(c1, c3)).
-// Every other picture is in colour.
+// Every other picture is in colour. Ids 62 and 63 are listed for shoes 115/116 and for saddles
+// 417/418 alike; they are drawn as coloured shoes.
 int itemIconCount(); // 67
 QImage itemIcon(int iconId);
 bool itemIconIsSaddle(int iconId);
