@@ -68,8 +68,11 @@ int AppMain(int argc, char **argv)
     QCommandLineOption offlineOpt("play-offline",
                                   "Sign in as the embedded world's demo player at start (screenshots count "
                                   "frames from the main scene).");
-    cli.addOptions({serverOpt, dataOpt, shotOpt, framesOpt, offlineOpt});
+    QCommandLineOption sheetOpt("art-sheet", "Write a PNG of every picture the game draws and exit.", "FILE");
+    cli.addOptions({serverOpt, dataOpt, shotOpt, framesOpt, offlineOpt, sheetOpt});
     cli.process(app);
+    if (cli.isSet(sheetOpt))
+        return art::writeContactSheet(cli.value(sheetOpt)) ? 0 : 1;
 
     Platform::installDefault(cli.value(dataOpt));
 
