@@ -230,29 +230,34 @@ Item {
                     model: [["Breeder", RunnerDetail.txtBreedingBreeder], ["Pedigree", RunnerDetail.txtBreedingPed],
                             ["Born strength", RunnerDetail.txtBreedingStrength],
                             ["Born endurance", RunnerDetail.txtBreedingEndurance]]
-                    delegate: Column {
+                    delegate: Item {
                         id: stat
                         required property var modelData
                         required property int index
+                        width: statColumn.implicitWidth
+                        height: statColumn.implicitHeight
+                        Column {
+                            id: statColumn
+                            Text {
+                                text: stat.modelData[0]
+                                color: Theme.inkSoft
+                                font.family: Theme.fontFamily
+                                font.pixelSize: Theme.fontSmall
+                            }
+                            Text {
+                                text: RichText.html(stat.modelData[1], Theme.fontNormal)
+                                textFormat: Text.RichText
+                                color: Theme.ink
+                                font.family: Theme.fontFamily
+                                font.pixelSize: Theme.fontNormal
+                                font.bold: true
+                            }
+                        }
+                        // The breeder's name leads to the breeder's profile.
                         MouseArea {
-                            width: parent.width
-                            height: parent.height
+                            anchors.fill: parent
                             enabled: stat.index === 0
                             onClicked: RunnerDetail.ClickBreeder()
-                        }
-                        Text {
-                            text: stat.modelData[0]
-                            color: Theme.inkSoft
-                            font.family: Theme.fontFamily
-                            font.pixelSize: Theme.fontSmall
-                        }
-                        Text {
-                            text: RichText.html(stat.modelData[1], Theme.fontNormal)
-                            textFormat: Text.RichText
-                            color: Theme.ink
-                            font.family: Theme.fontFamily
-                            font.pixelSize: Theme.fontNormal
-                            font.bold: true
                         }
                     }
                 }
