@@ -434,3 +434,15 @@ TEST_F(RunnerDetailTest, BuyingSettingFreeAndTheWinterRace)
     EXPECT_FALSE(detail->isVisible());
     EXPECT_EQ(started.str("raceid"), "5150");
 }
+
+TEST_F(RunnerDetailTest, BirthdayHatOnlyForLivingHorsesOnTheSixteenthOfDecember)
+{
+    Clock::setFixed(QDateTime(QDate(2026, 12, 16), QTime(12, 0)).toMSecsSinceEpoch());
+    detail->Init(makeHorse(100));
+    EXPECT_TRUE(detail->birthdayHat());
+    detail->Init(makeHorse(101, {{"alive", "0"}, {"mine", "0"}, {"uid", "42"}}));
+    EXPECT_FALSE(detail->birthdayHat());
+    Clock::setFixed(QDateTime(QDate(2026, 12, 17), QTime(12, 0)).toMSecsSinceEpoch());
+    detail->Init(makeHorse(100));
+    EXPECT_FALSE(detail->birthdayHat());
+}
