@@ -19,6 +19,7 @@ Item {
         objectName: "raceLayer"
         anchors.fill: parent
         RaceView { anchors.fill: parent }
+        RaceUIPanelView {}
     }
 
     Item {
@@ -26,7 +27,14 @@ Item {
         objectName: "panelLayer"
         anchors.fill: parent
 
+        StablesView {}
         MapView {}
+        RunnerDetailView {}
+        TrainerSelectionView {}
+        RaceListView {}
+        BettingPanelView {}
+        RaceResultsView {}
+        HorsePickerView {}
         SettingsPanelView {}
 
         // Always on top, in this order.

@@ -234,17 +234,22 @@ Item {
                         id: stat
                         required property var modelData
                         required property int index
-                        width: statColumn.implicitWidth
+                        // A fixed width: rich text sized by its own content keeps re-laying the column out.
+                        width: 200
                         height: statColumn.implicitHeight
                         Column {
                             id: statColumn
+                            width: stat.width
                             Text {
+                                width: parent.width
+                                elide: Text.ElideRight
                                 text: stat.modelData[0]
                                 color: Theme.inkSoft
                                 font.family: Theme.fontFamily
                                 font.pixelSize: Theme.fontSmall
                             }
                             Text {
+                                width: parent.width
                                 text: RichText.html(stat.modelData[1], Theme.fontNormal)
                                 textFormat: Text.RichText
                                 color: Theme.ink

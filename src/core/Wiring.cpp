@@ -1,6 +1,8 @@
 #include "core/Wiring.h"
 
 #include "core/Main.h"
+#include "race/RaceList.h"
+#include "race/RaceUIPanel.h"
 #include "race/Races.h"
 #include "stable/Stables.h"
 #include "world/MapPanel.h"
@@ -39,6 +41,8 @@ void WireGame()
 {
     wireStables();
     wireRaces();
+    RaceUIPanel::RegisterRoutes();
+    RaceList::RegisterRoutes();
 }
 
 } // namespace qm
