@@ -119,7 +119,8 @@ void stables(Request &req, Reply &out)
     out.set("stablesize", size);
     out.set("expansion", expansionCost(size));
     out.set("uraces", db.value(0, "SELECT COALESCE(SUM(races),0) FROM horses WHERE owner_id=?", owner));
-    out.set("nextevent", qint64(0));
+    // When the signed-in player may next run the seasonal event race (the stable module keeps it).
+    out.set("nextevent", db.value(qint64(0), "SELECT next_event FROM stable_players WHERE player_id=?", req.playerId));
     if (p.i64(4) > 0) {
         out.set("pattern", p.i64(4));
         out.set("scol1", p.i64(5));
