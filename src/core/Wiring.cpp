@@ -1,10 +1,17 @@
 #include "core/Wiring.h"
 
 #include "core/Main.h"
+#include "race/BettingPanel.h"
 #include "race/RaceList.h"
+#include "race/RaceResults.h"
 #include "race/RaceUIPanel.h"
 #include "race/Races.h"
+#include "stable/HorsePicker.h"
+#include "stable/HorseRows.h"
+#include "stable/RunnerDetail.h"
 #include "stable/Stables.h"
+#include "ui/common/GameMessage.h"
+#include "ui/common/SoundEffectPlayer.h"
 #include "world/MapPanel.h"
 
 namespace qm {
@@ -35,6 +42,34 @@ void wireStables()
     Main::openStables = [] { Stables::instance()->Init(); };
 }
 
+// Panels name their sounds; a few names differ from the clips'.
+void playNamed(const QString &name)
+{
+    SoundEffectPlayer *p = SoundEffectPlayer::instance();
+    if (name == QLatin1String("neigh"))
+        p->PlayNeigh();
+    else if (name == QLatin1String("brush"))
+        p->PlayBrushing();
+    else if (name == QLatin1String("cameraShutter"))
+        p->PlayCamera();
+    else
+        p->PlaySound(name);
+}
+
+void wireSounds()
+{
+    const auto tap = [] { SoundEffectPlayer::instance()->PlayTap(); };
+    GameMessage::playTap = tap;
+    HorseList::playTap = tap;
+    RunnerSelectListItem::playTap = tap;
+    Races::hooks.playSound = playNamed;
+    RaceResults::playSound = playNamed;
+    BettingPanel::playSound = playNamed;
+    RaceList::playSound = playNamed;
+    Stables::playSound = playNamed;
+    RunnerDetail::playSound = playNamed;
+}
+
 } // namespace
 
 void WireGame()
@@ -43,6 +78,7 @@ void WireGame()
     wireRaces();
     RaceUIPanel::RegisterRoutes();
     RaceList::RegisterRoutes();
+    wireSounds();
 }
 
 } // namespace qm
