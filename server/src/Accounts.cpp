@@ -69,12 +69,12 @@ bool writeOutbox(ServerContext &ctx, const QString &to, const QString &subject, 
     return f.write(mail.toUtf8()) > 0 && f.flush();
 }
 
-qint64 authenticate(ServerContext &ctx, const QString &token)
+qint64 authenticate(ServerContext &ctx, const QByteArray &tokenKey)
 {
-    if (token.size() != 64)
+    if (tokenKey.isEmpty())
         return 0;
     return ctx.db.value(0, "SELECT player_id FROM sessions WHERE token_hash=? AND created>?",
-                        secrets::tokenKey(token), ctx.clock.now() - kSessionSeconds);
+                        tokenKey, ctx.clock.now() - kSessionSeconds);
 }
 
 void genericFields(ServerContext &ctx, qint64 pid, Reply &out)
@@ -302,7 +302,7 @@ bool registerAccountsModule(Router &router, ServerContext &ctx)
 {
     if (!ctx.db.migrate(QStringLiteral("accounts"), kSteps))
         return false;
-    router.setAuthenticator([&ctx](const QString &token) { return authenticate(ctx, token); });
+    router.setAuthenticator([&ctx](const QByteArray &key) { return authenticate(ctx, key); });
     router.setGenericFields([&ctx](qint64 pid, Reply &out) { genericFields(ctx, pid, out); });
     router.add(QStringLiteral("login.php"), login, Router::Access::Public);
     router.add(QStringLiteral("sendSignup.php"), signUp, Router::Access::Public);

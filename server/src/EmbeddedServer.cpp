@@ -39,11 +39,12 @@ protected:
     {
         const QUrl url = request.url();
         const QByteArray query = url.query(QUrl::FullyEncoded).toUtf8();
-        HttpAnswer a;
+        GameServer::Pending pending = m_game.prepare(url.path(), query, request.body());
         {
             std::lock_guard<std::mutex> hold(m_lock);
-            a = m_game.handle(url.path(), query, request.body());
+            m_game.run(pending);
         }
+        const HttpAnswer a = GameServer::answer(pending);
         makeResponder(request, socket)
             .write(a.body, {{"Content-Type", a.contentType}, {"Cache-Control", "no-store"}},
                    QHttpServerResponder::StatusCode(a.status));

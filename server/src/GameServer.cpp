@@ -62,19 +62,45 @@ bool GameServer::open(const Settings &s)
 
 HttpAnswer GameServer::handle(const QString &path, const QByteArray &query, const QByteArray &body)
 {
+    Pending p = prepare(path, query, body);
+    run(p);
+    return answer(p);
+}
+
+GameServer::Pending GameServer::prepare(const QString &path, const QByteArray &query, const QByteArray &body) const
+{
     static const QString scripts = QStringLiteral("/tarrow/");
+    Pending p;
     if (path.startsWith(scripts)) {
         const QString script = path.mid(scripts.size());
-        if (!script.contains(u'/'))
-            return m_router.handle(script, query, body);
+        if (!script.contains(u'/')) {
+            p.call.emplace(m_router.prepare(script, query, body));
+            return p;
+        }
     }
-    if (auto page = site::page(m_ctx, path, query))
-        return *page;
-    HttpAnswer missing;
-    missing.status = 404;
-    missing.contentType = "text/plain; charset=utf-8";
-    missing.body = "Not found\n";
-    return missing;
+    p.path = path;
+    p.query = query;
+    return p;
+}
+
+void GameServer::run(Pending &p)
+{
+    if (p.call) {
+        m_router.run(*p.call);
+        return;
+    }
+    if (auto page = site::page(m_ctx, p.path, p.query)) {
+        p.page = *page;
+        return;
+    }
+    p.page.status = 404;
+    p.page.contentType = "text/plain; charset=utf-8";
+    p.page.body = "Not found\n";
+}
+
+HttpAnswer GameServer::answer(const Pending &p)
+{
+    return p.call ? Router::answer(*p.call) : p.page;
 }
 
 void GameServer::tick()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <QString>
 
@@ -36,6 +37,19 @@ public:
 
     // A request for a path under the server root ("/tarrow/login.php", "/terms_privacy.php").
     HttpAnswer handle(const QString &path, const QByteArray &query, const QByteArray &body);
+
+    // handle() in three steps: prepare() and answer() may run on any thread at any time (they
+    // decode, hash and write); only run() needs the game to itself.
+    struct Pending
+    {
+        std::optional<Router::Call> call; // a game script; otherwise a site page or nothing
+        QString path;
+        QByteArray query;
+        HttpAnswer page;
+    };
+    Pending prepare(const QString &path, const QByteArray &query, const QByteArray &body) const;
+    void run(Pending &pending);
+    static HttpAnswer answer(const Pending &pending);
     // Moves the world to the clock's time (races, timers).
     void tick();
     // Advances a fixed clock and runs the world timer.

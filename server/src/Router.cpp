@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "Db.h"
+#include "Secrets.h"
 #include "ServerContext.h"
 #include "platform/Log.h"
 
@@ -52,19 +53,25 @@ std::optional<qint64> Request::integer(const QString &name, qint64 min, qint64 m
 
 // ---- Reply ----------------------------------------------------------------------------------
 
+namespace {
+size_t keyBit(std::string_view key) { return std::hash<std::string_view>{}(key) & 4095; }
+} // namespace
+
 void Reply::put(std::string_view key, qm::Json value)
 {
     const auto &members = json.members();
-    for (; m_indexed < members.size(); ++m_indexed)
-        m_keys.insert(members[m_indexed].key);
-    std::string k(key);
-    if (m_keys.count(k)) {
-        json.set(key, std::move(value));
-        return;
+    for (; m_indexed < members.size(); ++m_indexed) {
+        const size_t b = keyBit(members[m_indexed].key);
+        m_seen[b >> 6] |= uint64_t(1) << (b & 63);
     }
-    m_keys.insert(k);
-    json.add(std::move(k), std::move(value));
-    ++m_indexed;
+    const size_t b = keyBit(key);
+    if (m_seen[b >> 6] & (uint64_t(1) << (b & 63))) {
+        json.set(key, std::move(value)); // maybe present: replaces it or appends
+    } else {
+        m_seen[b >> 6] |= uint64_t(1) << (b & 63);
+        json.add(std::string(key), std::move(value));
+    }
+    m_indexed = json.members().size();
 }
 
 void Reply::set(std::string_view key, double v, int decimals)
@@ -130,20 +137,52 @@ void Router::add(const QString &script, Handler handler, Access access)
     m_routes.insert(script, Route{std::move(handler), access});
 }
 
+QByteArray Router::tokenKeyOf(const QString &token)
+{
+    // Tokens are 64 hex digits; anything else cannot name a session and is not worth hashing.
+    return token.size() == 64 ? secrets::tokenKey(token) : QByteArray();
+}
+
+qint64 Router::authenticate(const QString &token) const
+{
+    const QByteArray key = tokenKeyOf(token);
+    return m_auth && !key.isEmpty() ? m_auth(key) : 0;
+}
+
+Router::Call Router::prepare(const QString &script, const QByteArray &query, const QByteArray &body) const
+{
+    Call c(m_ctx, script);
+    if (body.size() > kMaxBodyBytes || query.size() > kMaxBodyBytes) {
+        c.out.refuse(QStringLiteral("That request is too large."));
+        return c;
+    }
+    c.req.addEncoded(query);
+    c.req.addEncoded(body);
+    c.decoded = true;
+    const auto route = m_routes.constFind(script);
+    if (route != m_routes.cend() && route->access == Access::Player)
+        c.tokenKey = tokenKeyOf(c.req.param(QStringLiteral("tok")));
+    return c;
+}
+
+void Router::run(Call &call)
+{
+    if (call.decoded)
+        run(call.req, call.out, &call.tokenKey);
+}
+
+HttpAnswer Router::answer(const Call &call)
+{
+    HttpAnswer a;
+    a.body = call.out.body();
+    return a;
+}
+
 HttpAnswer Router::handle(const QString &script, const QByteArray &query, const QByteArray &body)
 {
-    Request req(m_ctx, script);
-    Reply out;
-    if (body.size() > kMaxBodyBytes || query.size() > kMaxBodyBytes) {
-        out.refuse(QStringLiteral("That request is too large."));
-    } else {
-        req.addEncoded(query);
-        req.addEncoded(body);
-        run(req, out);
-    }
-    HttpAnswer a;
-    a.body = out.body();
-    return a;
+    Call c = prepare(script, query, body);
+    run(c);
+    return answer(c);
 }
 
 Reply Router::call(const QString &script, const QHash<QString, QString> &params)
@@ -152,11 +191,11 @@ Reply Router::call(const QString &script, const QHash<QString, QString> &params)
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         req.set(it.key(), it.value());
     Reply out;
-    run(req, out);
+    run(req, out, nullptr);
     return out;
 }
 
-void Router::run(Request &req, Reply &out)
+void Router::run(Request &req, Reply &out, const QByteArray *tokenKey)
 {
     const auto route = m_routes.constFind(req.script);
     if (route == m_routes.cend()) {
@@ -170,8 +209,8 @@ void Router::run(Request &req, Reply &out)
         }
     }
     if (route->access == Access::Player) {
-        const QString tok = req.param(QStringLiteral("tok"));
-        req.playerId = (!tok.isEmpty() && m_auth) ? m_auth(tok) : 0;
+        const QByteArray key = tokenKey ? *tokenKey : tokenKeyOf(req.param(QStringLiteral("tok")));
+        req.playerId = (!key.isEmpty() && m_auth) ? m_auth(key) : 0;
         if (req.playerId <= 0) {
             out.set("sesslost", "1");
             out.refuse(QStringLiteral("Your session has ended. Please sign in again."));

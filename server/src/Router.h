@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -81,9 +83,10 @@ public:
 private:
     void put(std::string_view key, qm::Json value);
 
-    // Keys already in the answer, so that setting a new key (nearly always) needs no search of a
-    // long answer. Members appended to json directly are picked up before each use.
-    std::unordered_set<std::string> m_keys;
+    // A filter of the keys already in the answer (one bit per key hash), so that setting a new
+    // key (nearly always) needs no search of a long answer; only a set bit means searching.
+    // Members appended to json directly are picked up before each use.
+    std::array<uint64_t, 64> m_seen{};
     size_t m_indexed = 0;
     bool m_refused = false;
     bool m_queryText = false;
@@ -111,11 +114,28 @@ public:
     void add(const QString &script, Handler handler, Access access = Access::Player);
     bool hasScript(const QString &script) const { return m_routes.contains(script); }
 
-    // Token text -> player id (0 when unknown). Set by the accounts module.
-    void setAuthenticator(std::function<qint64(const QString &token)> auth) { m_auth = std::move(auth); }
-    qint64 authenticate(const QString &token) const { return m_auth ? m_auth(token) : 0; }
+    // Token key (its SHA-256, empty for text that is no token) -> player id, 0 when unknown.
+    // Set by the accounts module.
+    void setAuthenticator(std::function<qint64(const QByteArray &tokenKey)> auth) { m_auth = std::move(auth); }
+    qint64 authenticate(const QString &token) const;
+    static QByteArray tokenKeyOf(const QString &token);
     // Adds the balances, country and flags of a player to an answer. Set by the accounts module.
     void setGenericFields(std::function<void(qint64 playerId, Reply &out)> fields) { m_generic = std::move(fields); }
+
+    // One script call in three steps, so that the HTTP threads decode the request, hash its token
+    // and write the answer in parallel, and only run() needs the game to itself.
+    struct Call
+    {
+        Call(ServerContext &ctx, const QString &script) : req(ctx, script) {}
+        Request req;
+        Reply out;
+        QByteArray tokenKey;
+        bool decoded = false; // false: refused before decoding (too large)
+    };
+    // Decodes the pairs and hashes the token; touches no game state.
+    Call prepare(const QString &script, const QByteArray &query, const QByteArray &body) const;
+    void run(Call &call);
+    static HttpAnswer answer(const Call &call);
 
     // Runs one script with its raw query and form body.
     HttpAnswer handle(const QString &script, const QByteArray &query, const QByteArray &body);
@@ -126,7 +146,7 @@ public:
     static constexpr int kMaxBodyBytes = 64 * 1024;
 
 private:
-    void run(Request &req, Reply &out);
+    void run(Request &req, Reply &out, const QByteArray *tokenKey);
 
     struct Route
     {
@@ -135,7 +155,7 @@ private:
     };
     ServerContext &m_ctx;
     QHash<QString, Route> m_routes;
-    std::function<qint64(const QString &)> m_auth;
+    std::function<qint64(const QByteArray &)> m_auth;
     std::function<void(qint64, Reply &)> m_generic;
 };
 

@@ -13,10 +13,20 @@ const Json &nullJson()
     return n;
 }
 
+// Characters that need an escape: quote, backslash and controls.
+inline bool needsEscape(unsigned char c) { return c < 0x20 || c == '"' || c == '\\'; }
+
 void escapeTo(std::string &out, std::string_view s)
 {
     out.push_back('"');
-    for (unsigned char c : s) {
+    // Plain runs are copied whole; answers are mostly plain text.
+    size_t run = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (!needsEscape(c))
+            continue;
+        out.append(s.data() + run, i - run);
+        run = i + 1;
         switch (c) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
@@ -25,18 +35,35 @@ void escapeTo(std::string &out, std::string_view s)
         case '\t': out += "\\t"; break;
         case '\b': out += "\\b"; break;
         case '\f': out += "\\f"; break;
-        default:
-            if (c < 0x20) {
-                static const char hex[] = "0123456789abcdef";
-                out += "\\u00";
-                out.push_back(hex[c >> 4]);
-                out.push_back(hex[c & 15]);
-            } else {
-                out.push_back(char(c));
-            }
+        default: {
+            static const char hex[] = "0123456789abcdef";
+            const char u[6] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 15]};
+            out.append(u, 6);
+        }
         }
     }
+    out.append(s.data() + run, s.size() - run);
     out.push_back('"');
+}
+
+// About the written length (exact without escapes), so the writer allocates once.
+size_t dumpSize(const Json &j)
+{
+    switch (j.type()) {
+    case Json::Type::Null: return 4;
+    case Json::Type::Bool:
+    case Json::Type::Number: return j.text().size();
+    case Json::Type::String: return j.text().size() + 2;
+    case Json::Type::Array:
+    case Json::Type::Object: {
+        const bool obj = j.isObject();
+        size_t n = 2;
+        for (const Json::Member &m : j.members())
+            n += 1 + (obj ? m.key.size() + 3 : 0) + dumpSize(m.value);
+        return n;
+    }
+    }
+    return 0;
 }
 
 // Walks the parsed document in order and builds our tree, sizing each container exactly.
@@ -236,6 +263,7 @@ void Json::dumpTo(std::string &out) const
 std::string Json::dump() const
 {
     std::string out;
+    out.reserve(dumpSize(*this) + 16);
     dumpTo(out);
     return out;
 }

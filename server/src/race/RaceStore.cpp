@@ -103,6 +103,12 @@ CREATE TABLE race_activity(
 );
 CREATE INDEX race_activity_cid ON race_activity(cid, id);
 )sql",
+    // Catching one country up and reading a field in barrier order are per-request lookups:
+    // without these they scan every pending race of the world and sort the field.
+    R"sql(
+CREATE INDEX races_cid_due ON races(cid, due_ms) WHERE status<4;
+CREATE INDEX race_entries_barrier ON race_entries(race_id, barrier);
+)sql",
 };
 
 constexpr int kActivityKept = 30;
