@@ -242,10 +242,11 @@ static void RaceLogic16(benchmark::State &state)
 }
 BENCHMARK(RaceLogic16)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-static void RaceViewFrames(benchmark::State &state, int weather)
+static void RaceViewFrames(benchmark::State &state, int weather,
+                           const QByteArray &qml = "import QtQuick\nimport Quellmare\nItem { RaceView { anchors.fill: parent } }")
 {
     StartRace(7002, weather);
-    auto view = MakeView("import QtQuick\nimport Quellmare\nItem { RaceView { anchors.fill: parent } }");
+    auto view = MakeView(qml);
     Races *races = Races::instance();
     view->grabWindow(); // textures made once, before timing
     for (int i = 0; i < 120; ++i) {
@@ -283,6 +284,13 @@ static void RaceView16Rain(benchmark::State &state)
     RaceViewFrames(state, 1);
 }
 BENCHMARK(RaceView16Rain)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The track item alone, without the overlay over it: splits the drawing of the track from the rest.
+static void RaceTrackOnly16(benchmark::State &state)
+{
+    RaceViewFrames(state, 0, "import QtQuick\nimport Quellmare\nItem { RaceTrack { anchors.fill: parent } }");
+}
+BENCHMARK(RaceTrackOnly16)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 static void Baseline16Sprites(benchmark::State &state)
 {
