@@ -33,8 +33,29 @@ constexpr float kHalfHeight = 280; // world y of the screen's top edge
 class TrackRootNode : public QSGNode
 {
 public:
-    ~TrackRootNode() override { qDeleteAll(textures); }
+    // The landscape behind the runners, composed into one opaque picture per tile-wide column of
+    // the world: one plain copy per column on screen instead of a blend per piece.
+    struct Column
+    {
+        qint64 index = 0;
+        QString content; // what was composed into it
+        QSGTexture *texture = nullptr;
+    };
+    ~TrackRootNode() override
+    {
+        qDeleteAll(textures);
+        dropColumns();
+    }
+    void dropColumns()
+    {
+        for (Column &c : columns)
+            delete c.texture;
+        columns.clear();
+        backImages.clear();
+    }
     QHash<QString, QSGTexture *> textures;
+    std::vector<Column> columns;
+    QHash<QString, QImage> backImages; // the pieces of the columns, at their size on screen
     double forHeight = -1;
     int forRace = -1;
     std::vector<QSGImageNode *> nodes;
@@ -171,15 +192,14 @@ void RaceTrackItem::mousePressEvent(QMouseEvent *event)
     event->ignore();
 }
 
-std::vector<TrackSprite> RaceTrackItem::BuildFrame(const Races &races, QSizeF size, double time) const
+// The landscape behind the runners: tiles, scenery, billboard, back fence, sign and finish post.
+// Placed with originX (race-view x) at the item's left edge and kept where they meet the pixel
+// range [left, right); with world set, the full-screen fallback tile is left to the caller.
+void RaceTrackItem::AppendBackLayer(std::vector<TrackSprite> &out, const Races &races, QSizeF size, double originX,
+                                    double left, double right, bool world)
 {
-    std::vector<TrackSprite> out;
-    out.reserve(96);
-    if (size.isEmpty())
-        return out;
     const double s = size.height() / races.camHeight; // pixels per scene unit
-    const double cx = races.currentX;
-    const double W = size.width();
+    const double cx = originX;
     auto sx = [&](double x) { return (x - cx) * s; };
     auto sy = [&](double worldY) { return (kHalfHeight - worldY) * s; };
     // A picture with its foot (bottom centre) at race-view x and world y.
@@ -187,7 +207,7 @@ std::vector<TrackSprite> RaceTrackItem::BuildFrame(const Races &races, QSizeF si
                     bool mirror = false) {
         const double w = px.width() * scale * s, h = px.height() * scale * s;
         const QRectF r(sx(x) - w / 2, sy(y) - h, w, h);
-        if (r.right() < 0 || r.left() > W)
+        if (r.right() < left || r.left() > right)
             return;
         out.push_back({key, std::move(make), r, mirror});
     };
@@ -200,12 +220,13 @@ std::vector<TrackSprite> RaceTrackItem::BuildFrame(const Races &races, QSizeF si
                 continue;
             const double x = races.groundX + t.x;
             const QRectF r(sx(x), 0, art::kTileSize.width() * s + 0.5, size.height());
-            if (r.right() < 0 || r.left() > W)
+            if (r.right() < left || r.left() > right)
                 continue;
             out.push_back({QStringLiteral("tile/%1").arg(bgN), [bgN] { return art::backgroundTile(bgN); }, r, false});
         }
-    } else {
-        out.push_back({QStringLiteral("tile/1"), [] { return art::backgroundTile(1); }, QRectF(0, 0, W, size.height()), false});
+    } else if (!world) {
+        out.push_back({QStringLiteral("tile/1"), [] { return art::backgroundTile(1); },
+                       QRectF(0, 0, size.width(), size.height()), false});
     }
 
     // Scenery: the back layer, then the front layer.
@@ -234,7 +255,7 @@ std::vector<TrackSprite> RaceTrackItem::BuildFrame(const Races &races, QSizeF si
     // The back fence along the far rail, tiled.
     const int fence = std::clamp(RaceBackground::fence, 0, 2);
     const double fenceW = art::kTileSize.width();
-    for (double x = std::floor(cx / fenceW) * fenceW; sx(x) < W; x += fenceW)
+    for (double x = std::floor((cx + left / s) / fenceW) * fenceW; sx(x) < right; x += fenceW)
         foot(QStringLiteral("fenceBack/%1").arg(fence), [fence] { return art::fenceBack(fence); }, QSizeF(fenceW, 50),
              x + fenceW / 2, backFenceFootY);
 
@@ -250,9 +271,40 @@ std::vector<TrackSprite> RaceTrackItem::BuildFrame(const Races &races, QSizeF si
     if (races.race) {
         const double fx = races.finishLineX;
         const QRectF r(sx(fx) - 20 * s, 0, 40 * s, size.height());
-        if (r.right() >= 0 && r.left() <= W)
+        if (r.right() >= left && r.left() <= right)
             out.push_back({QStringLiteral("finish"), [] { return art::finishPost(); }, r, false});
     }
+}
+
+std::vector<TrackSprite> RaceTrackItem::BuildFrame(const Races &races, QSizeF size, double time) const
+{
+    std::vector<TrackSprite> out;
+    out.reserve(96);
+    if (size.isEmpty())
+        return out;
+    AppendBackLayer(out, races, size, races.currentX, 0, size.width(), false);
+    AppendFrontLayer(out, races, size, time);
+    return out;
+}
+
+// Runners, gates, the front fence and the weather: everything that moves against the landscape.
+void RaceTrackItem::AppendFrontLayer(std::vector<TrackSprite> &out, const Races &races, QSizeF size, double time)
+{
+    const double s = size.height() / races.camHeight; // pixels per scene unit
+    const double cx = races.currentX;
+    const double W = size.width();
+    auto sx = [&](double x) { return (x - cx) * s; };
+    auto sy = [&](double worldY) { return (kHalfHeight - worldY) * s; };
+    auto foot = [&](const QString &key, std::function<QImage()> make, QSizeF px, double x, double y, double scale = 1,
+                    bool mirror = false) {
+        const double w = px.width() * scale * s, h = px.height() * scale * s;
+        const QRectF r(sx(x) - w / 2, sy(y) - h, w, h);
+        if (r.right() < 0 || r.left() > W)
+            return;
+        out.push_back({key, std::move(make), r, mirror});
+    };
+    const int fence = std::clamp(RaceBackground::fence, 0, 2);
+    const double fenceW = art::kTileSize.width();
 
     // Runners in drawing order (barrier 1 at the back), each with its shadow and stall gate.
     const double hs = horseScale;
@@ -350,7 +402,6 @@ std::vector<TrackSprite> RaceTrackItem::BuildFrame(const Races &races, QSizeF si
             break;
         }
     }
-    return out;
 }
 
 // A picture made ready for the software renderer: already at its size on screen (so drawing it
@@ -392,6 +443,7 @@ QSGNode *RaceTrackItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         root->nodes.clear();
         qDeleteAll(root->textures);
         root->textures.clear();
+        root->dropColumns();
         root->forHeight = height();
     }
 
@@ -412,17 +464,19 @@ QSGNode *RaceTrackItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
                 ++it;
             }
         }
+        root->dropColumns(); // a new race may bring a new landscape
         root->forRace = m_raceSerial;
     }
 
     const Races &races = *Races::instance();
-    const std::vector<TrackSprite> sprites = BuildFrame(races, size(), m_time);
-    m_time = FrameTicker::instance().frameTime();
+    const QSizeF sz = size();
+    std::vector<std::pair<QSGTexture *, QRectF>> draws;
+    draws.reserve(96);
+    std::vector<QSGTexture *> retired;
 
-    size_t used = 0;
+    // Turns a sprite into its texture, made the first time its picture is seen at this size.
     QString key;
-    for (const TrackSprite &sp : sprites) {
-        const QSize px(qMax(1, qRound(sp.rect.width())), qMax(1, qRound(sp.rect.height())));
+    auto textureFor = [&](const TrackSprite &sp, QSize px) -> QSGTexture * {
         key = sp.key;
         key += QLatin1Char('@');
         key += QString::number(px.width());
@@ -435,11 +489,115 @@ QSGNode *RaceTrackItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
             const QImage img = sp.make ? sp.make() : QImage();
             if (img.isNull()) {
                 root->textures.remove(key);
-                continue;
+                return nullptr;
             }
             tex = win->createTextureFromImage(PreparedImage(img, px, sp.mirror));
         }
-        const QRectF rect(QPointF(std::round(sp.rect.x()), std::round(sp.rect.y())), QSizeF(px));
+        return tex;
+    };
+    auto pixelSize = [](const QRectF &r) { return QSize(qMax(1, qRound(r.width())), qMax(1, qRound(r.height()))); };
+    auto plain = [&](const std::vector<TrackSprite> &sprites) {
+        for (const TrackSprite &sp : sprites) {
+            const QSize px = pixelSize(sp.rect);
+            if (QSGTexture *tex = textureFor(sp, px))
+                draws.emplace_back(tex, QRectF(QPointF(std::round(sp.rect.x()), std::round(sp.rect.y())), QSizeF(px)));
+        }
+    };
+
+    if (!sz.isEmpty()) {
+        const double s = sz.height() / races.camHeight;
+        const double colW = RaceBackground::tileWidth;
+        // Columns sit on the world's pixel grid, so their contents do not change as the camera moves.
+        auto colLeft = [&](qint64 k) { return std::round(double(k) * colW * s); };
+        const double camPx = std::round(races.currentX * s);
+        const qint64 first = qint64(std::floor(races.currentX / colW));
+        const qint64 last = qint64(std::floor((races.currentX + sz.width() / s) / colW));
+
+        std::vector<TrackSprite> back;
+        if (RaceBackground::currentBackground <= 0) {
+            AppendBackLayer(back, races, sz, races.currentX, 0, sz.width(), false);
+            back.resize(std::min<size_t>(back.size(), 1)); // the full-screen tile alone, under the columns
+            plain(back);
+            back.clear();
+        }
+        AppendBackLayer(back, races, sz, 0, colLeft(first), colLeft(last + 1), true);
+
+        std::vector<TrackRootNode::Column> kept;
+        QString content;
+        for (qint64 k = first; k <= last; ++k) {
+            const double l = colLeft(k), r = colLeft(k + 1);
+            const int w = int(r - l), h = qMax(1, qRound(sz.height()));
+            if (w <= 0)
+                continue;
+            // What falls in this column, each piece where it is drawn.
+            std::vector<std::pair<const TrackSprite *, QRect>> parts;
+            content.clear();
+            for (const TrackSprite &sp : back) {
+                if (sp.rect.right() < l || sp.rect.left() > r)
+                    continue;
+                const QSize px = pixelSize(sp.rect);
+                const QRect at(QPoint(int(std::round(sp.rect.x()) - l), int(std::round(sp.rect.y()))), px);
+                if (at.right() < 0 || at.left() >= w)
+                    continue;
+                parts.emplace_back(&sp, at);
+                content += sp.key;
+                content += QStringLiteral("@%1x%2%3:%4,%5;")
+                               .arg(px.width())
+                               .arg(px.height())
+                               .arg(sp.mirror ? QStringLiteral("m") : QString())
+                               .arg(at.x())
+                               .arg(at.y());
+            }
+            TrackRootNode::Column col;
+            auto found = std::find_if(root->columns.begin(), root->columns.end(),
+                                      [k](const TrackRootNode::Column &c) { return c.index == k; });
+            if (found != root->columns.end()) {
+                col = *found;
+                found->texture = nullptr; // moved to kept
+            }
+            if (!col.texture || col.content != content) {
+                QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+                img.fill(Qt::transparent);
+                {
+                    QPainter p(&img);
+                    for (const auto &[sp, at] : parts) {
+                        QString imageKey = sp->key + QStringLiteral("@%1x%2").arg(at.width()).arg(at.height());
+                        if (sp->mirror)
+                            imageKey += QLatin1Char('m');
+                        auto it = root->backImages.find(imageKey);
+                        if (it == root->backImages.end()) {
+                            const QImage src = sp->make ? sp->make() : QImage();
+                            it = root->backImages.insert(imageKey, src.isNull() ? QImage()
+                                                                                : PreparedImage(src, at.size(), sp->mirror));
+                        }
+                        if (!it->isNull())
+                            p.drawImage(at.topLeft(), *it);
+                    }
+                }
+                if (col.texture)
+                    retired.push_back(col.texture);
+                col.index = k;
+                col.content = content;
+                col.texture = win->createTextureFromImage(PreparedImage(img, img.size(), false));
+            }
+            draws.emplace_back(col.texture, QRectF(l - camPx, 0, w, h));
+            kept.push_back(std::move(col));
+        }
+        // Columns out of view go; their pieces stay ready for the next ones.
+        for (TrackRootNode::Column &c : root->columns)
+            if (c.texture)
+                retired.push_back(c.texture);
+        root->columns = std::move(kept);
+
+        std::vector<TrackSprite> front;
+        front.reserve(64);
+        AppendFrontLayer(front, races, sz, m_time);
+        plain(front);
+    }
+    m_time = FrameTicker::instance().frameTime();
+
+    size_t used = 0;
+    for (const auto &[tex, rect] : draws) {
         if (used < root->nodes.size()) {
             QSGImageNode *node = root->nodes[used];
             if (node->texture() != tex)
@@ -464,6 +622,7 @@ QSGNode *RaceTrackItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         root->removeChildNode(n);
         delete n;
     }
+    qDeleteAll(retired); // no node holds them any more
     // While the field waits in its stalls, its gallop pictures are made a few per frame, so the
     // start itself does not stutter making all of them at once.
     if (races.phase == Races::Phase::Waiting || races.phase == Races::Phase::CountingDown) {

@@ -60,6 +60,9 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    static void AppendBackLayer(std::vector<TrackSprite> &out, const Races &races, QSizeF size, double originX,
+                                double left, double right, bool world);
+    static void AppendFrontLayer(std::vector<TrackSprite> &out, const Races &races, QSizeF size, double time);
     void onFrame();
     double m_time = 0;
     GallopLoop *m_gallop = nullptr;
