@@ -9,7 +9,10 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickView>
 #include <QQuickWindow>
+#include <QTest>
+#include <QDir>
 
 using namespace qm;
 
@@ -103,4 +106,35 @@ TEST_F(AllViewsLoadTest, SettingsPanelShowsAndClosesAndOpensTheSitePages)
     EXPECT_EQ(urls().opened[1], "http://game.test/profile-management.php?tok=T%20K");
     panel->Close();
     EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(AllViewsLoadTest, SettingsCardDrawsOverTheScene)
+{
+    QQuickView view;
+    PrepareEngine(*view.engine());
+    QStringList warnings;
+    view.engine()->setOutputWarningsToStandardError(false);
+    QObject::connect(view.engine(), &QQmlEngine::warnings, [&](const QList<QQmlError> &ws) {
+        for (const QQmlError &w : ws)
+            warnings << w.toString();
+    });
+    auto *component = new QQmlComponent(view.engine(), &view);
+    component->setData("import QtQuick\nimport Quellmare\nRectangle { color: Theme.sky\nSettingsPanelView {}\n"
+                       "Item {}\nItem {}\nItem {} }",
+                       QUrl("qrc:/SettingsHost.qml"));
+    ASSERT_TRUE(component->isReady()) << component->errorString().toStdString();
+    view.setContent(component->url(), component, component->create());
+    view.resize(1280, 720);
+    view.rootObject()->setSize(QSizeF(1280, 720));
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    SettingsPanel::instance()->Init();
+    QCoreApplication::processEvents();
+    // Moved to the top, but below the three always-on-top layers.
+    QQuickItem *card = SettingsPanel::instance()->view();
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->parentItem()->childItems().indexOf(card), 0);
+    view.grabWindow().save(QDir::temp().filePath("quellmare-settings.png"));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+    SettingsPanel::instance()->Close();
 }
