@@ -1,11 +1,14 @@
 // CPU cost of the race cycle: every country's race scheduled, filled, decided, settled and paid.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include <QTemporaryDir>
 
 #include "Db.h"
+#include "EmbeddedServer.h"
 #include "GameServer.h"
 
 namespace {
@@ -29,6 +32,7 @@ struct World
         s.passwordIterations = 1000;
         s.fixedClock = true;
         s.startMs = 1'800'000'000'000;
+        s.raceStepsPerTick = qms::EmbeddedServer::Options().raceStepsPerTick; // as a live server ticks
         if (!server.open(s))
             return;
         qms::Db &db = server.db();
@@ -75,18 +79,23 @@ void BM_RaceCycle50Countries(benchmark::State &state)
 {
     World &w = world();
     qint64 races = 0;
+    double longest = 0; // the longest tick holds the game lock longest
     for (auto _ : state) {
         state.PauseTiming();
         w.populate();
         const qint64 before = w.server.db().value(0, "SELECT COUNT(*) FROM races WHERE status=4");
         state.ResumeTiming();
-        for (qint64 t = 0; t < kPeriodMs; t += kTickMs)
+        for (qint64 t = 0; t < kPeriodMs; t += kTickMs) {
+            const auto s = std::chrono::steady_clock::now();
             w.server.advance(kTickMs);
+            longest = std::max(longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s).count());
+        }
         state.PauseTiming();
         races += w.server.db().value(0, "SELECT COUNT(*) FROM races WHERE status=4") - before;
         state.ResumeTiming();
     }
     state.counters["races_run_per_cycle"] = benchmark::Counter(double(races) / double(state.iterations()));
+    state.counters["longest_tick_ms"] = longest;
 }
 BENCHMARK(BM_RaceCycle50Countries)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -94,12 +103,15 @@ BENCHMARK(BM_RaceCycle50Countries)->Unit(benchmark::kMillisecond)->Iterations(5)
 void BM_RaceTransitions50Countries(benchmark::State &state)
 {
     World &w = world();
+    const int perTick = w.server.context().raceStepsPerTick;
+    w.server.context().raceStepsPerTick = 0; // all of them at once
     for (auto _ : state) {
         state.PauseTiming();
         w.populate();
         state.ResumeTiming();
         w.server.advance(kPeriodMs);
     }
+    w.server.context().raceStepsPerTick = perTick;
 }
 BENCHMARK(BM_RaceTransitions50Countries)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -146,6 +146,7 @@ QUrl EmbeddedServer::start(const Options &options)
     s.passwordIterations = options.passwordIterations;
     s.fixedClock = options.fixedClock;
     s.startMs = options.startMs;
+    s.raceStepsPerTick = options.fixedClock ? 0 : options.raceStepsPerTick;
     if (!impl->game.open(s)) {
         m_error = impl->game.error();
         return {};

@@ -1,5 +1,7 @@
 #include "GameServer.h"
 
+#include <algorithm>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -25,6 +27,7 @@ bool GameServer::open(const Settings &s)
     m_rng.seed(s.seed ? s.seed : quint32(QDateTime::currentMSecsSinceEpoch()));
     m_ctx.timeScale = s.timeScale > 0 ? s.timeScale : 1.0;
     m_ctx.passwordIterations = s.passwordIterations;
+    m_ctx.raceStepsPerTick = std::max(0, s.raceStepsPerTick);
 
     if (s.dbPath.isEmpty()) {
         m_error = QStringLiteral("no database file given");

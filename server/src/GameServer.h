@@ -27,6 +27,7 @@ public:
         int passwordIterations = 0; // 0: the default work factor
         bool fixedClock = false;    // tests: the clock stands until advanced
         qint64 startMs = 0;         // with fixedClock: its start (0 = now)
+        int raceStepsPerTick = 0;   // 0: every due race status change in one tick
     };
 
     GameServer();

@@ -19,6 +19,10 @@ struct ServerContext
     double timeScale = 1.0; // 2 runs the world twice as fast
     QString dataDir;        // the database's folder (outbox lives here)
     int passwordIterations = 0; // password hash work factor; 0: the default
+    // Race status changes one world tick may make (0: all that are due). Each holds the game for
+    // about a millisecond, so a live server spreads a busy moment over several ticks; a request
+    // still sees its own country brought up to date.
+    int raceStepsPerTick = 0;
 
     // Real seconds for a span of world time, at least 1 ms worth.
     double scaled(double worldSeconds) const

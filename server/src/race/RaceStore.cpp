@@ -587,19 +587,24 @@ void advanceAll(ServerContext &ctx)
         scheduleCountry(ctx, cid, creq);
         tx.commit();
     }
-    // Every due race in the world, oldest first; a race far behind moves several steps.
-    for (int round = 0; round < 8; ++round) {
+    // Every due race in the world, oldest first; a race far behind moves several steps. With a
+    // step budget the rest waits for the next tick.
+    int budget = ctx.raceStepsPerTick > 0 ? ctx.raceStepsPerTick : std::numeric_limits<int>::max();
+    for (int round = 0; round < 8 && budget > 0; ++round) {
         std::vector<std::pair<qint64, int>> due;
         {
             Query q = db.query(
-                "SELECT id, status FROM races WHERE status<4 AND due_ms<=? ORDER BY due_ms LIMIT 500", now);
+                "SELECT id, status FROM races WHERE status<4 AND due_ms<=? ORDER BY due_ms LIMIT ?", now,
+                std::min(budget, 500));
             while (q.next())
                 due.emplace_back(q.i64(0), q.i32(1));
         }
         if (due.empty())
             break;
-        for (const auto &[id, status] : due)
+        for (const auto &[id, status] : due) {
+            --budget;
             stepRace(ctx, id, status);
+        }
     }
     // Run races stay viewable for a while (their due time says until when), then go a few at a time.
     db.exec(
