@@ -116,6 +116,23 @@ QImage shadowImage()
     return img;
 }
 
+// A runner's picture with its shadow under it, in one: one picture to draw per runner.
+QImage runnerWithShadow(const art::RunnerLook &look, art::Pose pose, int frame)
+{
+    const QImage body = art::runnerFrame(look, pose, frame);
+    if (body.isNull())
+        return body;
+    static const QImage shadow = shadowImage();
+    QImage img(body.size(), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    // The shadow's place around the hooves, in frame pixels.
+    p.drawImage(QRectF(art::kAnchor.x() - 70, art::kAnchor.y() - 10, 140, 24), shadow);
+    p.drawImage(0, 0, body);
+    return img;
+}
+
 // Covers the item with a tiling picture moved by (ox, oy) pixels.
 void tileSprites(std::vector<TrackSprite> &out, const QString &key, std::function<QImage()> make, QSizeF size,
                  double tile, double ox, double oy)
@@ -315,8 +332,6 @@ void RaceTrackItem::AppendFrontLayer(std::vector<TrackSprite> &out, const Races 
         const double ax = sx(runnerLayerX + r.x - nose), ay = sy(runnerLayerY + r.y);
         if (ax + fw < 0 || ax - fw > W)
             continue;
-        out.push_back({QStringLiteral("shadow"), shadowImage, QRectF(ax - 70 * hs * s, ay - 10 * hs * s, 140 * hs * s, 24 * hs * s),
-                       false});
         art::Pose pose = art::Pose::Gallop;
         int frame = 0;
         if (r.running) {
@@ -330,7 +345,7 @@ void RaceTrackItem::AppendFrontLayer(std::vector<TrackSprite> &out, const Races 
         key += r.artKey;
         key += QLatin1Char('/');
         key += QString::number(int(pose) * 100 + frame);
-        out.push_back({std::move(key), [rp, pose, frame] { return art::runnerFrame(rp->artLook, pose, frame); }, rect, false});
+        out.push_back({std::move(key), [rp, pose, frame] { return runnerWithShadow(rp->artLook, pose, frame); }, rect, false});
         if (r.hasFinchos()) {
             const bool fly = r.finchosAnim.state == QLatin1String("Fly");
             const int bf = fly ? int(r.finchosAnim.normalizedTime * art::birdFlyFrameCount()) % art::birdFlyFrameCount() : 0;
@@ -637,7 +652,7 @@ QSGNode *RaceTrackItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
                     + QString::number(int(art::Pose::Gallop) * 100 + f) + suffix;
                 if (root->textures.contains(k))
                     continue;
-                const QImage img = art::runnerFrame(r.artLook, art::Pose::Gallop, f);
+                const QImage img = runnerWithShadow(r.artLook, art::Pose::Gallop, f);
                 if (!img.isNull())
                     root->textures.insert(k, win->createTextureFromImage(PreparedImage(img, px, false)));
                 --budget;
