@@ -173,8 +173,40 @@ void ServerScriptInProcess(benchmark::State &state, const char *script)
     }
 }
 
+// Only the part that holds the game lock: the request already decoded and its answer not written.
+// The clock stands where the player's next race has its field drawn (the longest race answer).
+void ServerScriptLocked(benchmark::State &state, const char *script)
+{
+    QTemporaryDir dir;
+    qms::GameServer game;
+    qms::GameServer::Settings s;
+    s.dbPath = dir.filePath(QStringLiteral("bench.sqlite"));
+    s.seed = 99;
+    s.demoPassword = QStringLiteral("bench");
+    s.passwordIterations = 1000;
+    s.fixedClock = true;
+    s.startMs = 1'800'000'000'000;
+    if (!game.open(s)) {
+        state.SkipWithError("server did not open");
+        return;
+    }
+    const qint64 cid = game.db().value(0, "SELECT country_id FROM players WHERE username='demo'");
+    for (int i = 0; i < 2000 && !game.db().value(0, "SELECT COUNT(*) FROM races WHERE cid=? AND status=2", cid); ++i)
+        game.advance(250);
+    const QString path = QStringLiteral("/tarrow/") + QLatin1String(script);
+    const QByteArray query = "tok=" + game.issueDemoToken().toLatin1() + "&ver=5.01&pfrm=1&chc=1";
+    const qms::GameServer::Pending ready = game.prepare(path, query, {});
+    for (auto _ : state) {
+        qms::GameServer::Pending p = ready;
+        game.run(p);
+        benchmark::DoNotOptimize(p.call->out.json.size());
+    }
+}
+
 } // namespace
 
+BENCHMARK_CAPTURE(ServerScriptLocked, details, "get-my-details.php");
+BENCHMARK_CAPTURE(ServerScriptLocked, next_race, "get-next-race.php");
 BENCHMARK_CAPTURE(ServerScriptInProcess, details, "get-my-details.php");
 BENCHMARK_CAPTURE(ServerScriptInProcess, next_race, "get-next-race.php");
 BENCHMARK_CAPTURE(ServerScriptInProcess, stables, "get-stable-horses.php");

@@ -186,7 +186,7 @@ Query Db::prepare(const char *sql)
 {
     if (!m_db)
         return {};
-    auto it = m_cache.find(sql);
+    auto it = m_cache.find(std::string_view(sql));
     if (it == m_cache.end())
         it = m_cache.emplace(sql, std::vector<sqlite3_stmt *>{}).first;
     if (!it->second.empty()) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -155,7 +157,7 @@ private:
     sqlite3 *m_db = nullptr;
     QString m_error;
     // Idle cached statements by SQL text; a statement in use is absent until given back.
-    std::map<std::string, std::vector<sqlite3_stmt *>> m_cache;
+    std::map<std::string, std::vector<sqlite3_stmt *>, std::less<>> m_cache; // found by the bare text
     int m_txDepth = 0;
     bool m_txFailed = false;
 };

@@ -1,6 +1,8 @@
 #include "race/RaceStore.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -119,20 +121,23 @@ std::string num(qint64 v)
     return std::to_string(v);
 }
 
+// "%.2f" without the printf machinery (a race card writes dozens of these per answer).
 std::string fixed2(double v)
 {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    return buf;
+    char buf[64];
+    const auto r = std::isfinite(v) && std::fabs(v) < 1e30
+        ? std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2)
+        : std::to_chars_result{buf + std::snprintf(buf, sizeof buf, "%.2f", v), std::errc()};
+    return std::string(buf, r.ptr);
 }
 
-void put(qm::Json &out, const std::string &key, std::string value)
+void put(qm::Json &out, std::string key, std::string value)
 {
-    out.add(key, qm::Json(std::move(value)));
+    out.add(std::move(key), qm::Json(std::move(value)));
 }
-void put(qm::Json &out, const std::string &key, const QString &value)
+void put(qm::Json &out, std::string key, const QString &value)
 {
-    out.add(key, qm::Json(value));
+    out.add(std::move(key), qm::Json(value));
 }
 
 std::vector<int> textToPicks(const QString &t)
@@ -719,12 +724,13 @@ bool writeRace(
         "FROM race_entries e LEFT JOIN players o ON o.id=e.owner_id "
         "WHERE e.race_id=? AND e.barrier>0 ORDER BY e.barrier",
         raceId);
+    static const char *const kCols[] = {"col1", "col2", "col3", "col4", "col5"};
     for (int i = 0; e.next(); ++i) {
         const std::string h = p + "h" + std::to_string(i);
         put(out, h + "id", num(e.i64(0)));
         put(out, h + "name", e.str(1));
         for (int c = 0; c < 5; ++c)
-            put(out, h + "col" + std::to_string(c + 1), num(e.i64(2 + c)));
+            put(out, h + kCols[c], num(e.i64(2 + c)));
         put(out, h + "sad", num(e.i64(7)));
         put(out, h + "boosters", num(e.i64(8)));
         const qint64 owner = e.i64(9);
