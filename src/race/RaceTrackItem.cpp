@@ -41,9 +41,22 @@ public:
         QString content; // what was composed into it
         QSGTexture *texture = nullptr;
     };
+    // A texture and where it sits in its picture: see-through edges are cut off, so drawing
+    // reads only the pixels that show (the gallop pictures of a field do not fit the cache).
+    struct Cut
+    {
+        QSGTexture *texture = nullptr;
+        QRect at;
+    };
+    void dropTextures()
+    {
+        for (Cut &c : textures)
+            delete c.texture;
+        textures.clear();
+    }
     ~TrackRootNode() override
     {
-        qDeleteAll(textures);
+        dropTextures();
         dropColumns();
     }
     void dropColumns()
@@ -53,7 +66,7 @@ public:
         columns.clear();
         backImages.clear();
     }
-    QHash<QString, QSGTexture *> textures;
+    QHash<QString, Cut> textures;
     std::vector<Column> columns;
     QHash<QString, QImage> backImages; // the pieces of the columns, at their size on screen
     double forHeight = -1;
@@ -441,6 +454,37 @@ static QImage PreparedImage(const QImage &src, QSize px, bool mirror)
     return img;
 }
 
+// The texture of a prepared picture, its fully transparent edges cut off.
+static TrackRootNode::Cut CutPicture(QQuickWindow *win, const QImage &img)
+{
+    if (img.isNull())
+        return {};
+    QRect box = img.rect();
+    if (img.hasAlphaChannel()) {
+        const int w = img.width(), h = img.height();
+        int l = w, r = -1, t = h, b = -1;
+        for (int y = 0; y < h; ++y) {
+            const QRgb *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+            int x0 = 0;
+            while (x0 < w && qAlpha(line[x0]) == 0)
+                ++x0;
+            if (x0 == w)
+                continue;
+            int x1 = w - 1;
+            while (qAlpha(line[x1]) == 0)
+                --x1;
+            l = std::min(l, x0);
+            r = std::max(r, x1);
+            t = std::min(t, y);
+            b = y;
+        }
+        if (r < 0)
+            return {};
+        box = QRect(QPoint(l, t), QPoint(r, b));
+    }
+    return {win->createTextureFromImage(box == img.rect() ? img : img.copy(box)), box};
+}
+
 QSGNode *RaceTrackItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
     auto *root = static_cast<TrackRootNode *>(old);
@@ -456,8 +500,7 @@ QSGNode *RaceTrackItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
             delete n;
         }
         root->nodes.clear();
-        qDeleteAll(root->textures);
-        root->textures.clear();
+        root->dropTextures();
         root->dropColumns();
         root->forHeight = height();
     }
@@ -473,7 +516,7 @@ QSGNode *RaceTrackItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         root->nodes.clear();
         for (auto it = root->textures.begin(); it != root->textures.end();) {
             if (it.key().startsWith(QLatin1String("runner/"))) {
-                delete it.value();
+                delete it.value().texture;
                 it = root->textures.erase(it);
             } else {
                 ++it;
@@ -491,7 +534,7 @@ QSGNode *RaceTrackItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 
     // Turns a sprite into its texture, made the first time its picture is seen at this size.
     QString key;
-    auto textureFor = [&](const TrackSprite &sp, QSize px) -> QSGTexture * {
+    auto cutFor = [&](const TrackSprite &sp, QSize px) -> const TrackRootNode::Cut * {
         key = sp.key;
         key += QLatin1Char('@');
         key += QString::number(px.width());
@@ -499,23 +542,22 @@ QSGNode *RaceTrackItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         key += QString::number(px.height());
         if (sp.mirror)
             key += QLatin1Char('m');
-        QSGTexture *&tex = root->textures[key];
-        if (!tex) {
+        auto it = root->textures.find(key);
+        if (it == root->textures.end()) {
             const QImage img = sp.make ? sp.make() : QImage();
-            if (img.isNull()) {
-                root->textures.remove(key);
+            if (img.isNull())
                 return nullptr;
-            }
-            tex = win->createTextureFromImage(PreparedImage(img, px, sp.mirror));
+            it = root->textures.insert(key, CutPicture(win, PreparedImage(img, px, sp.mirror)));
         }
-        return tex;
+        return it->texture ? &*it : nullptr; // an empty picture draws nothing
     };
     auto pixelSize = [](const QRectF &r) { return QSize(qMax(1, qRound(r.width())), qMax(1, qRound(r.height()))); };
     auto plain = [&](const std::vector<TrackSprite> &sprites) {
         for (const TrackSprite &sp : sprites) {
             const QSize px = pixelSize(sp.rect);
-            if (QSGTexture *tex = textureFor(sp, px))
-                draws.emplace_back(tex, QRectF(QPointF(std::round(sp.rect.x()), std::round(sp.rect.y())), QSizeF(px)));
+            if (const TrackRootNode::Cut *cut = cutFor(sp, px))
+                draws.emplace_back(cut->texture,
+                                   QRectF(cut->at).translated(std::round(sp.rect.x()), std::round(sp.rect.y())));
         }
     };
 
@@ -654,7 +696,7 @@ QSGNode *RaceTrackItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
                     continue;
                 const QImage img = runnerWithShadow(r.artLook, art::Pose::Gallop, f);
                 if (!img.isNull())
-                    root->textures.insert(k, win->createTextureFromImage(PreparedImage(img, px, false)));
+                    root->textures.insert(k, CutPicture(win, PreparedImage(img, px, false)));
                 --budget;
             }
         }
