@@ -1,6 +1,7 @@
 #include "EmbeddedServer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 #include <vector>
 
@@ -146,7 +147,11 @@ QUrl EmbeddedServer::start(const Options &options)
     s.passwordIterations = options.passwordIterations;
     s.fixedClock = options.fixedClock;
     s.startMs = options.startMs;
-    s.raceStepsPerTick = options.fixedClock ? 0 : options.raceStepsPerTick;
+    // A faster world has more status changes to make per tick; the budget grows with it so that
+    // the world never falls behind.
+    s.raceStepsPerTick = options.fixedClock || options.raceStepsPerTick <= 0
+        ? 0
+        : int(std::min(1e6, std::ceil(options.raceStepsPerTick * std::max(1.0, options.timeScale))));
     if (!impl->game.open(s)) {
         m_error = impl->game.error();
         return {};

@@ -29,8 +29,9 @@ public:
         qint64 startMs = 0;         // with fixedClock: the start time (0 = now)
         int tickMs = 250;           // world timer period in real time (ignored with fixedClock)
         int httpThreads = 0;        // threads that parse and answer HTTP; 0: up to 4, by cores
-        // Race status changes per world tick on a running clock, so that no tick keeps requests
-        // waiting long (0: all that are due). A fixed clock always makes them all.
+        // Race status changes per world tick on a running clock at time scale 1 (times the time
+        // scale when faster), so that no tick keeps requests waiting long (0: all that are due).
+        // A fixed clock always makes them all.
         int raceStepsPerTick = 4;
     };
 
