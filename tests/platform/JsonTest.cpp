@@ -45,6 +45,16 @@ TEST(Json, WriterEscapesAndUnicodeRoundTrips)
     ASSERT_TRUE(ok);
     EXPECT_EQ(back.str("q"), QString("a\"b\\c\nd\x01"));
     EXPECT_EQ(back.str("u"), QString::fromUtf8("Zürich \xE2\x82\xAC"));
+
+    // Exact text: plain runs copied, specials escaped wherever they fall in a run.
+    Json e = Json::object();
+    e.add("a", Json("\"start and end\""));
+    e.add("b", Json("tab\there\r\n\x1f!"));
+    e.add("k\"ey", Json::number(12));
+    Json arr = Json::array();
+    arr.push(Json("x"));
+    e.add("arr", arr);
+    EXPECT_EQ(e.dump(), R"({"a":"\"start and end\"","b":"tab\there\r\n\u001f!","k\"ey":12,"arr":["x"]})");
 }
 
 TEST(Json, LargeObjectsFindFirstOfRepeatsAndSeeLaterAdditions)
