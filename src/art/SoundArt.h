@@ -14,5 +14,7 @@ QByteArray soundWav(const QString &name);
 // A file holding the clip (written once into the cache folder), for players that need a URL.
 // Empty when the name is unknown or the file cannot be written.
 QString soundFile(const QString &name);
+// Wraps mono 16-bit little-endian PCM samples in a WAV header.
+QByteArray wavFromPcm16(const QByteArray &pcm, int rate);
 
 } // namespace qm::art

@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include "art/SoundArt.h"
 #include "platform/Audio.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -56,29 +57,7 @@ QByteArray GallopLoop::MakeWav(int rate)
         pcm[2 * i] = char(s & 0xff);
         pcm[2 * i + 1] = char((s >> 8) & 0xff);
     }
-    QByteArray wav;
-    auto u32 = [&wav](quint32 v) {
-        for (int i = 0; i < 4; ++i)
-            wav.append(char((v >> (8 * i)) & 0xff));
-    };
-    auto u16 = [&wav](quint16 v) {
-        wav.append(char(v & 0xff));
-        wav.append(char(v >> 8));
-    };
-    wav.append("RIFF");
-    u32(quint32(36 + pcm.size()));
-    wav.append("WAVEfmt ");
-    u32(16);
-    u16(1); // PCM
-    u16(1); // mono
-    u32(quint32(rate));
-    u32(quint32(rate * 2));
-    u16(2);
-    u16(16);
-    wav.append("data");
-    u32(quint32(pcm.size()));
-    wav.append(pcm);
-    return wav;
+    return art::wavFromPcm16(pcm, rate);
 }
 
 QString GallopLoop::FilePath()
