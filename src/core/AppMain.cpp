@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QTextStream>
 #include <QTimer>
 
 #include <memory>
@@ -92,6 +93,10 @@ int AppMain(int argc, char **argv)
         } else {
             Config::SetServer(base.toString());
             qCInfo(lcCore).noquote() << "embedded server at" << base.toString();
+            // Only the run that makes the world knows the demo password: shown once, on the console.
+            if (const QString pw = embedded->demoPassword(); !pw.isEmpty())
+                QTextStream(stdout) << "A new world was made. Its demo player is \"" << embedded->demoUser()
+                                    << "\" with the password \"" << pw << "\" (or use \"Play offline\").\n";
             qms::EmbeddedServer *server = embedded.get();
             Login::playOffline = [server] {
                 const QString token = server->issueDemoToken();
