@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include <QDateTime>
 
@@ -182,6 +183,23 @@ bool takeQuote(Db &db, qint64 pid, qint64 horse, int kind, qint64 price, qint64 
     return true;
 }
 
+// The two-step sale: without "confirm=1" the player is quoted `offer`; with it, the echoed "p" must
+// be that quote. Returns the confirmed price, or nothing when the answer is already written.
+std::optional<qint64> saleExchange(Request &req, Reply &out, const Horse &h, int kind, qint64 offer, qint64 now)
+{
+    if (req.param(QStringLiteral("confirm")) != QLatin1String("1")) {
+        giveQuote(req.ctx.db, req.playerId, h.id, kind, offer, now);
+        out.set("price", offer);
+        return std::nullopt;
+    }
+    const auto price = req.integer(QStringLiteral("p"), 1);
+    if (!price || !takeQuote(req.ctx.db, req.playerId, h.id, kind, *price, now)) {
+        out.refuse(QStringLiteral("That price has run out. Please ask again."));
+        return std::nullopt;
+    }
+    return *price;
+}
+
 // ---- care ----------------------------------------------------------------------------------
 
 void feed(Request &req, Reply &out, bool plus)
@@ -337,17 +355,10 @@ void sellHorse(Request &req, Reply &out)
         out.refuse(why);
         return;
     }
-    if (req.param(QStringLiteral("confirm")) != QLatin1String("1")) {
-        const qint64 price = marketPrice(h.breeding, h.strength, h.endurance, h.wins);
-        giveQuote(db, req.playerId, h.id, MarketQuote, price, now);
-        out.set("price", price);
+    const auto price =
+        saleExchange(req, out, h, MarketQuote, marketPrice(h.breeding, h.strength, h.endurance, h.wins), now);
+    if (!price)
         return;
-    }
-    const auto price = req.integer(QStringLiteral("p"), 1);
-    if (!price || !takeQuote(db, req.playerId, h.id, MarketQuote, *price, now)) {
-        out.refuse(QStringLiteral("That price has run out. Please ask again."));
-        return;
-    }
     db.exec("UPDATE horses SET stud=3, cost=? WHERE id=?", *price, h.id);
     out.success();
     out.notice(QStringLiteral("%1 is now on the market.").arg(h.name));
@@ -387,17 +398,10 @@ void sellHorseNow(Request &req, Reply &out)
         out.refuse(why);
         return;
     }
-    if (req.param(QStringLiteral("confirm")) != QLatin1String("1")) {
-        const qint64 price = sellNowPrice(h.breeding, h.strength, h.endurance, h.wins);
-        giveQuote(db, req.playerId, h.id, SellNowQuote, price, now);
-        out.set("price", price);
+    const auto price =
+        saleExchange(req, out, h, SellNowQuote, sellNowPrice(h.breeding, h.strength, h.endurance, h.wins), now);
+    if (!price)
         return;
-    }
-    const auto price = req.integer(QStringLiteral("p"), 1);
-    if (!price || !takeQuote(db, req.playerId, h.id, SellNowQuote, *price, now)) {
-        out.refuse(QStringLiteral("That price has run out. Please ask again."));
-        return;
-    }
     unequip(db, h.id);
     db.exec("UPDATE horses SET owner_id=0, alive=5, stud=0, cost=0, sale_at=? WHERE id=?", now + kSellNowWait, h.id);
     db.exec("UPDATE players SET cash=cash+? WHERE id=?", *price, req.playerId);
