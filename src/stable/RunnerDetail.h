@@ -227,6 +227,8 @@ private:
     void closeEquipmentPanel();
     void buyButton(const RunnerData &r);
     void reloadStables();
+    // Feeds the horse on show through script and marks it fed for wait seconds.
+    void feedWith(const QString &script, int64_t wait);
     void studRequest(bool priv);
     void StudSelect(bool priv);
     static bool stablesVisible();

@@ -42,26 +42,35 @@ void RunnerDetail::reloadStables()
     Stables::instance()->GetStables(QString());
 }
 
-// Redraws the panel for h when it still shows h (a late answer leaves another horse alone).
-#define QM_REDRAW(h)                                                                                                    \
-    do {                                                                                                                \
-        RunnerDetail *d = RunnerDetail::instance();                                                                     \
-        if (d->runner == (h))                                                                                           \
-            d->Init(h);                                                                                                 \
-    } while (0)
+namespace {
 
-void RunnerDetail::Feed()
+// Redraws the panel for h when it still shows h (a late answer leaves another horse alone).
+void redrawIfShown(const RunnerPtr &h)
+{
+    RunnerDetail *d = RunnerDetail::instance();
+    if (d->runner == h)
+        d->Init(h);
+}
+
+} // namespace
+
+void RunnerDetail::feedWith(const QString &script, int64_t wait)
 {
     if (!runner)
         return;
     RunnerPtr h = runner;
-    send(QStringLiteral("feed-horse.php?h=") + horseId(*h), [h](const Json &j) {
+    send(script + QStringLiteral("?h=") + horseId(*h), [h, wait](const Json &j) {
         if (!j.has("success"))
             return;
         h->feed = false;
-        h->feedTime = kFeedWait;
-        QM_REDRAW(h);
+        h->feedTime = wait;
+        redrawIfShown(h);
     });
+}
+
+void RunnerDetail::Feed()
+{
+    feedWith(QStringLiteral("feed-horse.php"), kFeedWait);
 }
 
 void RunnerDetail::ClickFeedPlus()
@@ -73,16 +82,7 @@ void RunnerDetail::ClickFeedPlus()
 
 void RunnerDetail::FeedPlus()
 {
-    if (!runner)
-        return;
-    RunnerPtr h = runner;
-    send(QStringLiteral("feed-horse-plus.php?h=") + horseId(*h), [h](const Json &j) {
-        if (!j.has("success"))
-            return;
-        h->feed = false;
-        h->feedTime = kFeedPlusWait;
-        QM_REDRAW(h);
-    });
+    feedWith(QStringLiteral("feed-horse-plus.php"), kFeedPlusWait);
 }
 
 void RunnerDetail::ClickGeld()
@@ -152,7 +152,7 @@ void RunnerDetail::TrainConfirm(int trainType)
         readInt(j, "strength", h->strength);
         readInt(j, "endurance", h->endurance);
         if (!j.has("success")) {
-            QM_REDRAW(h);
+            redrawIfShown(h);
             return;
         }
         TrainerSelection::instance()->Close();
@@ -160,7 +160,7 @@ void RunnerDetail::TrainConfirm(int trainType)
         h->trainTime = kTrainWait;
         if (ItemPtr treat = h->GetItemOfType(3))
             treat->treatLeft -= 1;
-        QM_REDRAW(h);
+        redrawIfShown(h);
     });
 }
 
@@ -174,7 +174,7 @@ void RunnerDetail::Sell()
             if (!j.has("success"))
                 return;
             h->stud = 0;
-            QM_REDRAW(h);
+            redrawIfShown(h);
         });
         return;
     }
@@ -328,7 +328,7 @@ void RunnerDetail::Stud()
             if (!j.has("success"))
                 return;
             h->stud = 0;
-            QM_REDRAW(h);
+            redrawIfShown(h);
         });
         return;
     }
