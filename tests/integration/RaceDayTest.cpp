@@ -1,24 +1,15 @@
-#include <gtest/gtest.h>
+#include "support/LiveServer.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QQuickItem>
 #include <QQuickView>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include "core/AppMain.h"
-#include "core/Config.h"
-#include "core/GameManager.h"
 #include "core/Login.h"
-#include "model/PlayerData.h"
 #include "model/RaceData.h"
 #include "platform/Clock.h"
-#include "platform/Platform.h"
-#include "platform/QtHttpClient.h"
 #include "platform/Tweens.h"
 #include "race/BetSelectorListItem.h"
 #include "race/BettingPanel.h"
@@ -27,22 +18,10 @@
 #include "race/RaceUIPanel.h"
 #include "race/Races.h"
 #include "stable/HorsePicker.h"
-#include "ui/common/GameMessage.h"
-
-#include "EmbeddedServer.h"
 
 using namespace qm;
 
 namespace {
-
-template <typename Pred>
-bool waitFor(Pred pred, int ms = 5000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!pred() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return pred();
-}
 
 int64_t dollars(const QString &s)
 {
@@ -55,27 +34,19 @@ int64_t dollars(const QString &s)
 
 // A race day against the substitute server: the race list, an entry through the picker, a boxed
 // trifecta, the race run by the server, and the results with the settled bet.
-class RaceDayTest : public ::testing::Test
+class RaceDayTest : public LiveServerTest
 {
 protected:
-    void SetUp() override
+    void configure(qms::EmbeddedServer::Options &o) override
     {
-        Platform::installFakes(dir.path());
-        Platform::get().http = std::make_shared<QtHttpClient>();
-        qms::EmbeddedServer::Options o;
-        o.dbPath = dir.path() + "/world.sqlite";
         o.seed = 23;
-        o.demoPassword = "meadow-test";
-        o.passwordIterations = 1000;
         o.fixedClock = true;
         o.timeScale = 4; // a race every 30 s
-        const QUrl base = server.start(o);
-        ASSERT_FALSE(base.isEmpty()) << server.error().toStdString();
-        Config::SetServer(base.toString());
+    }
+    void SetUp() override
+    {
         Clock::setFixed(1'800'000'000'000LL);
         Tweens::instance().clear();
-        GameManager::ResetForTests();
-        GameMessage::ResetForTests();
         Login::ResetForTests();
         Races::instance()->ResetForTests();
         RaceList::instance()->ResetForTests();
@@ -83,11 +54,8 @@ protected:
         BettingPanel::instance()->ResetForTests();
         RaceResults::instance()->ResetForTests();
         RaceUIPanel::instance()->ResetForTests();
-        gm = GameManager::instance();
-        gm->Start();
-        dialogView = std::make_unique<QQuickItem>();
-        GameMessage::instance()->Register(dialogView.get(), new QQuickItem(dialogView.get()), nullptr);
-        gm->player->auth_token = server.issueDemoToken();
+        LiveServerTest::SetUp();
+        signInAsDemo();
         Login::LoginNoVerify(QString());
         ASSERT_TRUE(waitFor([this] { return gm->scene() == "Main"; }));
         RaceUIPanel::RegisterRoutes();
@@ -130,10 +98,8 @@ protected:
         RaceUIPanel::instance()->ResetForTests();
         Races::instance()->ResetForTests();
         Tweens::instance().clear();
-        GameMessage::ResetForTests();
-        GameManager::ResetForTests();
         Clock::useSystem();
-        server.stop();
+        LiveServerTest::TearDown();
     }
     // Moves game time on both sides.
     void pass(qint64 ms)
@@ -157,10 +123,6 @@ protected:
         return -1;
     }
 
-    QTemporaryDir dir;
-    qms::EmbeddedServer server;
-    GameManager *gm = nullptr;
-    std::unique_ptr<QQuickItem> dialogView;
     std::unique_ptr<QQuickView> view;
 };
 
