@@ -42,5 +42,5 @@ endforeach()
 list(REMOVE_DUPLICATES CLIENT_DIRS)
 target_include_directories(quellmare_client PRIVATE ${CLIENT_DIRS})
 target_link_libraries(quellmare_client PUBLIC
-    quellmare_platform quellmare_server
+    quellmare_platform quellmare_protocol quellmare_server
     Qt6::Core Qt6::Gui Qt6::Quick Qt6::QuickControls2 Qt6::Network Qt6::Svg)
