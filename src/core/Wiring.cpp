@@ -1,84 +1,44 @@
 #include "core/Wiring.h"
 
-#include "core/Main.h"
-#include "race/BettingPanel.h"
+#include "core/GameManager.h"
+#include "core/SettingsPanel.h"
 #include "race/RaceList.h"
-#include "race/RaceResults.h"
 #include "race/RaceUIPanel.h"
 #include "race/Races.h"
-#include "stable/HorsePicker.h"
-#include "stable/HorseRows.h"
 #include "stable/RunnerDetail.h"
 #include "stable/Stables.h"
-#include "ui/common/GameMessage.h"
-#include "ui/common/SoundEffectPlayer.h"
+#include "ui/common/Navigator.h"
 #include "world/MapPanel.h"
 
 namespace qm {
 
-namespace {
-
-template <typename P>
-void closable(const QString &name, P *panel)
+void RegisterPanels(Navigator *nav)
 {
-    MapPanel::RegisterClosable(name, [panel] { panel->Close(); }, [panel] { return panel->isVisible(); });
-}
+    MapPanel::Register(nav);
+    Stables::Register(nav);
+    RaceList::Register(nav);
+    RaceUIPanel::Register(nav);
 
-void wireRaces()
-{
     Races *races = Races::instance();
-    Main::openRaces = [races] { races->Init(); };
-    MapPanel::RegisterPlace(QStringLiteral("Races"), [races] { races->Init(); });
-    Races::hooks.closeStables = [] { Stables::instance()->Close(); };
-    Races::hooks.closeMap = [] { MapPanel::instance()->Close(); };
-    Races::hooks.openMap = [] { MapPanel::instance()->Init(); };
     // The map's close-all closes the race view for real (it then reopens the map itself).
-    closable(QStringLiteral("Races"), races);
+    nav->registerPanel(QStringLiteral("Races"), races, [races](const NavArgs &) { races->Init(); });
+    // The race view catches up with the time the application was away.
+    static QMetaObject::Connection focus;
+    QObject::disconnect(focus);
+    focus = QObject::connect(GameManager::instance(), &GameManager::focusRegained, races, [races](double seconds) {
+        if (races->isVisible())
+            races->UpdateTimers(float(seconds));
+    });
+    SettingsPanel *settings = SettingsPanel::instance();
+    nav->registerPanel(QStringLiteral("SettingsPanel"), settings, [settings](const NavArgs &) { settings->Init(); });
 }
-
-void wireStables()
-{
-    Stables::RegisterWithMap();
-    Main::openStables = [] { Stables::instance()->Init(); };
-}
-
-// Panels name their sounds; a few names differ from the clips'.
-void playNamed(const QString &name)
-{
-    SoundEffectPlayer *p = SoundEffectPlayer::instance();
-    if (name == QLatin1String("neigh"))
-        p->PlayNeigh();
-    else if (name == QLatin1String("brush"))
-        p->PlayBrushing();
-    else if (name == QLatin1String("cameraShutter"))
-        p->PlayCamera();
-    else
-        p->PlaySound(name);
-}
-
-void wireSounds()
-{
-    const auto tap = [] { SoundEffectPlayer::instance()->PlayTap(); };
-    GameMessage::playTap = tap;
-    HorseList::playTap = tap;
-    RunnerSelectListItem::playTap = tap;
-    Races::hooks.playSound = playNamed;
-    RaceResults::playSound = playNamed;
-    BettingPanel::playSound = playNamed;
-    RaceList::playSound = playNamed;
-    Stables::playSound = playNamed;
-    RunnerDetail::playSound = playNamed;
-}
-
-} // namespace
 
 void WireGame()
 {
-    wireStables();
-    wireRaces();
-    RaceUIPanel::RegisterRoutes();
-    RaceList::RegisterRoutes();
-    wireSounds();
+    RegisterPanels(Navigator::instance());
+    // An instant event race entered from the horse panel starts on the track.
+    QObject::connect(RunnerDetail::instance(), &RunnerDetail::eventRaceStarted, Races::instance(), &Races::InitWithRace,
+                     Qt::UniqueConnection);
 }
 
 } // namespace qm

@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "race/BetSelectorListItem.h"
 #include "ui/common/GameMessage.h"
+#include "ui/common/Tutorial.h"
 #include "ui/common/Utils.h"
 
 namespace qm {
@@ -112,8 +113,7 @@ void BettingPanel::Init(const RacePtr &race)
                                                     p->PopulateRace();
                                             });
     }
-    if (checkTutorial)
-        checkTutorial();
+    Tutorial::instance()->CheckForStep();
 }
 
 void BettingPanel::GetNextBettingRace()

@@ -43,8 +43,6 @@ class BettingPanel : public qm::Panel // qualified: the QML type registry needs 
 public:
     enum BetType { Win = 1, Place, Show, BoxedQuinella, Quinella, BoxedTrifecta, Trifecta };
 
-    static inline std::function<void()> checkTutorial;
-    static inline std::function<void(const QString &)> playSound;
     static constexpr int slipKeep = 500;
 
     RacePtr currentRace;

@@ -10,24 +10,23 @@
 #include "stable/RunnerDetail.h"
 #include "stable/Stables.h"
 #include "ui/common/GameMessage.h"
-#include "world/MapPanel.h"
+#include "ui/common/Navigator.h"
+#include "ui/common/Tutorial.h"
 
 namespace qm {
 
-void RaceList::RegisterRoutes()
+void RaceList::Register(Navigator *nav)
 {
-    MapPanel::RegisterPlace(QStringLiteral("RaceList"), [] { RaceList::instance()->Init(0); });
-    MapPanel::RegisterClosable(
-        QStringLiteral("RaceList"), [] { RaceList::instance()->Close(); },
-        [] { return RaceList::instance()->isVisible(); });
-    MapPanel::RegisterClosable(
-        QStringLiteral("BettingPanel"), [] { BettingPanel::instance()->Close(); },
-        [] { return BettingPanel::instance()->isVisible(); });
-    MapPanel::RegisterClosable(
-        QStringLiteral("HorseList"), [] { HorseList::instance()->Close(); },
-        [] { return HorseList::instance()->isVisible(); });
-    RunnerDetail::openRaceList = [](int mode) { RaceList::instance()->Init(mode); };
-    Stables::openRaceList = [] { RaceList::instance()->Init(0); };
+    RaceList *list = instance();
+    nav->registerPanel(QStringLiteral("RaceList"), list, [list](const NavArgs &a) { list->Init(a.mode); });
+    BettingPanel *bets = BettingPanel::instance();
+    nav->registerPanel(QStringLiteral("BettingPanel"), bets, [bets](const NavArgs &a) { bets->Init(RaceData::GetCached(a.id)); });
+    HorseList *picker = HorseList::instance();
+    // The picker is filled by the answer it is handed; opening it by name only shows it.
+    nav->registerPanel(QStringLiteral("HorseList"), picker, [picker](const NavArgs &) {
+        picker->show();
+        picker->MoveToTop();
+    });
 }
 
 void RaceList::Init(int mode)
@@ -78,8 +77,7 @@ void RaceList::GetRacesReturn(const Json &j)
             m_scrollToRow = int(raceList.size()) - 1;
     }
     emit rowsChanged();
-    if (checkTutorial)
-        checkTutorial();
+    Tutorial::instance()->CheckForStep();
 }
 
 void RaceList::setAction(const QString &text, bool shown)
@@ -179,8 +177,7 @@ void RaceList::EnterRaceReturn(const Json &j, const RacePtr &race, int64_t horse
             Stables::instance()->RefreshStables();
             picker->Close();
         }
-        if (checkTutorial)
-            checkTutorial();
+        Tutorial::instance()->CheckForStep();
     }
     if (j.has("confirm")) {
         GameMessage::AddMessage(

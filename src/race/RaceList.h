@@ -17,6 +17,8 @@ namespace qm {
 
 // The races of the player's country, from those taking entries to those run. Selecting one
 // shows its description and one action by its state: enter or scratch, bet, or view results.
+class Navigator;
+
 class RaceList : public qm::Panel // qualified: the QML type registry needs the full base name
 {
     Q_OBJECT
@@ -34,11 +36,8 @@ public:
         "Please make sure you have read the rules of the Race of Champions before entering the race, if your "
         "horse wins your account will lose all cash and horses!");
 
-    static inline std::function<void()> checkTutorial;
-    static inline std::function<void(const QString &)> playSound;
-
-    // Map place, the stables' and the horse panel's race-list buttons. Called once at start-up.
-    static void RegisterRoutes();
+    // Registers the race list, the betting panel and the horse picker with the navigator.
+    static void Register(Navigator *nav);
 
     std::vector<RacePtr> raceList;
     RacePtr currentRace;

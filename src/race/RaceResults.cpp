@@ -13,8 +13,9 @@
 #include "race/Races.h"
 #include "stable/RunnerDetail.h"
 #include "stable/Stables.h"
+#include "ui/common/Navigator.h"
+#include "ui/common/SoundEffectPlayer.h"
 #include "ui/common/Utils.h"
-#include "world/MapPanel.h"
 
 namespace qm {
 
@@ -38,27 +39,26 @@ double ResultListItem::portraitScale() const
 
 void ResultListItem::Click()
 {
-    if (RaceResults::playSound)
-        RaceResults::playSound(QStringLiteral("tap"));
+    SoundEffectPlayer::instance()->PlayTap();
     if (m_runner)
-        RunnerDetail::instance()->GetHorse(m_runner->id);
+        Navigator::instance()->open(QStringLiteral("RunnerDetail"), NavArgs::Id(m_runner->id));
 }
 
 // ---- panel --------------------------------------------------------------------------------
 
-void RaceResults::RegisterRoutes()
+void RaceResults::Register(Navigator *nav)
 {
-    GameManager::SetLinkRoute(QStringLiteral("event:ViewResults"),
-                              [](qint64 id) { RaceResults::instance()->GetRaceResultFromID(id); });
-    MapPanel::RegisterClosable(
-        QStringLiteral("RaceResults"), [] { RaceResults::instance()->hide(); },
-        [] { return RaceResults::instance()->isVisible(); });
+    RaceResults *r = instance();
+    // Opened with a race id (a link or the ticker); the sweep only hides it.
+    nav->registerPanel(QStringLiteral("RaceResults"),
+                       PanelRoute {[r](const NavArgs &a) { r->GetRaceResultFromID(a.id); }, [r] { r->hide(); },
+                                   [r] { return r->isVisible(); }});
+    connect(Races::instance(), &Races::resultsWanted, r, &RaceResults::Init, Qt::UniqueConnection);
 }
 
 void RaceResults::Sound(const char *name)
 {
-    if (playSound)
-        playSound(QString::fromLatin1(name));
+    SoundEffectPlayer::instance()->PlaySound(QString::fromLatin1(name));
 }
 
 void RaceResults::Init(const RacePtr &race, int m)
@@ -411,11 +411,8 @@ void RaceResults::Close()
     if (currentRace && currentRace->raceType == QLatin1String("instant")) {
         if (Races *races = Races::current)
             races->Close();
-        MapPanel::instance()->Close();
-        if (openStables)
-            openStables();
-        else
-            Stables::instance()->Init();
+        Navigator::instance()->close(QStringLiteral("MapPanel"));
+        Navigator::instance()->open(QStringLiteral("Stables"));
     }
     hide();
 }

@@ -17,6 +17,8 @@
 namespace qm {
 
 // One row of the results: a horse with its place, or an extra text row (index -1).
+class Navigator;
+
 class ResultListItem : public QObject
 {
     Q_OBJECT
@@ -79,14 +81,8 @@ public:
     static constexpr float autoCloseSeconds = 20;
     static constexpr int holidaySpecial = 19;
 
-    // Sounds ("raceWin", "betWin", "tap") and the tutorial, once they exist.
-    static inline std::function<void(const QString &)> playSound;
-    // Where closing an instant race leads (the stables) when the stables panel is not wanted
-    // directly; optional.
-    static inline std::function<void()> openStables;
-
-    // Routes "event:ViewResults <id>" here.
-    static void RegisterRoutes();
+    // Registers with the navigator (the "event:ViewResults <id>" link) and listens to the race view.
+    static void Register(Navigator *nav);
 
     RacePtr currentRace;
     int mode = 0;

@@ -4,6 +4,7 @@
 #include "race/RaceList.h"
 #include "stable/HorseRows.h"
 #include "ui/common/GameMessage.h"
+#include "ui/common/Navigator.h"
 
 namespace qm {
 
@@ -154,8 +155,8 @@ void HorseList::ClickItem(int index)
             list->SendEntry(list->currentRace, horse->id, false);
         break;
     case Modes::BREEDABLE_MARES:
-        if (selectedMare)
-            selectedMare(horse);
+        // A mare picked without a callback goes to the stud farm.
+        Navigator::instance()->open(QStringLiteral("StudFarmPanel"), NavArgs::Horse(horse));
         break;
     case Modes::FROZEN_HORSES: break;
     }

@@ -43,9 +43,6 @@ public:
     enum class Modes { RACEABLE_HORSES = 0, BREEDABLE_MARES = 1, FROZEN_HORSES = 2 };
     Q_ENUM(Modes)
 
-    // Where a mare picked without a callback goes (the stud farm), and the tap sound.
-    static inline std::function<void(const RunnerPtr &)> selectedMare;
-    static inline std::function<void()> playTap;
     // The result panel moves this far right while the search form shows.
     static constexpr double searchOffset = 180;
 

@@ -14,6 +14,7 @@
 
 namespace qm {
 
+class Navigator;
 class StableListItem;
 
 // The home screen: a scrolling row of stalls, one per horse of the stable being shown (the
@@ -34,17 +35,6 @@ class Stables : public qm::Panel
     Q_PROPERTY(bool rightArrowShown READ rightArrowShown NOTIFY arrowsChanged)
     Q_PROPERTY(bool festive READ festive NOTIFY slotsChanged)
 public:
-    // Hooks into panels built elsewhere; each is optional and does nothing while unset.
-    static inline std::function<void()> hidePainter;           // StablePainter.Hide
-    static inline std::function<void()> openPainter;           // StablePainter.Init
-    static inline std::function<void()> openMarket;            // MarketPanel.Init
-    static inline std::function<void()> openTeamAdmin;         // TeamAdminPanel.Init
-    static inline std::function<void()> checkAdOffer;          // AdOfferPanel.CheckAdEligable
-    static inline std::function<void()> checkTutorial;         // Tutorial.CheckForStep
-    static inline std::function<void()> showFriendList;        // FriendList.ShowList
-    static inline std::function<void(const QString &)> playSound; // "neigh", ...
-    static inline std::function<bool()> trainerSelectionActive; // defaults to TrainerSelection's
-
     // Fields, named as the game's own.
     int stableSize = 1;
     int lastRefresh = 0;
@@ -59,8 +49,8 @@ public:
 
     static constexpr const char *kRefreshTween = "StablesAutoRefresh";
 
-    // Start-up wiring: the map's place and close entries and the "event:ViewHorse" link.
-    static void RegisterWithMap();
+    // Registers the stables, the horse panel and the trainers with the navigator.
+    static void Register(Navigator *nav);
 
     Q_INVOKABLE void Init();
     Q_INVOKABLE void GetStables(const QString &backLocation);
@@ -105,10 +95,6 @@ public:
     bool rightArrowShown() const { return m_rightArrow; }
     bool festive() const;
     int drawCount() const { return m_drawCount; }
-
-    // Hooks for the profile and race list buttons (their panels come later).
-    static inline std::function<void()> openProfile;
-    static inline std::function<void()> openRaceList;
 
     static void ResetForTests();
 

@@ -11,6 +11,7 @@
 #include "World.h"
 #include "core/Config.h"
 #include "core/GameManager.h"
+#include "ui/common/Navigator.h"
 #include "model/PlayerData.h"
 #include "model/RaceData.h"
 #include "model/RunnerData.h"
@@ -156,7 +157,7 @@ TEST_F(StableFlowTest, FeedTrainExpandAndEnterARace)
         << "each stall costs twice the one before";
 
     // A race from the horse panel: the race list in picking mode, then the first open race that takes her.
-    RaceList::RegisterRoutes();
+    RaceList::Register(Navigator::instance());
     stables->ClickStable(index);
     detail->Race();
     RaceList *list = RaceList::instance();

@@ -10,6 +10,7 @@
 #include "model/PlayerData.h"
 #include "ui/common/GameMessage.h"
 #include "ui/common/PriceSlider.h"
+#include "ui/common/SoundEffectPlayer.h"
 
 using qm::GameMessage;
 
@@ -165,7 +166,9 @@ TEST_F(GameMessageTest, InitCallbackRunsOnceShownAndCanAddCashDisplay)
     EXPECT_TRUE(dialog()->closeButtonShown());
 
     int taps = 0;
-    GameMessage::playTap = [&] { ++taps; };
+    QObject guard;
+    QObject::connect(qm::SoundEffectPlayer::instance(), &qm::SoundEffectPlayer::started, &guard,
+                     [&](const QString &clip) { taps += clip == "tap"; });
     notice("next");
     dialog()->ClickClose(); // the corner button dismisses with a tap sound
     EXPECT_EQ(taps, 1);

@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "platform/Log.h"
 #include "ui/common/PriceSlider.h"
+#include "ui/common/SoundEffectPlayer.h"
 #include "ui/common/Utils.h"
 
 #include <QQmlContext>
@@ -225,8 +226,8 @@ void GameMessage::Close(bool closedByAffirmative)
 {
     GameMessage *d = instance();
     d->ReadSliderValue();
-    if (!closedByAffirmative && playTap)
-        playTap();
+    if (!closedByAffirmative)
+        SoundEffectPlayer::instance()->PlayTap();
     if (d->m_content) {
         const auto kids = d->m_content->childItems();
         if (kids.size() > 2) {
@@ -329,7 +330,6 @@ void GameMessage::ResetForTests()
     messageQueue.clear();
     currentMsg = {};
     achievement = {};
-    playTap = {};
     GameMessage *d = instance();
     d->setView(nullptr);
     d->m_content = nullptr;

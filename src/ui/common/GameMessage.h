@@ -49,8 +49,6 @@ public:
         std::function<void(const MessageData &)> init;
     };
     static inline AchievementHooks achievement;
-    // The tap sound of a dismissing close, set by the sound player once it exists.
-    static inline std::function<void()> playTap;
 
     static inline std::deque<MessageData> messageQueue;
     static inline MessageData currentMsg;
