@@ -9,8 +9,9 @@
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/Random.h"
+#include "ui/common/GameMessage.h"
 #include "ui/common/Navigator.h"
-#include "ui/common/Utils.h"
+#include "util/Utils.h"
 
 #include <QJSEngine>
 #include <QUrl>
@@ -20,6 +21,7 @@ namespace qm {
 GameManager::GameManager()
 {
     qCInfo(lcCore) << "GameManager Init";
+    connect(GameMessage::instance(), &GameMessage::unfreezeOfferAccepted, this, &GameManager::AcceptUnfreezeOffer);
 }
 
 GameManager::~GameManager()

@@ -61,6 +61,8 @@ public:
     static QString BuildRequestURL(const QString &requestURL, const QString &token, QString *logUrl = nullptr);
     bool HandleGenericMessages(const Json &j);
     void SetCountryID(int countryID);
+    // Requests the signed-in player's inventory.
+    void UpdateItems();
     Q_INVOKABLE void HandleGenericLinks(const QString &link);
     void LoginSuccess(const Json &result);
     Q_INVOKABLE void AcceptUnfreezeOffer();

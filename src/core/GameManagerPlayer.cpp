@@ -5,7 +5,7 @@
 #include "platform/Log.h"
 #include "ui/common/GameMessage.h"
 #include "ui/common/Tutorial.h"
-#include "ui/common/Utils.h"
+#include "util/Utils.h"
 
 namespace qm {
 
@@ -48,6 +48,16 @@ QString textAt(const Json &v, size_t i)
 void GameManager::MakeEmptyPlayer()
 {
     player = std::make_shared<PlayerData>();
+    PlayerData::SetSignedIn(player);
+}
+
+void GameManager::UpdateItems()
+{
+    std::weak_ptr<PlayerData> p = player;
+    RequestAPI(QStringLiteral("get-all-user-items.php"), [p](const Json &result) {
+        if (PlayerPtr me = p.lock())
+            me->GetItems(result);
+    });
 }
 
 QString GameManager::PlayerToken() const

@@ -18,7 +18,7 @@ void Main::Start()
     WebLayoutResizer::SizeWindows();
     if (Login::isInRaces) {
         Navigator::instance()->open(QStringLiteral("Races"));
-        gm->player->UpdateItems();
+        gm->UpdateItems();
     } else {
         Navigator::instance()->open(QStringLiteral("Stables"));
     }

@@ -3,7 +3,7 @@
 #include "race/BettingPanel.h"
 #include "ui/common/Navigator.h"
 #include "ui/common/SoundEffectPlayer.h"
-#include "ui/common/Utils.h"
+#include "util/Utils.h"
 
 namespace qm {
 

@@ -12,7 +12,7 @@
 #include "race/BetSelectorListItem.h"
 #include "ui/common/GameMessage.h"
 #include "ui/common/Tutorial.h"
-#include "ui/common/Utils.h"
+#include "util/Utils.h"
 
 namespace qm {
 

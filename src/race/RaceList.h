@@ -61,12 +61,16 @@ public:
     bool actionShown() const { return m_actionShown; }
     int scrollToRow() const { return m_scrollToRow; }
     int mode() const { return m_mode; }
+    // The horse the list was opened for, while the horse panel still shows it.
+    RunnerPtr horseForEntry() const;
 
     void ResetForTests();
 
 signals:
     void rowsChanged();
     void selectionChanged();
+    // A horse was entered or scratched: the stables show it.
+    void entriesChanged();
 
 private:
     RaceList() = default;
@@ -79,6 +83,7 @@ private:
     bool m_actionShown = false;
     int m_scrollToRow = -1;
     int m_mode = 0;
+    RunnerPtr m_forHorse;
 };
 
 } // namespace qm

@@ -11,11 +11,9 @@
 #include "platform/Tweens.h"
 #include "race/RaceList.h"
 #include "race/Races.h"
-#include "stable/RunnerDetail.h"
-#include "stable/Stables.h"
 #include "ui/common/Navigator.h"
 #include "ui/common/SoundEffectPlayer.h"
-#include "ui/common/Utils.h"
+#include "util/Utils.h"
 
 namespace qm {
 
@@ -430,10 +428,10 @@ void RaceResults::Replay()
 
 void RaceResults::ClickAction()
 {
-    RunnerDetail *detail = RunnerDetail::current;
-    if (!currentRace || currentRace->status != 1 || !detail || !detail->isVisible() || !detail->runner)
+    const RunnerPtr horse = RaceList::instance()->horseForEntry();
+    if (!currentRace || currentRace->status != 1 || !horse)
         return;
-    RaceList::instance()->SendEntry(currentRace, detail->runner->id, false);
+    RaceList::instance()->SendEntry(currentRace, horse->id, false);
 }
 
 void RaceResults::ResetForTests()

@@ -13,7 +13,7 @@
 #include "race/Races.h"
 #include "race/TrackRunner.h"
 #include "ui/common/Navigator.h"
-#include "ui/common/Utils.h"
+#include "util/Utils.h"
 #include "ui/widgets/WebLayoutResizer.h"
 
 namespace qm {

@@ -25,7 +25,7 @@
 #include "ui/common/Navigator.h"
 #include "ui/common/SoundEffectPlayer.h"
 #include "ui/common/Tutorial.h"
-#include "ui/common/Utils.h"
+#include "util/Utils.h"
 
 namespace qm {
 

@@ -55,6 +55,9 @@ public:
     int group = 0, gender = 0, steroids = 0;
     QString ageMin, ageMax, pedMin, pedMax;
 
+    // Fetches the player's raceable horses for a race entry: the picked horse goes to onPick,
+    // the race's short description is the subtitle.
+    void OpenRaceable(const QString &raceText, std::function<void(const RunnerPtr &)> onPick);
     void GotRaceableHorses(const Json &j);
     void GotBreedableMares(const Json &j);
     void GotFrozenHorses(const Json &j);
@@ -88,6 +91,8 @@ signals:
     void searchChanged();
 
 private:
+    QString m_entryText;
+    std::function<void(const RunnerPtr &)> m_onEntry;
     HorseList() = default;
     void ReadList(const Json &j);
     void ShowResultPanel();

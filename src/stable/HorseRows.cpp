@@ -2,7 +2,7 @@
 
 #include "stable/HorsePicker.h"
 #include "ui/common/SoundEffectPlayer.h"
-#include "ui/common/Utils.h"
+#include "util/Utils.h"
 
 namespace qm {
 

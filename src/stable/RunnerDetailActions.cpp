@@ -12,7 +12,7 @@
 #include "ui/common/GameMessage.h"
 #include "ui/common/Navigator.h"
 #include "ui/common/SoundEffectPlayer.h"
-#include "ui/common/Utils.h"
+#include "util/Utils.h"
 
 namespace qm {
 
@@ -426,7 +426,7 @@ void RunnerDetail::Race()
         return;
     RunnerPtr h = runner;
     if (h->enteredIn <= 0) {
-        Navigator::instance()->open(QStringLiteral("RaceList"), NavArgs::Mode(1));
+        Navigator::instance()->open(QStringLiteral("RaceList"), NavArgs::Horse(runner, 1));
         return;
     }
     const int64_t race = h->enteredIn;

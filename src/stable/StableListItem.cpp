@@ -9,7 +9,7 @@
 #include "platform/Clock.h"
 #include "stable/Stables.h"
 #include "ui/common/Navigator.h"
-#include "ui/common/Utils.h"
+#include "util/Utils.h"
 
 namespace qm {
 

@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/Tweens.h"
+#include "stable/HorsePicker.h"
 #include "stable/RunnerDetail.h"
 #include "stable/StableListItem.h"
 #include "stable/TrainerSelection.h"
@@ -17,7 +18,7 @@
 #include "ui/common/Navigator.h"
 #include "ui/common/SoundEffectPlayer.h"
 #include "ui/common/Tutorial.h"
-#include "ui/common/Utils.h"
+#include "util/Utils.h"
 
 namespace qm {
 
@@ -63,6 +64,11 @@ void Stables::Register(Navigator *nav)
             d->Init(a.horse);
         else
             d->GetHorse(a.id);
+    });
+    // The shared horse picker; opened by name it fetches the horses for a race entry.
+    HorseList *picker = HorseList::instance();
+    nav->registerPanel(QStringLiteral("HorseList"), picker, [picker](const NavArgs &a) {
+        picker->OpenRaceable(a.extra.value(QStringLiteral("raceText")).toString(), a.onHorse);
     });
     TrainerSelection *t = TrainerSelection::instance();
     nav->registerPanel(QStringLiteral("TrainerSelection"), t, [t](const NavArgs &) { t->Init(); });

@@ -6,9 +6,9 @@
 #include <QQuickView>
 #include <QRegularExpression>
 
-#include "core/AppMain.h"
+#include "app/AppMain.h"
 #include "core/Login.h"
-#include "core/Wiring.h"
+#include "app/Wiring.h"
 #include "ui/common/Navigator.h"
 #include "model/RaceData.h"
 #include "platform/Clock.h"

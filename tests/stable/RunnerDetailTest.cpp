@@ -3,7 +3,7 @@
 #include "ui/common/AdOffer.h"
 #include "ui/common/Tutorial.h"
 
-#include "ui/common/Utils.h"
+#include "util/Utils.h"
 
 using namespace qm;
 

@@ -6,7 +6,7 @@
 
 #include "core/Config.h"
 #include "core/GameManager.h"
-#include "core/Wiring.h"
+#include "app/Wiring.h"
 #include "platform/FakeHttpClient.h"
 #include "platform/Platform.h"
 #include "platform/Storage.h"

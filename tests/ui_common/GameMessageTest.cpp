@@ -155,6 +155,7 @@ TEST_F(GameMessageTest, ButtonActionRunsBeforeCloseAndItsMessageFollows)
 TEST_F(GameMessageTest, InitCallbackRunsOnceShownAndCanAddCashDisplay)
 {
     qm::GameManager::instance()->player = std::make_shared<qm::PlayerData>();
+    qm::PlayerData::SetSignedIn(qm::GameManager::instance()->player);
     bool visibleInInit = false;
     GameMessage::AddMessage("Buy?", {}, {}, "YES", {}, "NO", {}, false, [&] {
         visibleInInit = dialog()->isVisible();
@@ -185,6 +186,7 @@ TEST_F(GameMessageTest, CashDisplayModes)
     player->cash2 = 2500;
     player->tokens = 7;
     qm::GameManager::instance()->player = player;
+    qm::PlayerData::SetSignedIn(qm::GameManager::instance()->player);
     notice("balance");
     struct Case
     {

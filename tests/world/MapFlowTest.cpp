@@ -1,6 +1,6 @@
 #include "support/CoreFixture.h"
 
-#include "core/Wiring.h"
+#include "app/Wiring.h"
 #include "platform/Tweens.h"
 #include "race/Races.h"
 #include "stable/RunnerDetail.h"

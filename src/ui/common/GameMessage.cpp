@@ -1,10 +1,9 @@
 #include "ui/common/GameMessage.h"
 
-#include "core/GameManager.h"
 #include "platform/Log.h"
 #include "ui/common/PriceSlider.h"
 #include "ui/common/SoundEffectPlayer.h"
-#include "ui/common/Utils.h"
+#include "util/Utils.h"
 
 #include <QQmlContext>
 
@@ -133,7 +132,8 @@ void GameMessage::Display(MessageData &msg)
 
     if (msg.icon == QLatin1String("69")) {
         msg.button1Text = QStringLiteral("Okay!");
-        msg.button1Func = [] { GameManager::instance()->AcceptUnfreezeOffer(); };
+        // The session takes the offer up (GameManager::AcceptUnfreezeOffer).
+        msg.button1Func = [] { emit GameMessage::instance()->unfreezeOfferAccepted(); };
         msg.button2Text = QStringLiteral("No Thanks");
         msg.button2Func = {};
     }

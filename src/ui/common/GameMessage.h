@@ -105,6 +105,7 @@ public:
     static void ResetForTests();
 
 signals:
+    void unfreezeOfferAccepted();
     void messageChanged();
     void buttonsChanged();
     void closeButtonShownChanged();

@@ -25,6 +25,8 @@ struct NavArgs
     int mode = 0;                        // the panel's own mode number
     std::shared_ptr<RunnerData> horse;   // a horse record the caller already holds
     QVariantMap extra;                   // anything else, by name
+    // Where a horse picked in the panel goes (pickers); empty: the panel's own default.
+    std::function<void(const std::shared_ptr<RunnerData> &)> onHorse = {};
 
     static NavArgs Id(qint64 id) { NavArgs a; a.id = id; return a; }
     static NavArgs Mode(int mode) { NavArgs a; a.mode = mode; return a; }

@@ -1,9 +1,9 @@
-#include "core/AppMain.h"
+#include "app/AppMain.h"
 
 #include "core/Config.h"
 #include "core/GameManager.h"
 #include "core/Login.h"
-#include "core/Wiring.h"
+#include "app/Wiring.h"
 #include "model/PlayerData.h"
 #include "ui/common/GameMessage.h"
 #include "platform/FrameTicker.h"

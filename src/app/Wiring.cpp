@@ -1,4 +1,4 @@
-#include "core/Wiring.h"
+#include "app/Wiring.h"
 
 #include "core/GameManager.h"
 #include "core/SettingsPanel.h"
@@ -36,6 +36,9 @@ void RegisterPanels(Navigator *nav)
 void WireGame()
 {
     RegisterPanels(Navigator::instance());
+    // Entering or scratching a horse shows in the stables.
+    QObject::connect(RaceList::instance(), &RaceList::entriesChanged, Stables::instance(), &Stables::RefreshStables,
+                     Qt::UniqueConnection);
     // An instant event race entered from the horse panel starts on the track.
     QObject::connect(RunnerDetail::instance(), &RunnerDetail::eventRaceStarted, Races::instance(), &Races::InitWithRace,
                      Qt::UniqueConnection);
