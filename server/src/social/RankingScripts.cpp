@@ -1,7 +1,5 @@
 // The rankings board: every list a LIMIT over an index, so a world of many thousand players
 // answers in a few milliseconds.
-#include <QLocale>
-
 #include "Db.h"
 #include "Router.h"
 #include "ServerClock.h"
@@ -19,14 +17,17 @@ constexpr int kRows = 20;
 // Evo horses have a pedigree rating of 25 or more; the queries spell it out so that the
 // partial index on those horses serves them.
 
-QString dollars(qint64 v)
-{
-    return u'$' + QLocale::c().toString(v);
-}
-
 QString plain(qint64 v)
 {
-    return QLocale::c().toString(v);
+    QString digits = QString::number(v < 0 ? -v : v);
+    for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
+        digits.insert(i, u',');
+    return v < 0 ? u'-' + digits : digits;
+}
+
+QString dollars(qint64 v)
+{
+    return u'$' + plain(v);
 }
 
 // "<a href="event:ViewUser 5">name</a> - score<br>..." as the board's text lists read it.
