@@ -121,9 +121,9 @@ void getExtStats(Request &req, Reply &out)
     }
     {
         // Evo players: most prize money won by their Evo horses.
-        Query q = db.query("SELECT p.id, p.username, SUM(h.prize) AS s FROM horses h JOIN players p ON p.id=h.owner_id "
-                           "WHERE h.breeding>=25 AND h.owner_id>0 AND p.username<>'' GROUP BY p.id "
-                           "HAVING s>0 ORDER BY s DESC LIMIT ?",
+        Query q = db.query("SELECT p.id, p.username, e.s FROM (SELECT owner_id, SUM(prize) AS s FROM horses "
+                           "WHERE breeding>=25 AND owner_id>0 GROUP BY owner_id) e JOIN players p ON p.id=e.owner_id "
+                           "WHERE e.s>0 AND p.username<>'' ORDER BY e.s DESC LIMIT ?",
                            kRows);
         numbered(out, q, "evop", "evopch", "evopnm", "evopid", true);
     }

@@ -117,6 +117,7 @@ CREATE INDEX horses_prize ON horses(prize);
 CREATE INDEX horses_alive_prize ON horses(alive, prize);
 CREATE INDEX horses_breeder ON horses(breeder_id);
 CREATE INDEX horses_evo_prize ON horses(prize) WHERE breeding>=25;
+CREATE INDEX horses_evo_owner ON horses(owner_id, prize) WHERE breeding>=25;
 )sql",
 };
 
