@@ -439,6 +439,9 @@ TEST_F(Social, SimulatedPlayersLiveInTheWorld)
     EXPECT_TRUE(a.has("horses"));
     EXPECT_TRUE(a.has("h0id"));
     EXPECT_EQ(a.str("ufriend"), "0");
+    // A simulated player takes a friend request at once.
+    EXPECT_EQ(call("friend-user.php?u=" + id(sim), demoTok).str("success"), "1");
+    EXPECT_EQ(call("get-user.php?u=" + id(sim), demoTok).str("ufriend"), "1");
     EXPECT_FALSE(a.has("ucash") && a.str("uname").isEmpty());
 
     // They talk in their rooms as the world runs.

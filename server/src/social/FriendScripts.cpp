@@ -131,8 +131,10 @@ void friendUser(Request &req, Reply &out)
         out.success();
         return;
     }
-    // Asking someone who already asked you makes you friends at once.
-    if (ctx.db.value(0, "SELECT 1 FROM friend_requests WHERE from_id=? AND to_id=?", other, req.playerId) > 0) {
+    // Asking someone who already asked you makes you friends at once; so does asking a simulated
+    // player, who has nobody to answer for it.
+    if (ctx.db.value(0, "SELECT 1 FROM friend_requests WHERE from_id=? AND to_id=?", other, req.playerId) > 0
+        || ctx.db.value(0, "SELECT sim FROM social_players WHERE player_id=?", other) > 0) {
         makeFriends(ctx, req.playerId, other);
         out.notice(QStringLiteral("You are now friends."));
         out.success();
