@@ -7,6 +7,7 @@
 #include "protocol/ServicesScripts.h"
 #include "social/Achievements.h"
 #include "social/SocialCommon.h"
+#include "social/SocialModule.h"
 
 namespace {
 
@@ -268,6 +269,18 @@ TEST_F(Social, TeamActionsCheckTheLeadersRights)
     a = call("get-ext-stats.php", demoTok);
     EXPECT_EQ(a.str("teamid1"), t);
     EXPECT_EQ(a.str("teamww1"), "2");
+
+    // A new week starts from nothing and remembers last week's final rank.
+    server.runOnServer([&](qms::GameServer &g) {
+        qms::tickSocialModule(g.context());
+        g.clock().advanceMs(7LL * 24 * 3600 * 1000);
+        qms::tickSocialModule(g.context());
+    });
+    a = call("player-teams.php?a=getTeam&id=" + t, demoTok);
+    EXPECT_EQ(a.str("tww"), "0");
+    EXPECT_EQ(a.str("twr"), "0");
+    EXPECT_EQ(a.str("tlr"), "1");
+    EXPECT_EQ(a.str("p1utwins"), "0");
 
     EXPECT_FALSE(call("player-teams.php?a=leaveTeam&id=" + t, demoTok).has("success")); // a leader disbands
     EXPECT_EQ(call("player-teams.php?a=kickTeamPlayer&id=" + t + "&uid=" + id(rider), demoTok).str("success"), "1");
