@@ -421,8 +421,8 @@ TEST_F(Social, AdRewardCheckNumbersAndOneRewardPerDueTime)
 
 TEST_F(Social, EveryHelpLinkAndAvatarAnswers)
 {
-    for (const char *const *p = qm::proto::services::site::kPages; *p; ++p) {
-        const Answer a = get(QStringLiteral("/") + QString::fromLatin1(*p));
+    for (const char *p : qm::proto::services::site::kPages) {
+        const Answer a = get(QStringLiteral("/") + QString::fromLatin1(p));
         EXPECT_EQ(a.status, 200) << *p;
         EXPECT_TRUE(a.body.startsWith("<!DOCTYPE html>")) << *p;
     }

@@ -1,56 +1,57 @@
 #pragma once
 
+#include <array>
+
 // Scripts of the social area: the name the client sends is the name the server routes.
 namespace qm::proto::social {
 
 // Friends (the list panel) and player profiles.
-inline constexpr const char *kGetHofFriends = "get-hof-friends.php";
-inline constexpr const char *kGetFriendRequests = "get-friend-requests.php";
-inline constexpr const char *kAcceptFriendRequest = "accept-friend-request.php";
-inline constexpr const char *kRejectFriendRequest = "reject-friend-request.php";
-inline constexpr const char *kSearchFriends = "search-friends.php";
-inline constexpr const char *kGetFbFriends = "get-fb-friends.php";
-inline constexpr const char *kGetUser = "get-user.php";
-inline constexpr const char *kFriendUser = "friend-user.php";
-inline constexpr const char *kUnfriendUser = "unfriend-user.php";
-inline constexpr const char *kGetPastHorses = "get-past-horses.php";
-inline constexpr const char *kGetPastHorsesEvo = "get-past-horses-evo.php";
+inline constexpr char GetHofFriends[] = "get-hof-friends.php";
+inline constexpr char GetFriendRequests[] = "get-friend-requests.php";
+inline constexpr char AcceptFriendRequest[] = "accept-friend-request.php";
+inline constexpr char RejectFriendRequest[] = "reject-friend-request.php";
+inline constexpr char SearchFriends[] = "search-friends.php";
+inline constexpr char GetFbFriends[] = "get-fb-friends.php";
+inline constexpr char GetUser[] = "get-user.php";
+inline constexpr char FriendUser[] = "friend-user.php";
+inline constexpr char UnfriendUser[] = "unfriend-user.php";
+inline constexpr char GetPastHorses[] = "get-past-horses.php";
+inline constexpr char GetPastHorsesEvo[] = "get-past-horses-evo.php";
 // Racing teams (one script, the action in "a") and the golden haystack.
-inline constexpr const char *kPlayerTeams = "player-teams.php";
-inline constexpr const char *kSearchHaystack = "search-haystack.php";
+inline constexpr char PlayerTeams[] = "player-teams.php";
+inline constexpr char SearchHaystack[] = "search-haystack.php";
 // Rankings and achievements.
-inline constexpr const char *kGetStats = "get-stats.php";
-inline constexpr const char *kGetExtStats = "get-ext-stats.php";
-inline constexpr const char *kGetHofScores = "get-hof-scores.php";
-inline constexpr const char *kGetAch = "get-ach.php";
+inline constexpr char GetStats[] = "get-stats.php";
+inline constexpr char GetExtStats[] = "get-ext-stats.php";
+inline constexpr char GetHofScores[] = "get-hof-scores.php";
+inline constexpr char GetAch[] = "get-ach.php";
 
 // The chat server's scripts, under the chat base address (the client's chat URL), not the
 // application base.
-inline constexpr const char *kGetChatExt = "getChatExt.php";
-inline constexpr const char *kGetUserList = "getUserList.php";
-inline constexpr const char *kSendChat = "sendChat.php";
-inline constexpr const char *kChatScripts[] = {kGetChatExt, kGetUserList, kSendChat, nullptr};
+inline constexpr char GetChatExt[] = "getChatExt.php";
+inline constexpr char GetUserList[] = "getUserList.php";
+inline constexpr char SendChat[] = "sendChat.php";
+inline constexpr std::array kChatScripts{GetChatExt, GetUserList, SendChat};
 
-// Actions of kPlayerTeams ("a").
+// Actions of PlayerTeams ("a").
 namespace team {
-inline constexpr const char *kGetTeam = "getTeam";
-inline constexpr const char *kSendTeamMessage = "sendTeamMessage";
-inline constexpr const char *kLeaveTeam = "leaveTeam";
-inline constexpr const char *kDisbandTeam = "disbandTeam";
-inline constexpr const char *kAcceptInvite = "acceptInvite";
-inline constexpr const char *kDeclineInvite = "declineInvite";
-inline constexpr const char *kKickTeamPlayer = "kickTeamPlayer";
-inline constexpr const char *kGetInvites = "getInvites";
-inline constexpr const char *kCreateTeam = "createTeam";
-inline constexpr const char *kInvitePlayer = "invitePlayer";
+inline constexpr char GetTeam[] = "getTeam";
+inline constexpr char SendTeamMessage[] = "sendTeamMessage";
+inline constexpr char LeaveTeam[] = "leaveTeam";
+inline constexpr char DisbandTeam[] = "disbandTeam";
+inline constexpr char AcceptInvite[] = "acceptInvite";
+inline constexpr char DeclineInvite[] = "declineInvite";
+inline constexpr char KickTeamPlayer[] = "kickTeamPlayer";
+inline constexpr char GetInvites[] = "getInvites";
+inline constexpr char CreateTeam[] = "createTeam";
+inline constexpr char InvitePlayer[] = "invitePlayer";
 } // namespace team
 
 // Every script of this area the client can send under the application base (the route test walks it).
-inline constexpr const char *kClientScripts[] = {
-    kGetHofFriends, kGetFriendRequests, kAcceptFriendRequest, kRejectFriendRequest, kSearchFriends, kGetFbFriends,
-    kGetUser, kFriendUser, kUnfriendUser, kGetPastHorses, kGetPastHorsesEvo, kPlayerTeams, kSearchHaystack,
-    kGetStats, kGetExtStats, kGetHofScores, kGetAch,
-    nullptr, // end marker
+inline constexpr std::array kClientScripts{
+    GetHofFriends, GetFriendRequests, AcceptFriendRequest, RejectFriendRequest, SearchFriends, GetFbFriends,
+    GetUser, FriendUser, UnfriendUser, GetPastHorses, GetPastHorsesEvo, PlayerTeams, SearchHaystack,
+    GetStats, GetExtStats, GetHofScores, GetAch,
 };
 
 } // namespace qm::proto::social

@@ -143,7 +143,7 @@ void announceAchievements(ServerContext &ctx, qint64 playerId, Reply &out)
 
 void registerAchievementScripts(Router &router)
 {
-    router.add(QString::fromLatin1(qm::proto::social::kGetAch), getAch);
+    router.add(QString::fromLatin1(qm::proto::social::GetAch), getAch);
 }
 
 } // namespace social

@@ -62,7 +62,7 @@ int adCheckNumber(qint64 nextAdReward)
 
 void registerAdRewardScripts(Router &router)
 {
-    router.add(QString::fromLatin1(proto::kAdReward), adReward);
+    router.add(QString::fromLatin1(proto::AdReward), adReward);
 }
 
 } // namespace qms::social

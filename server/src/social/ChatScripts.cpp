@@ -205,9 +205,9 @@ void postLine(ServerContext &ctx, qint64 room, qint64 playerId, const QString &n
 
 void registerChatScripts(Router &router)
 {
-    router.add(QString::fromLatin1(proto::kGetChatExt), getChat);
-    router.add(QString::fromLatin1(proto::kGetUserList), getUserList);
-    router.add(QString::fromLatin1(proto::kSendChat), sendChat);
+    router.add(QString::fromLatin1(proto::GetChatExt), getChat);
+    router.add(QString::fromLatin1(proto::GetUserList), getUserList);
+    router.add(QString::fromLatin1(proto::SendChat), sendChat);
 }
 
 } // namespace qms::social

@@ -241,17 +241,17 @@ void getPastHorsesEvo(Request &req, Reply &out) { pastHorses(req, out, true); }
 
 void registerFriendScripts(Router &router)
 {
-    router.add(QString::fromLatin1(proto::kGetHofFriends), hofFriends);
-    router.add(QString::fromLatin1(proto::kGetFbFriends), fbFriends);
-    router.add(QString::fromLatin1(proto::kGetFriendRequests), friendRequests);
-    router.add(QString::fromLatin1(proto::kAcceptFriendRequest), acceptRequest);
-    router.add(QString::fromLatin1(proto::kRejectFriendRequest), rejectRequest);
-    router.add(QString::fromLatin1(proto::kSearchFriends), searchFriends);
-    router.add(QString::fromLatin1(proto::kFriendUser), friendUser);
-    router.add(QString::fromLatin1(proto::kUnfriendUser), unfriendUser);
-    router.add(QString::fromLatin1(proto::kGetUser), getUser);
-    router.add(QString::fromLatin1(proto::kGetPastHorses), getPastHorses);
-    router.add(QString::fromLatin1(proto::kGetPastHorsesEvo), getPastHorsesEvo);
+    router.add(QString::fromLatin1(proto::GetHofFriends), hofFriends);
+    router.add(QString::fromLatin1(proto::GetFbFriends), fbFriends);
+    router.add(QString::fromLatin1(proto::GetFriendRequests), friendRequests);
+    router.add(QString::fromLatin1(proto::AcceptFriendRequest), acceptRequest);
+    router.add(QString::fromLatin1(proto::RejectFriendRequest), rejectRequest);
+    router.add(QString::fromLatin1(proto::SearchFriends), searchFriends);
+    router.add(QString::fromLatin1(proto::FriendUser), friendUser);
+    router.add(QString::fromLatin1(proto::UnfriendUser), unfriendUser);
+    router.add(QString::fromLatin1(proto::GetUser), getUser);
+    router.add(QString::fromLatin1(proto::GetPastHorses), getPastHorses);
+    router.add(QString::fromLatin1(proto::GetPastHorsesEvo), getPastHorsesEvo);
 }
 
 } // namespace qms::social

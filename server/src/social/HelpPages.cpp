@@ -25,7 +25,7 @@ struct Page
 
 // Our own short pages.
 const Page kPages[] = {
-    {site::kWikiHome, "Quellmare help",
+    {site::WikiHome, "Quellmare help",
      "<p>Welcome to Quellmare, a game of racing horses you raise yourself.</p><ul>"
      "<li><a href=\"/wiki/Training\">Training</a></li><li><a href=\"/wiki/Airport\">The airport</a></li>"
      "<li><a href=\"/wiki/Science_Lab\">The science lab</a></li><li><a href=\"/wiki/Stud_Farm\">The stud farm</a></li>"
@@ -33,46 +33,46 @@ const Page kPages[] = {
      "<li><a href=\"/wiki/Friends\">Friends and teams</a></li>"
      "<li><a href=\"/wiki/Poor_Performance\">When a horse runs poorly</a></li>"
      "<li><a href=\"/wiki/Passport\">Linking accounts</a></li></ul>"},
-    {site::kWikiTraining, "Training",
+    {site::WikiTraining, "Training",
      "<p>Every horse has two ratings: strength, which wins short sprints, and endurance, which carries it "
      "through long races. Choose a trainer in the stables to raise one of them.</p><p>After a session the horse "
      "rests for a while; a treat makes the next sessions count double. Feed and brush your horses too: a happy, "
      "healthy horse runs closer to its ratings.</p>"},
-    {site::kWikiAirport, "The airport",
+    {site::WikiAirport, "The airport",
      "<p>Each country runs races for horses of one class, from maidens to champions. Fly to a country whose "
      "class fits your horses: the airport lists the countries by tab and shows who is there.</p><p>Your chat "
      "room is the country you are in.</p>"},
-    {site::kWikiScienceLab, "The science lab",
+    {site::WikiScienceLab, "The science lab",
      "<p>The lab studies the pedigree of your horses. Its certificates record a horse's line, and its "
      "treatments can lift a horse that has stopped improving. Every treatment has its price in Zelcoins.</p>"},
-    {site::kWikiStudFarm, "The stud farm",
+    {site::WikiStudFarm, "The stud farm",
      "<p>Put a stallion out to stud and other players may breed their mares to him for the fee you set. A "
      "public stud shows him to every player; the foals carry both parents' lines.</p>"},
-    {site::kWikiTown, "The town",
+    {site::WikiTown, "The town",
      "<p>The town is where you shop: the saddlery and the farrier sell saddles and horseshoes, the blacksmith "
      "repairs them, the market trades horses between players and the city hall keeps the records.</p>"},
-    {site::kWikiBetting, "Betting",
+    {site::WikiBetting, "Betting",
      "<p>Before a race starts you may bet on any runner: win pays when it finishes first, place when it "
      "finishes in the first two, show in the first three. The odds follow the money wagered; winnings are paid "
      "when the results are final.</p>"},
-    {site::kWikiPassport, "Linking accounts",
+    {site::WikiPassport, "Linking accounts",
      "<p>Your game account is your user name and password. Sign in with them on any device to play the same "
      "stables; set an e-mail address in the profile management page to be able to recover the password.</p>"},
-    {site::kWikiPoorPerformance, "When a horse runs poorly",
+    {site::WikiPoorPerformance, "When a horse runs poorly",
      "<p>A horse runs below its ratings when it is hungry, unhappy or unwell, when the track condition is one "
      "it dislikes, or when the race is the wrong length for its strength and endurance.</p><p>Check its form and "
      "conditions in the horse panel, feed and brush it, and enter it where the going suits it.</p>"},
-    {site::kWikiFriends, "Friends and teams",
+    {site::WikiFriends, "Friends and teams",
      "<p>Befriend players from their profile. Friends may visit your stables and brush your horses, which "
      "earns them cash and Dizaza Zov. Racing teams rank by their members' wins each week.</p>"},
-    {site::kStudio, "The Quellmare studio",
+    {site::Studio, "The Quellmare studio",
      "<p>Quellmare is made by a small studio that loves horses and racing. Thank you for playing.</p>"},
-    {site::kBillboardFeeds, "Meadowmill Feeds",
+    {site::BillboardFeeds, "Meadowmill Feeds",
      "<p>Meadowmill Feeds: oats and hay from our own meadows, for horses that race on good food. (A billboard "
      "of the game world.)</p>"},
-    {site::kBillboardSaddlery, "Hoof and Horn Saddlery",
+    {site::BillboardSaddlery, "Hoof and Horn Saddlery",
      "<p>Hoof and Horn Saddlery: saddles and horseshoes made by hand. (A billboard of the game world.)</p>"},
-    {site::kBillboardFriends, "Race with friends",
+    {site::BillboardFriends, "Race with friends",
      "<p>Quellmare is better with friends: invite them, visit their stables and start a racing team together. "
      "See <a href=\"/wiki/Friends\">friends and teams</a>.</p>"},
 };

@@ -147,9 +147,9 @@ void getExtStats(Request &req, Reply &out)
 
 void registerRankingScripts(Router &router)
 {
-    router.add(QString::fromLatin1(proto::kGetStats), getStats);
-    router.add(QString::fromLatin1(proto::kGetHofScores), getHofScores);
-    router.add(QString::fromLatin1(proto::kGetExtStats), getExtStats);
+    router.add(QString::fromLatin1(proto::GetStats), getStats);
+    router.add(QString::fromLatin1(proto::GetHofScores), getHofScores);
+    router.add(QString::fromLatin1(proto::GetExtStats), getExtStats);
 }
 
 } // namespace qms::social

@@ -127,8 +127,8 @@ namespace social {
 
 bool isChatScript(const QString &script)
 {
-    for (const char *const *s = qm::proto::social::kChatScripts; *s; ++s)
-        if (script == QLatin1String(*s))
+    for (const char *s : qm::proto::social::kChatScripts)
+        if (script == QLatin1String(s))
             return true;
     return false;
 }

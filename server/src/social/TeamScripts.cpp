@@ -324,10 +324,10 @@ void playerTeams(Request &req, Reply &out)
 {
     using Action = void (*)(Request &, Reply &);
     static const std::pair<const char *, Action> kActions[] = {
-        {act::kGetTeam, getTeam},           {act::kSendTeamMessage, sendMessage}, {act::kLeaveTeam, leaveTeam},
-        {act::kDisbandTeam, disbandTeam},   {act::kAcceptInvite, acceptInvite},   {act::kDeclineInvite, declineInvite},
-        {act::kKickTeamPlayer, kickPlayer}, {act::kGetInvites, getInvites},       {act::kCreateTeam, createTeam},
-        {act::kInvitePlayer, invitePlayer},
+        {act::GetTeam, getTeam},           {act::SendTeamMessage, sendMessage}, {act::LeaveTeam, leaveTeam},
+        {act::DisbandTeam, disbandTeam},   {act::AcceptInvite, acceptInvite},   {act::DeclineInvite, declineInvite},
+        {act::KickTeamPlayer, kickPlayer}, {act::GetInvites, getInvites},       {act::CreateTeam, createTeam},
+        {act::InvitePlayer, invitePlayer},
     };
     const QString a = req.param(QStringLiteral("a"));
     for (const auto &[name, fn] : kActions)
@@ -459,8 +459,8 @@ void rollTeamWeek(ServerContext &ctx)
 
 void registerTeamScripts(Router &router)
 {
-    router.add(QString::fromLatin1(proto::kPlayerTeams), playerTeams);
-    router.add(QString::fromLatin1(proto::kSearchHaystack), searchHaystack);
+    router.add(QString::fromLatin1(proto::PlayerTeams), playerTeams);
+    router.add(QString::fromLatin1(proto::SearchHaystack), searchHaystack);
 }
 
 } // namespace qms::social
