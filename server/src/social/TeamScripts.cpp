@@ -373,13 +373,13 @@ void searchHaystack(Request &req, Reply &out)
     const int item = saddle ? kSaddles[ctx.rng.range(0, int(std::size(kSaddles)) - 1)]
                             : kShoes[ctx.rng.range(0, int(std::size(kShoes)) - 1)];
     const int level = drawLevel(ctx.rng);
-    qint64 spec[3] = {0, 0, 0};
+    qint64 special[3] = {0, 0, 0};
     if (saddle)
-        for (qint64 &c : spec)
+        for (qint64 &c : special)
             c = ctx.rng.range(0, 0xffffff);
     ctx.db.exec("INSERT INTO items(owner_id, horse_id, item_id, slot, level, cond, special1, special2, special3, "
                 "quantity) VALUES(?,0,?,?,?,100,?,?,?,1)",
-                req.playerId, item, *slot, level, spec[0], spec[1], spec[2]);
+                req.playerId, item, *slot, level, special[0], special[1], special[2]);
     const qint64 itemRow = ctx.db.value(0, "SELECT last_insert_rowid()");
     ctx.db.exec("INSERT INTO haystack_items(item_id, player_id, found) VALUES(?,?,?)", itemRow, req.playerId,
                 ctx.clock.now());
@@ -389,9 +389,9 @@ void searchHaystack(Request &req, Reply &out)
     out.set("itm0hid", 0);
     out.set("itm0level", level);
     out.set("itm0cond", 100);
-    out.set("itm0spec1", spec[0]);
-    out.set("itm0spec2", spec[1]);
-    out.set("itm0spec3", spec[2]);
+    out.set("itm0spec1", special[0]);
+    out.set("itm0spec2", special[1]);
+    out.set("itm0spec3", special[2]);
     out.set("itm0qty", 1);
     out.set("itm0hs", "1");
     out.set("hay", goldenHay(ctx.db, req.playerId));
