@@ -450,13 +450,10 @@ void RaceResults::ResetForTests()
     mode = 0;
 }
 
-QVariantList RaceResults::rowsValue() const
+RaceResults::RaceResults()
 {
-    QVariantList out;
-    out.reserve(m_rows.size());
-    for (QObject *o : m_rows)
-        out << QVariant::fromValue(o);
-    return out;
+    // The view's model follows the rows: a rebuilt list resets it.
+    connect(this, &RaceResults::rowsChanged, this, [this] { m_rowModel.SetRows(m_rows); });
 }
 
 } // namespace qm
