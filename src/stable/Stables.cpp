@@ -66,8 +66,10 @@ void Stables::Register(Navigator *nav)
     nav->registerPanel(QStringLiteral("RunnerDetail"), d, [d](const NavArgs &a) {
         if (a.horse)
             d->Init(a.horse);
-        else
+        else if (a.id > 0)
             d->GetHorse(a.id);
+        else
+            qCDebug(lcStable) << "horse panel opened without a horse; ignored";
     });
     // The shared horse picker; opened by name it fetches the horses for a race entry.
     HorseList *picker = HorseList::instance();
