@@ -159,6 +159,18 @@ qint64 afterRace(ServerContext &ctx, qint64 horseId, qint64 ownerId, int place, 
     return extra;
 }
 
+int trainingBonus(ServerContext &ctx, qint64 horseId, int age)
+{
+    int bonus = 0;
+    Query q = ctx.db.query("SELECT item_id FROM items WHERE horse_id=? AND slot IN (1,2) AND cond>0", horseId);
+    while (q.next()) {
+        const int id = q.i32(0);
+        if (id == 103 || (id >= 401 && id <= 407) || (id == 414 && age >= 20))
+            bonus = 1; // one training item is enough; they do not add up
+    }
+    return bonus;
+}
+
 } // namespace items
 
 bool setPlayerVip(Db &db, const QString &username, bool vip)

@@ -54,9 +54,10 @@ bool spendGoldenHay(ServerContext &ctx, qint64 playerId, qint64 amount);
 // pay the owner. Returns the extra prize money paid. Called by the race module in its transaction.
 qint64 afterRace(ServerContext &ctx, qint64 horseId, qint64 ownerId, int place, qint64 prize, bool cupWin);
 
-} // namespace items
+// Extra rating points a training session gains from the training saddle or shoe a horse wears
+// (items 103, 401-407; 414 for horses of 20 days or more). Broken items give nothing.
+int trainingBonus(ServerContext &ctx, qint64 horseId, int age);
 
-// Grants (or takes back) VIP membership by user name; false when there is no such player.
-bool setPlayerVip(Db &db, const QString &username, bool vip);
+} // namespace items
 
 } // namespace qms
