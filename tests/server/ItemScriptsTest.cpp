@@ -90,8 +90,10 @@ TEST_F(Items, EquipRulesOnTheServer)
     EXPECT_FALSE(call("unequip-item.php?s=3&h=" + n(horse)).has("success"));
     EXPECT_EQ(wornBy(saddle2), horse);
 
-    // A new day brings the equips back.
+    // A new day brings the equips back; the stables show them before the first equip.
+    EXPECT_EQ(call("get-stable-horses.php").str("equips"), "0");
     server.advance(86400LL * 1000);
+    EXPECT_EQ(call("get-stable-horses.php").str("equips"), "3");
     EXPECT_EQ(call("equip-item.php?i=" + n(shoe) + "&h=" + n(horse)).str("equips"), "2");
 }
 

@@ -106,7 +106,9 @@ std::optional<Horse> ownHorse(Request &req, Reply &out)
     return std::nullopt;
 }
 
-// Equips left today; the allowance is restored on the first use of a new day.
+} // namespace
+
+// The allowance is restored on the first look of a new day.
 qint64 equipsLeft(ServerContext &ctx, qint64 playerId)
 {
     Db &db = ctx.db;
@@ -119,6 +121,8 @@ qint64 equipsLeft(ServerContext &ctx, qint64 playerId)
     }
     return db.value(0, "SELECT equips FROM players WHERE id=?", playerId);
 }
+
+namespace {
 
 bool spendCash(Db &db, qint64 playerId, qint64 amount)
 {

@@ -54,6 +54,9 @@ bool spendGoldenHay(ServerContext &ctx, qint64 playerId, qint64 amount);
 // pay the owner. Returns the extra prize money paid. Called by the race module in its transaction.
 qint64 afterRace(ServerContext &ctx, qint64 horseId, qint64 ownerId, int place, qint64 prize, bool cupWin);
 
+// Item equips the player has left today (the daily allowance is restored on a new day).
+qint64 equipsLeft(ServerContext &ctx, qint64 playerId);
+
 // Extra rating points a training session gains from the training saddle or shoe a horse wears
 // (items 103, 401-407; 414 for horses of 20 days or more). Broken items give nothing.
 int trainingBonus(ServerContext &ctx, qint64 horseId, int age);

@@ -48,15 +48,10 @@ QString describe(int id)
     }
 }
 
-// The world's own shop seed, drawn once, so two worlds keep different shelves.
+// The world's own shop seed, so two worlds keep different shelves.
 quint32 shopSalt(ServerContext &ctx)
 {
-    const QString salt = ctx.db.text("SELECT value FROM world_meta WHERE key='shop_salt'");
-    if (!salt.isEmpty())
-        return quint32(salt.toUInt());
-    const quint32 s = ctx.rng.next();
-    ctx.db.exec("INSERT OR REPLACE INTO world_meta(key, value) VALUES('shop_salt', ?)", QString::number(s));
-    return s;
+    return quint32(ctx.db.text("SELECT value FROM world_meta WHERE key='shop_salt'").toUInt());
 }
 
 int levelDraw(std::mt19937 &g)
@@ -196,8 +191,13 @@ std::vector<StockEntry> shopStock(ServerContext &ctx, qint64 day)
     return stock;
 }
 
-void registerShopScripts(Router &router, ServerContext &)
+void registerShopScripts(Router &router, ServerContext &ctx)
 {
+    // Drawn from a copy of the freshly seeded world source: the same seed gives the same shelves,
+    // and the world's own draws are not moved on.
+    Rng copy = ctx.rng;
+    ctx.db.exec("INSERT OR IGNORE INTO world_meta(key, value) VALUES('shop_salt', ?)",
+                QString::number(copy.next() ^ 0x5A17u));
     router.add(QString::fromLatin1(proto::kGetShopItems), getShopItems);
     router.add(QString::fromLatin1(proto::kBuyShopPermaItem), buyShopItem);
 }
