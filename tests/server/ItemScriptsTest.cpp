@@ -217,7 +217,7 @@ TEST_F(Items, DestroyingAHaystackItemGivesItsHay)
     EXPECT_EQ(a.str("success"), "1");
     EXPECT_FALSE(a.has("hay"));
     EXPECT_EQ(dbValue("SELECT COUNT(*) FROM items WHERE owner_id=?", me), 0);
-    EXPECT_EQ(dbValue("SELECT golden_hay FROM item_players WHERE player_id=?", me), 100);
+    EXPECT_EQ(dbValue("SELECT golden_hay FROM social_players WHERE player_id=?", me), 100);
     EXPECT_TRUE(call("destroy-item.php?i=" + n(plain)).has("message")); // gone
 
     // A worn item or another player's stays.
@@ -226,17 +226,24 @@ TEST_F(Items, DestroyingAHaystackItemGivesItsHay)
     EXPECT_FALSE(call("destroy-item.php?confirm=1&i=" + n(worn)).has("success"));
     EXPECT_FALSE(call("destroy-item.php?confirm=1&i=" + n(worn), rival()).has("success"));
     EXPECT_EQ(wornBy(worn), horse);
-    EXPECT_EQ(dbValue("SELECT golden_hay FROM item_players WHERE player_id=?", me), 100);
-}
+    EXPECT_EQ(dbValue("SELECT golden_hay FROM social_players WHERE player_id=?", me), 100);
 
-TEST_F(Items, HayIsSpentOnlyWhenThereIsEnough)
-{
-    server.runOnServer([&](qms::GameServer &g) {
-        qms::items::addGoldenHay(g.context(), me, 120);
-        EXPECT_FALSE(qms::items::spendGoldenHay(g.context(), me, 121));
-        EXPECT_TRUE(qms::items::spendGoldenHay(g.context(), me, 100));
-        EXPECT_EQ(qms::items::goldenHay(g.context(), me), 20);
-    });
+    // A find of the team panel's haystack search is a haystack item here too, and its hay goes
+    // back into the same count.
+    a = call("search-haystack.php?slot=2");
+    ASSERT_EQ(a.str("success"), "1");
+    EXPECT_EQ(a.str("hay"), "0");
+    const QString found = a.str("itm0eid");
+    const int level = a.str("itm0level").toInt();
+    const Answer stored = call("get-user-items.php");
+    bool marked = false;
+    for (int i = 0; stored.has("itm" + std::to_string(i) + "id"); ++i)
+        marked |= stored.str("itm" + std::to_string(i) + "eid") == found && stored.has("itm" + std::to_string(i) + "hs");
+    EXPECT_TRUE(marked);
+    a = call("destroy-item.php?confirm=1&i=" + found);
+    EXPECT_EQ(a.str("success"), "1");
+    EXPECT_EQ(a.str("hay").toLongLong(), qms::items::hayValue(level));
+    EXPECT_EQ(dbValue("SELECT COUNT(*) FROM haystack_items WHERE item_id=?", found.toLongLong()), 0);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "ServerContext.h"
 #include "items/ItemsModule.h"
 #include "protocol/ItemsScripts.h"
+#include "social/SocialCommon.h"
 
 namespace qms::items {
 
@@ -22,7 +23,8 @@ constexpr int kVipEquipsPerDay = 10;
 constexpr qint64 kRepairPerPoint[7] = {0, 40, 80, 160, 320, 640, 1000}; // by level
 
 const char *const kItemColumns =
-    "id, item_id, horse_id, slot, level, cond, special1, special2, special3, quantity, haystack";
+    "id, item_id, horse_id, slot, level, cond, special1, special2, special3, quantity, "
+    "EXISTS(SELECT 1 FROM haystack_items x WHERE x.item_id=items.id)";
 
 void writeRow(qm::Json &out, const std::string &p, const Query &q)
 {
@@ -65,7 +67,8 @@ std::optional<Item> ownItem(Request &req, Reply &out, const char *param)
 {
     const auto id = req.id(QString::fromLatin1(param));
     if (id) {
-        Query q = req.ctx.db.query("SELECT id, horse_id, item_id, slot, level, cond, quantity, haystack FROM items "
+        Query q = req.ctx.db.query("SELECT id, horse_id, item_id, slot, level, cond, quantity, "
+                                   "EXISTS(SELECT 1 FROM haystack_items x WHERE x.item_id=items.id) FROM items "
                                    "WHERE id=? AND owner_id=? AND quantity>0",
                                    *id, req.playerId);
         if (q.next()) {
@@ -337,10 +340,11 @@ void destroyItem(Request &req, Reply &out)
         return;
     }
     ctx.db.exec("DELETE FROM items WHERE id=?", item->id);
+    ctx.db.exec("DELETE FROM haystack_items WHERE item_id=?", item->id);
     // A haystack item always turns into its hay, so none is lost to a missing confirmation.
     if (item->haystack && isEquipment(item->kind)) {
-        addGoldenHay(ctx, req.playerId, hayValue(item->level));
-        out.set("hay", goldenHay(ctx, req.playerId));
+        social::addGoldenHay(ctx.db, req.playerId, hayValue(item->level));
+        out.set("hay", social::goldenHay(ctx.db, req.playerId));
     }
     out.success();
 }

@@ -1,5 +1,5 @@
-// The items module: its tables, the catalogue the server knows, delivery into storage, golden hay
-// and what a race does to the items a horse wears.
+// The items module: its tables, the catalogue the server knows, delivery into storage and what a
+// race does to the items a horse wears.
 #include "items/ItemsModule.h"
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 #include "Db.h"
 #include "Modules.h"
 #include "Router.h"
+#include "ServerClock.h"
 #include "ServerContext.h"
 #include "items/ItemScripts.h"
 
@@ -17,14 +18,12 @@ namespace {
 // Append new steps at the end; never edit a step that has shipped.
 const std::vector<const char *> kItemSteps = {
     R"sql(
-ALTER TABLE items ADD COLUMN haystack INTEGER NOT NULL DEFAULT 0;
 UPDATE items SET slot=CASE
     WHEN item_id BETWEEN 401 AND 418 THEN 1 WHEN item_id BETWEEN 101 AND 116 THEN 2
     WHEN item_id BETWEEN 151 AND 187 THEN 3 WHEN item_id BETWEEN 200 AND 202 THEN 4
     WHEN item_id IN (300, 301) THEN 5 WHEN item_id=303 THEN 10 ELSE slot END;
 CREATE TABLE item_players(
     player_id INTEGER PRIMARY KEY,
-    golden_hay INTEGER NOT NULL DEFAULT 0 CHECK (golden_hay >= 0),
     equips_day INTEGER NOT NULL DEFAULT 0,
     free_day INTEGER NOT NULL DEFAULT 0
 );
@@ -89,46 +88,30 @@ qint64 deliver(ServerContext &ctx, qint64 playerId, const Delivery &what)
         return 0;
     if (!isEquipment(kind)) {
         const int qty = std::max(1, what.quantity);
-        const qint64 stack = db.value(0, "SELECT id FROM items WHERE owner_id=? AND item_id=? AND horse_id=0 AND haystack=? "
-                                         "ORDER BY id LIMIT 1",
-                                      playerId, what.catalogueId, what.haystack ? 1 : 0);
+        const qint64 stack =
+            db.value(0, "SELECT id FROM items WHERE owner_id=? AND item_id=? AND horse_id=0 ORDER BY id LIMIT 1", playerId,
+                     what.catalogueId);
         if (stack > 0)
             return db.exec("UPDATE items SET quantity=quantity+? WHERE id=?", qty, stack) == 1 ? stack : 0;
-        if (db.exec("INSERT INTO items(owner_id, item_id, slot, level, cond, quantity, haystack) VALUES(?,?,?,1,100,?,?)",
-                    playerId, what.catalogueId, kind, qty, what.haystack ? 1 : 0)
+        if (db.exec("INSERT INTO items(owner_id, item_id, slot, level, cond, quantity) VALUES(?,?,?,1,100,?)", playerId,
+                    what.catalogueId, kind, qty)
             != 1)
             return 0;
         return db.lastInsertId();
     }
     const int level = std::clamp(what.level, 1, 6);
-    if (db.exec("INSERT INTO items(owner_id, item_id, slot, level, cond, special1, special2, special3, quantity, haystack) "
-                "VALUES(?,?,?,?,100,?,?,?,1,?)",
+    if (db.exec("INSERT INTO items(owner_id, item_id, slot, level, cond, special1, special2, special3, quantity) "
+                "VALUES(?,?,?,?,100,?,?,?,1)",
                 playerId, what.catalogueId, kind, level, what.colours[0] & 0xFFFFFF, what.colours[1] & 0xFFFFFF,
-                what.colours[2] & 0xFFFFFF, what.haystack ? 1 : 0)
+                what.colours[2] & 0xFFFFFF)
         != 1)
         return 0;
-    return db.lastInsertId();
-}
-
-qint64 goldenHay(ServerContext &ctx, qint64 playerId)
-{
-    return ctx.db.value(0, "SELECT golden_hay FROM item_players WHERE player_id=?", playerId);
-}
-
-void addGoldenHay(ServerContext &ctx, qint64 playerId, qint64 amount)
-{
-    if (amount <= 0)
-        return;
-    ensurePlayer(ctx.db, playerId);
-    ctx.db.exec("UPDATE item_players SET golden_hay=MIN(golden_hay+?, 1000000000) WHERE player_id=?", amount, playerId);
-}
-
-bool spendGoldenHay(ServerContext &ctx, qint64 playerId, qint64 amount)
-{
-    return amount <= 0
-           || ctx.db.exec("UPDATE item_players SET golden_hay=golden_hay-? WHERE player_id=? AND golden_hay>=?", amount,
-                          playerId, amount)
-                  == 1;
+    const qint64 id = db.lastInsertId();
+    // Haystack finds are marked where the social module's haystack marks its own.
+    if (what.haystack)
+        db.exec("INSERT OR REPLACE INTO haystack_items(item_id, player_id, found) VALUES(?,?,?)", id, playerId,
+                ctx.clock.now());
+    return id;
 }
 
 qint64 afterRace(ServerContext &ctx, qint64 horseId, qint64 ownerId, int place, qint64 prize, bool cupWin)

@@ -34,7 +34,7 @@ struct Delivery
     int catalogueId = 0;
     int level = 1;        // 1..6, saddles and shoes
     int quantity = 1;     // stacks only; equipment always arrives one by one
-    bool haystack = false; // found in a golden haystack
+    bool haystack = false; // a golden-haystack find (saddles and shoes)
     std::array<qint64, 3> colours{}; // saddles: main, number, second colour (0xRRGGBB)
 };
 // Puts an item into the player's storage: a stack of the same id grows, equipment arrives new
@@ -43,12 +43,6 @@ struct Delivery
 qint64 deliver(ServerContext &ctx, qint64 playerId, const Delivery &what);
 // Writes one stored item under a prefix ("itm0") with the keys the client's item record reads.
 void writeItem(ServerContext &ctx, qm::Json &out, const std::string &prefix, qint64 rowId);
-
-// The player's golden hay.
-qint64 goldenHay(ServerContext &ctx, qint64 playerId);
-void addGoldenHay(ServerContext &ctx, qint64 playerId, qint64 amount);
-// Takes `amount` when the player has it; false (and nothing taken) otherwise.
-bool spendGoldenHay(ServerContext &ctx, qint64 playerId, qint64 amount);
 
 // After a horse has run a race: its saddle and shoes wear, and the items that pay on a result
 // pay the owner. Returns the extra prize money paid. Called by the race module in its transaction.
