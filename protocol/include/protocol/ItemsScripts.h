@@ -1,30 +1,30 @@
 #pragma once
 
+#include <array>
+
 // Scripts of the items area: the name the client sends is the name the server routes.
 namespace qm::proto::items {
 
 // Storage and equipment.
-inline constexpr const char *kGetAllUserItems = "get-all-user-items.php";
-inline constexpr const char *kGetUserItems = "get-user-items.php";
-inline constexpr const char *kEquipItem = "equip-item.php";
-inline constexpr const char *kEquipTreat = "equip-treat.php";
-inline constexpr const char *kUnequipItem = "unequip-item.php";
+inline constexpr char GetAllUserItems[] = "get-all-user-items.php";
+inline constexpr char GetUserItems[] = "get-user-items.php";
+inline constexpr char EquipItem[] = "equip-item.php";
+inline constexpr char EquipTreat[] = "equip-treat.php";
+inline constexpr char UnequipItem[] = "unequip-item.php";
 // The blacksmith.
-inline constexpr const char *kRepairItem = "repair-item.php";
-inline constexpr const char *kRepairItems = "repair-items.php";
-inline constexpr const char *kDestroyItem = "destroy-item.php";
+inline constexpr char RepairItem[] = "repair-item.php";
+inline constexpr char RepairItems[] = "repair-items.php";
+inline constexpr char DestroyItem[] = "destroy-item.php";
 // The shop.
-inline constexpr const char *kGetShopItems = "get-shop-items.php";
-inline constexpr const char *kBuyShopPermaItem = "buy-shop-perma-item.php";
-// The science lab and its frozen-horse search.
-inline constexpr const char *kBuyScienceItem = "buy-science-item.php";
-inline constexpr const char *kGetFrozenHorsesNew = "get-frozen-horses-new.php";
+inline constexpr char GetShopItems[] = "get-shop-items.php";
+inline constexpr char BuyShopPermaItem[] = "buy-shop-perma-item.php";
+// The science lab, and its frozen horses (the horse picker's search).
+inline constexpr char BuyScienceItem[] = "buy-science-item.php";
+inline constexpr char GetFrozenHorses[] = "get-frozen-horses-new.php";
 
 // Every script of this area the client can send (the route test walks it).
-inline constexpr const char *kClientScripts[] = {
-    kGetAllUserItems, kGetUserItems,  kEquipItem,    kEquipTreat,        kUnequipItem,    kRepairItem, kRepairItems,
-    kDestroyItem,     kGetShopItems,  kBuyShopPermaItem, kBuyScienceItem, kGetFrozenHorsesNew,
-    nullptr, // end marker
-};
+inline constexpr std::array kClientScripts{GetAllUserItems, GetUserItems,     EquipItem,      EquipTreat,
+                                           UnequipItem,     RepairItem,       RepairItems,    DestroyItem,
+                                           GetShopItems,    BuyShopPermaItem, BuyScienceItem, GetFrozenHorses};
 
 } // namespace qm::proto::items

@@ -384,14 +384,14 @@ QuoteCheck takeQuote(Db &db, qint64 playerId, int kind, qint64 ref, int sub, std
 
 void registerItemScripts(Router &router, ServerContext &)
 {
-    router.add(QString::fromLatin1(proto::kGetAllUserItems), allUserItems);
-    router.add(QString::fromLatin1(proto::kGetUserItems), userItems);
-    router.add(QString::fromLatin1(proto::kEquipItem), equipItem);
-    router.add(QString::fromLatin1(proto::kUnequipItem), unequipItem);
-    router.add(QString::fromLatin1(proto::kEquipTreat), equipTreat);
-    router.add(QString::fromLatin1(proto::kRepairItem), repairItem);
-    router.add(QString::fromLatin1(proto::kRepairItems), repairItems);
-    router.add(QString::fromLatin1(proto::kDestroyItem), destroyItem);
+    router.add(proto::GetAllUserItems, allUserItems);
+    router.add(proto::GetUserItems, userItems);
+    router.add(proto::EquipItem, equipItem);
+    router.add(proto::UnequipItem, unequipItem);
+    router.add(proto::EquipTreat, equipTreat);
+    router.add(proto::RepairItem, repairItem);
+    router.add(proto::RepairItems, repairItems);
+    router.add(proto::DestroyItem, destroyItem);
 }
 
 } // namespace qms::items

@@ -291,8 +291,8 @@ Price treatmentPrice(int treatment, int breeding)
 
 void registerScienceScripts(Router &router, ServerContext &)
 {
-    router.add(QString::fromLatin1(proto::kBuyScienceItem), buyScienceItem);
-    router.add(QString::fromLatin1(proto::kGetFrozenHorsesNew), frozenHorses);
+    router.add(proto::BuyScienceItem, buyScienceItem);
+    router.add(proto::GetFrozenHorses, frozenHorses);
 }
 
 } // namespace qms::items

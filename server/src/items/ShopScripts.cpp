@@ -198,8 +198,8 @@ void registerShopScripts(Router &router, ServerContext &ctx)
     Rng copy = ctx.rng;
     ctx.db.exec("INSERT OR IGNORE INTO world_meta(key, value) VALUES('shop_salt', ?)",
                 QString::number(copy.next() ^ 0x5A17u));
-    router.add(QString::fromLatin1(proto::kGetShopItems), getShopItems);
-    router.add(QString::fromLatin1(proto::kBuyShopPermaItem), buyShopItem);
+    router.add(proto::GetShopItems, getShopItems);
+    router.add(proto::BuyShopPermaItem, buyShopItem);
 }
 
 } // namespace qms::items
