@@ -82,6 +82,42 @@ protected:
     }
 };
 
+// Two worlds from one seed, the same race and horse: the one wearing the gear gets the shorter odds.
+TEST_F(GearWear, GearCountsInTheOddsOfTheHorseWearingIt)
+{
+    auto winOdds = [&] {
+        const qint64 country = dbValue("SELECT country_id FROM players WHERE id=?", me);
+        call("get-races.php");
+        const qint64 race = dbValue("SELECT id FROM races WHERE cid=? AND status=1 ORDER BY start_ms LIMIT 1", country);
+        dbExec("UPDATE races SET spec1=1, spec2=0 WHERE id=?", race);
+        dbExec("UPDATE horses SET strength=45, endurance=45, breeding=20 WHERE id=?", horse); // a contender
+        EXPECT_TRUE(call(QStringLiteral("enter-horse.php?r=%1&h=%2").arg(race).arg(horse)).has("success"));
+        runUntil(race, 2);
+        return dbValue("SELECT CAST(win * 100 AS INTEGER) FROM race_entries WHERE race_id=? AND horse_id=?", race, horse);
+    };
+    const qint64 bare = winOdds();
+
+    server.stop();
+    QTemporaryDir second;
+    qms::EmbeddedServer::Options o;
+    o.dbPath = second.filePath(QStringLiteral("world.sqlite"));
+    o.seed = 1234;
+    o.timeScale = 20;
+    o.demoPassword = QString::fromUtf8(kDemoPassword);
+    o.passwordIterations = 1000;
+    o.fixedClock = true;
+    o.startMs = 1'800'000'000'000;
+    base = server.start(o);
+    ASSERT_FALSE(base.isEmpty());
+    token = signInDemo();
+    dbExec("UPDATE players SET cash=1000000, cash2=1000, hbucks=5 WHERE id=?", me);
+    const qint64 saddle = give(410, 5);
+    ASSERT_EQ(call("equip-item.php?i=" + n(saddle) + "&h=" + n(horse)).str("success"), "1");
+    const qint64 geared = winOdds();
+    EXPECT_GT(bare, 0);
+    EXPECT_LT(geared, bare);
+}
+
 TEST_F(GearWear, ARaceWearsTheGearAndAnItemAtZeroIsBroken)
 {
     const qint64 saddle = give(401), shoe = give(102);
