@@ -47,16 +47,13 @@ std::optional<Horse> loadOwnHorse(Request &req)
 }
 
 // Why the treatment cannot be given to this horse now, or nothing.
-QString refusalFor(ServerContext &ctx, int treatment, const Horse &h)
+QString refusalFor(ServerContext &ctx, qint64 playerId, int treatment, const Horse &h)
 {
     if (treatment == CryoUnfreeze) {
         if (h.alive != 4)
             return QStringLiteral("%1 is not frozen.").arg(h.name);
-        const qint64 used = ctx.db.value(0, "SELECT COUNT(*) FROM horses WHERE owner_id=(SELECT owner_id FROM horses WHERE id=?) "
-                                            "AND alive IN (1,3)",
-                                         h.id);
-        const qint64 size = ctx.db.value(0, "SELECT p.stable_size FROM players p JOIN horses h ON h.owner_id=p.id WHERE h.id=?",
-                                         h.id);
+        const qint64 used = ctx.db.value(0, "SELECT COUNT(*) FROM horses WHERE owner_id=? AND alive IN (1,3)", playerId);
+        const qint64 size = ctx.db.value(0, "SELECT stable_size FROM players WHERE id=?", playerId);
         if (used >= size)
             return QStringLiteral("You need a spare stable for %1.").arg(h.name);
         return {};
@@ -170,7 +167,7 @@ void buyScienceItem(Request &req, Reply &out)
         out.refuse(QStringLiteral("That horse is not yours."));
         return;
     }
-    if (const QString why = refusalFor(ctx, int(*treatment), *horse); !why.isEmpty()) {
+    if (const QString why = refusalFor(ctx, req.playerId, int(*treatment), *horse); !why.isEmpty()) {
         out.refuse(why);
         return;
     }
