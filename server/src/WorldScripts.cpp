@@ -10,6 +10,7 @@
 #include "ServerClock.h"
 #include "ServerContext.h"
 #include "World.h"
+#include "items/ItemsModule.h"
 
 namespace qms {
 
@@ -114,7 +115,7 @@ void stables(Request &req, Reply &out)
     out.set("stablename", p.str(0));
     if (own) {
         out.set("brushType", p.i64(1));
-        out.set("equips", p.i64(2));
+        out.set("equips", items::equipsLeft(ctx, owner));
     }
     out.set("stablesize", size);
     out.set("expansion", expansionCost(size));

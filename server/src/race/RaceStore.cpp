@@ -14,6 +14,7 @@
 #include "ServerClock.h"
 #include "ServerContext.h"
 #include "World.h"
+#include "items/ItemsModule.h"
 #include "race/Betting.h"
 #include "race/RaceEngine.h"
 #include "race/RacePlan.h"
@@ -211,7 +212,7 @@ bool loadRace(Db &db, qint64 id, RaceRow &r)
 
 RaceSetup setupOf(const RaceRow &r)
 {
-    return RaceSetup {r.id, r.length, r.condition, r.spec1, r.spec2};
+    return RaceSetup {r.id, r.length, r.condition, r.spec1, r.spec2, r.fieldSize};
 }
 
 // The field in barrier order, as the engine sees it now.
@@ -231,6 +232,13 @@ std::vector<Runner> loadField(Db &db, qint64 raceId, std::vector<qint64> *owners
         field.push_back(r);
         if (owners)
             owners->push_back(q.i64(1));
+    }
+    q = Query();
+    // Saddles and shoes count while they are not broken.
+    for (Runner &r : field) {
+        Query g = db.query("SELECT slot, item_id, level FROM items WHERE horse_id=? AND slot IN (1,2) AND cond>0", r.id);
+        while (g.next())
+            r.gear[size_t(g.i32(0) - 1)] = Gear {g.i32(1), g.i32(2)};
     }
     return field;
 }
@@ -483,6 +491,7 @@ bool finishRace(ServerContext &ctx, qint64 raceId)
                 "entered_race=CASE WHEN entered_race=? THEN 0 ELSE entered_race END WHERE id=?",
             win, second, third, cup && win ? 1 : 0, p.prize, formText(form, p.place), win, win, raceId,
             p.horse);
+        items::afterRace(ctx, p.horse, p.owner, p.place, p.prize, cup && win); // gear wears, prize items pay
         if (p.owner > 0)
             db.exec(
                 "UPDATE players SET races=races+1, wins=wins+?, places=places+?, shows=shows+?, cups=cups+?, "
