@@ -9,6 +9,8 @@ Item {
     property ItemIconModel icon: null
     // The biggest the saddle number gets; smaller on the saddles that place it in a corner.
     property real fontMax: height * 0.36
+    // Cells show their own count (it doubles as the repair percentage there).
+    property bool showBadge: true
 
     implicitWidth: Theme.itemIconSize
     implicitHeight: Theme.itemIconSize
@@ -48,7 +50,7 @@ Item {
     }
     Rectangle {
         id: badge
-        visible: root.icon !== null && root.icon.quantityShown
+        visible: root.showBadge && root.icon !== null && root.icon.quantityShown
         anchors { right: parent.right; bottom: parent.bottom; margins: 2 }
         width: Math.max(height, badgeText.implicitWidth + 10)
         height: Math.max(18, root.height * 0.28)

@@ -2,6 +2,8 @@
 
 #include "core/GameManager.h"
 #include "core/SettingsPanel.h"
+#include "items/BlacksmithPanel.h"
+#include "items/EquipmentPanel.h"
 #include "race/RaceList.h"
 #include "race/RaceUIPanel.h"
 #include "race/Races.h"
@@ -18,6 +20,8 @@ void RegisterPanels(Navigator *nav)
     Stables::Register(nav);
     RaceList::Register(nav);
     RaceUIPanel::Register(nav);
+    EquipmentPanel::Register(nav);
+    BlacksmithPanel::Register(nav);
 
     Races *races = Races::instance();
     // The map's close-all closes the race view for real (it then reopens the map itself).

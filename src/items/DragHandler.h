@@ -17,7 +17,8 @@ class ItemIcon;
 class DragHandler : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
+    // Named apart from Qt Quick's own DragHandler, which the views use to move the picture.
+    QML_NAMED_ELEMENT(ItemDragHandler)
     QML_UNCREATABLE("owned by an item icon")
     Q_PROPERTY(bool dragEnabled READ dragEnabled NOTIFY dragEnabledChanged)
     Q_PROPERTY(bool dragging READ dragging NOTIFY draggingChanged)
