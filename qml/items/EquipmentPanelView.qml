@@ -29,6 +29,7 @@ Item {
         width: root.storageColumns * root.pitch - Theme.itemCellSmallSpacing
         spacing: 10
 
+        // Filters on the left, pages on the right.
         Item {
             width: parent.width
             height: chips.height
@@ -36,6 +37,32 @@ Item {
                 id: chips
                 current: EquipmentPanel.filter
                 onPicked: (name) => EquipmentPanel.ClickItemFilter(name)
+            }
+            Row {
+                anchors.right: parent.right
+                spacing: 6
+                PageArrow {
+                    objectName: "storageLeft"
+                    pointsLeft: true
+                    opacity: EquipmentPanel.leftArrowShown ? 1 : 0
+                    enabled: EquipmentPanel.leftArrowShown
+                    visible: EquipmentPanel.pageText !== ""
+                    onClicked: EquipmentPanel.ClickLeftArrow()
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: EquipmentPanel.pageText
+                    color: Theme.inkSoft
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.fontSmall
+                }
+                PageArrow {
+                    objectName: "storageRight"
+                    opacity: EquipmentPanel.rightArrowShown ? 1 : 0
+                    enabled: EquipmentPanel.rightArrowShown
+                    visible: EquipmentPanel.pageText !== ""
+                    onClicked: EquipmentPanel.ClickRightArrow()
+                }
             }
         }
         Grid {
@@ -50,29 +77,6 @@ Item {
                     row: modelData
                 }
                 onItemAdded: (index, item) => (item as ItemCell).dragLayer = root
-            }
-        }
-        Item {
-            width: parent.width
-            height: 36
-            PageArrow {
-                objectName: "storageLeft"
-                pointsLeft: true
-                visible: EquipmentPanel.leftArrowShown
-                onClicked: EquipmentPanel.ClickLeftArrow()
-            }
-            Text {
-                anchors.centerIn: parent
-                text: EquipmentPanel.pageText
-                color: Theme.inkSoft
-                font.family: Theme.fontFamily
-                font.pixelSize: Theme.fontSmall
-            }
-            PageArrow {
-                objectName: "storageRight"
-                anchors.right: parent.right
-                visible: EquipmentPanel.rightArrowShown
-                onClicked: EquipmentPanel.ClickRightArrow()
             }
         }
     }

@@ -29,7 +29,9 @@ Item {
         id: face
         anchors.fill: parent
         radius: 10
-        color: cell.row !== null && cell.row.hasItem ? Qt.lighter(cell.row.iconBGColor, 1.35) : Theme.itemCellFace
+        // The place the lifted icon came from stays an empty slot until it returns.
+        color: cell.row !== null && cell.row.hasItem && !cell.dragging ? Qt.lighter(cell.row.iconBGColor, 1.35)
+                                                                       : Theme.itemCellFace
         border.width: cell.row !== null && cell.row.selected || cell.activeFocus ? 4 : 2
         border.color: drop.containsDrag && drop.fits ? Theme.itemDropHover
                       : cell.row !== null && cell.row.selected ? Theme.itemSelected
@@ -38,7 +40,7 @@ Item {
             anchors.fill: parent
             anchors.margins: 4
             radius: 7
-            visible: cell.row !== null && cell.row.hasItem
+            visible: cell.row !== null && cell.row.hasItem && !cell.dragging
             color: "transparent"
             border.color: cell.row !== null ? cell.row.iconBGColor : "transparent"
             border.width: 3
@@ -105,22 +107,21 @@ Item {
                 font.bold: true
             }
         }
+        // A broken item says so in words, not only with a mark.
         Rectangle {
             objectName: "cellBroken"
             visible: cell.row !== null && cell.row.broken
-            anchors { left: parent.left; top: parent.top; margins: 3 }
-            width: 24
-            height: 24
-            radius: 12
+            anchors { left: parent.left; right: parent.right; top: parent.top; margins: 4 }
+            height: brokenText.implicitHeight + 4
+            radius: 5
             color: Theme.itemBroken
-            border.color: Theme.cream
-            border.width: 2
             Text {
+                id: brokenText
                 anchors.centerIn: parent
-                text: "!"
+                text: "BROKEN"
                 color: Theme.cream
                 font.family: Theme.fontFamily
-                font.pixelSize: Theme.fontSmall
+                font.pixelSize: Math.max(9, cell.size / 8)
                 font.bold: true
             }
         }
@@ -128,13 +129,21 @@ Item {
             objectName: "cellHaystack"
             visible: cell.row !== null && cell.row.haystack
             anchors { left: parent.left; bottom: parent.bottom; margins: 4 }
-            width: 16
-            height: 16
-            radius: 8
-            rotation: 45
+            width: hayText.implicitWidth + 8
+            height: hayText.implicitHeight + 2
+            radius: 5
             color: Theme.itemHaystack
             border.color: Theme.goldDark
-            border.width: 2
+            border.width: 1
+            Text {
+                id: hayText
+                anchors.centerIn: parent
+                text: "HAY"
+                color: Theme.ink
+                font.family: Theme.fontFamily
+                font.pixelSize: Math.max(9, cell.size / 9)
+                font.bold: true
+            }
         }
 
         states: State {

@@ -12,7 +12,7 @@ Rectangle {
     color: tap.pressed ? Theme.goldDark : Theme.gold
     border.color: activeFocus ? Theme.itemSelected : Theme.goldDark
     border.width: activeFocus ? 3 : 2
-    activeFocusOnTab: visible
+    activeFocusOnTab: visible && enabled
     Keys.onSpacePressed: arrow.clicked()
     Keys.onReturnPressed: arrow.clicked()
     Text {

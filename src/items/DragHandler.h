@@ -6,9 +6,9 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
-namespace qm {
+#include "items/ItemIcon.h"
 
-class ItemIcon;
+namespace qm {
 
 // The drag behaviour of one item icon. The view moves the picture (mouse or touch) and tells
 // this object when a drag begins and ends and when the icon is tapped; the drop target reads
