@@ -8,6 +8,8 @@
 #include "stable/RunnerDetail.h"
 #include "stable/Stables.h"
 #include "ui/common/Navigator.h"
+#include "ui/common/Tutorial.h"
+#include "ui/widgets/RandomColorSelector.h"
 #include "world/MapPanel.h"
 
 namespace qm {
@@ -29,6 +31,8 @@ void RegisterPanels(Navigator *nav)
         if (races->isVisible())
             races->UpdateTimers(float(seconds));
     });
+    RandomColorSelector *picker = RandomColorSelector::instance();
+    nav->registerPanel(QStringLiteral("RandomColorSelector"), picker, [](const NavArgs &) {});
     SettingsPanel *settings = SettingsPanel::instance();
     nav->registerPanel(QStringLiteral("SettingsPanel"), settings, [settings](const NavArgs &) { settings->Init(); });
 }
@@ -42,6 +46,15 @@ void WireGame()
     // An instant event race entered from the horse panel starts on the track.
     QObject::connect(RunnerDetail::instance(), &RunnerDetail::eventRaceStarted, Races::instance(), &Races::InitWithRace,
                      Qt::UniqueConnection);
+    // The tutorial's "Let's Race" sends the instant race from the horse panel.
+    QObject::connect(Tutorial::instance(), &Tutorial::instantRaceRequested, RunnerDetail::instance(),
+                     &RunnerDetail::SendNewbieRace, Qt::UniqueConnection);
+    // Its races step names the profile button when the race panel shows one.
+    static QMetaObject::Connection profile;
+    QObject::disconnect(profile);
+    profile = QObject::connect(RaceUIPanel::instance(), &RaceUIPanel::buttonsChanged, Tutorial::instance(), [] {
+        Tutorial::instance()->SetRaceProfileButtonShown(RaceUIPanel::instance()->profileButtonShown());
+    });
 }
 
 } // namespace qm

@@ -7,10 +7,11 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "ui/Panel.h"
+#include "ui/widgets/ColorInput.h"
 
 namespace qm {
 
-class ColorInput;
+
 
 // The colour picker shared by every designer: a grid of random colours, a hex code field and
 // a sample. OK writes the sample into the swatch it was opened on and tells the designers
