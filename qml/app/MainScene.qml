@@ -36,6 +36,7 @@ Item {
         RaceResultsView {}
         HorsePickerView {}
         SettingsPanelView {}
+        HorseDesignerView {}
         RandomColorSelectorView {}
 
         // Always on top, in this order.

@@ -1,5 +1,6 @@
 #include "app/Wiring.h"
 
+#include "breeding/HorseDesigner.h"
 #include "core/GameManager.h"
 #include "core/SettingsPanel.h"
 #include "race/RaceList.h"
@@ -20,6 +21,7 @@ void RegisterPanels(Navigator *nav)
     Stables::Register(nav);
     RaceList::Register(nav);
     RaceUIPanel::Register(nav);
+    HorseDesigner::Register(nav);
 
     Races *races = Races::instance();
     // The map's close-all closes the race view for real (it then reopens the map itself).
@@ -46,6 +48,11 @@ void WireGame()
     // An instant event race entered from the horse panel starts on the track.
     QObject::connect(RunnerDetail::instance(), &RunnerDetail::eventRaceStarted, Races::instance(), &Races::InitWithRace,
                      Qt::UniqueConnection);
+    // A named horse shows in the stables.
+    static QMetaObject::Connection named;
+    QObject::disconnect(named);
+    named = QObject::connect(HorseDesigner::instance(), &HorseDesigner::horseNamed, Stables::instance(),
+                             [] { Stables::instance()->GetStables(QString()); });
     // The tutorial's "Let's Race" sends the instant race from the horse panel.
     QObject::connect(Tutorial::instance(), &Tutorial::instantRaceRequested, RunnerDetail::instance(),
                      &RunnerDetail::SendNewbieRace, Qt::UniqueConnection);
