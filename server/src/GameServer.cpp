@@ -12,6 +12,7 @@
 #include "World.h"
 #include "race/RaceModule.h"
 #include "stable/StableModule.h"
+#include "breeding/BreedingModule.h"
 
 namespace qms {
 
@@ -50,6 +51,10 @@ bool GameServer::open(const Settings &s)
     }
     registerRaceModule(m_router, m_ctx);
     registerStableModule(m_router, m_ctx);
+    if (!registerBreedingModule(m_router, m_ctx)) {
+        m_error = QStringLiteral("breeding setup failed: %1").arg(m_db.lastError());
+        return false;
+    }
     if (!world::seedWorld(m_ctx)) {
         m_error = QStringLiteral("world setup failed: %1").arg(m_db.lastError());
         return false;
@@ -115,6 +120,7 @@ void GameServer::tick()
     }
     tickRaceModule(m_ctx);
     tickStableModule(m_ctx);
+    tickBreedingModule(m_ctx);
 }
 
 void GameServer::advance(qint64 ms)
