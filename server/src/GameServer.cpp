@@ -13,6 +13,8 @@
 #include "race/RaceModule.h"
 #include "stable/StableModule.h"
 #include "breeding/BreedingModule.h"
+#include "city/CityModule.h"
+#include "market/MarketModule.h"
 
 namespace qms {
 
@@ -51,7 +53,8 @@ bool GameServer::open(const Settings &s)
     }
     registerRaceModule(m_router, m_ctx);
     registerStableModule(m_router, m_ctx);
-    if (!registerBreedingModule(m_router, m_ctx)) {
+    if (!registerBreedingModule(m_router, m_ctx) || !registerMarketModule(m_router, m_ctx)
+        || !registerCityModule(m_router, m_ctx)) {
         m_error = QStringLiteral("breeding setup failed: %1").arg(m_db.lastError());
         return false;
     }
