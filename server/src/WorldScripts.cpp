@@ -229,8 +229,8 @@ void requestDeletion(Request &req, Reply &out)
 
 bool registerWorldModule(Router &router, ServerContext &)
 {
-    router.add(QString::fromLatin1(qm::proto::world::kGetCountries), getCountries);
-    router.add(QString::fromLatin1(qm::proto::world::kChangeCountry), changeCountry);
+    router.add(QString::fromLatin1(qm::proto::world::GetCountries), getCountries);
+    router.add(QString::fromLatin1(qm::proto::world::ChangeCountry), changeCountry);
     router.add(QStringLiteral("get-stable-horses.php"), stables);
     router.add(QStringLiteral("expand-stables.php"), expandStables);
     router.add(QStringLiteral("res-horse.php"), unfreezeHorse);

@@ -7,8 +7,13 @@
 // Every script these areas let the client send has a route on the server.
 TEST_F(ServerFixture, BreedingWorldAndAccountScriptsAreRouted)
 {
-    for (const auto *list : {qm::proto::breeding::kClientScripts, qm::proto::world::kClientScripts,
-                             qm::proto::accounts::kClientScripts})
-        for (const char *const *s = list; *s; ++s)
-            server.runOnServer([&](qms::GameServer &g) { EXPECT_TRUE(g.router().hasScript(QString::fromLatin1(*s))) << *s; });
+    const auto routed = [&](const char *s) {
+        server.runOnServer([&](qms::GameServer &g) { EXPECT_TRUE(g.router().hasScript(QString::fromLatin1(s))) << s; });
+    };
+    for (const char *s : qm::proto::breeding::kClientScripts)
+        routed(s);
+    for (const char *s : qm::proto::world::kClientScripts)
+        routed(s);
+    for (const char *s : qm::proto::accounts::kClientScripts)
+        routed(s);
 }

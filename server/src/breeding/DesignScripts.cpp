@@ -116,9 +116,9 @@ void paintStables(Request &req, Reply &out)
 void registerDesignScripts(Router &router)
 {
     namespace p = qm::proto::breeding;
-    router.add(QString::fromLatin1(p::kNameHorse), nameHorse);
-    router.add(QString::fromLatin1(p::kRandomName), randomName);
-    router.add(QString::fromLatin1(p::kPaintStables), paintStables);
+    router.add(QString::fromLatin1(p::NameHorse), nameHorse);
+    router.add(QString::fromLatin1(p::RandomName), randomName);
+    router.add(QString::fromLatin1(p::PaintStables), paintStables);
 }
 
 } // namespace qms::breeding

@@ -251,10 +251,10 @@ void breedHorse(Request &req, Reply &out)
 void registerStudScripts(Router &router)
 {
     namespace p = qm::proto::breeding;
-    router.add(QString::fromLatin1(p::kGetStudHorses), getStudHorses);
-    router.add(QString::fromLatin1(p::kGetBreedableMares), getBreedableMares);
-    router.add(QString::fromLatin1(p::kGetBreedableMares2), getBreedableMares2);
-    router.add(QString::fromLatin1(p::kBreedHorse), breedHorse);
+    router.add(QString::fromLatin1(p::GetStudHorses), getStudHorses);
+    router.add(QString::fromLatin1(p::GetBreedableMares), getBreedableMares);
+    router.add(QString::fromLatin1(p::GetBreedableMares2), getBreedableMares2);
+    router.add(QString::fromLatin1(p::BreedHorse), breedHorse);
 }
 
 } // namespace qms::breeding

@@ -39,7 +39,7 @@ void activatePassport(Request &req, Reply &out)
 
 bool registerCityModule(Router &router, ServerContext &)
 {
-    router.add(QString::fromLatin1(qm::proto::accounts::kActivatePassport), activatePassport);
+    router.add(QString::fromLatin1(qm::proto::accounts::ActivatePassport), activatePassport);
     return true;
 }
 

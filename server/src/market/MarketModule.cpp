@@ -175,8 +175,8 @@ bool registerMarketModule(Router &router, ServerContext &ctx)
     if (!ctx.db.migrate(QStringLiteral("market"), kSteps))
         return false;
     namespace p = qm::proto::breeding;
-    router.add(QString::fromLatin1(p::kGetMarketHorses), getMarketHorses);
-    router.add(QString::fromLatin1(p::kBuyMarketHorse), buyMarketHorse);
+    router.add(QString::fromLatin1(p::GetMarketHorses), getMarketHorses);
+    router.add(QString::fromLatin1(p::BuyMarketHorse), buyMarketHorse);
     return true;
 }
 
