@@ -132,6 +132,16 @@ TEST_F(Breeding, RefusedBreedingsChangeNothing)
         EXPECT_EQ(dbValue("SELECT next_foal_at FROM horses WHERE id=?", mare), 0) << c.what;
         c.undo();
     }
+    // A private stud is open to the owner's friends.
+    dbExec("UPDATE horses SET stud=2 WHERE id=?", stallion);
+    EXPECT_NE(call(QStringLiteral("get-stud-horses.php?pr=1&s=1&evo=0")).str("sth0id").toLongLong(), stallion);
+    dbExec("INSERT INTO friends(player_id, friend_id, since) VALUES(?,?,0)", owner, me);
+    EXPECT_EQ(call(QStringLiteral("get-stud-horses.php?pr=1&s=1&evo=0")).str("sth0id").toLongLong(), stallion);
+    EXPECT_EQ(breed(mare, stallion).str("success"), "1");
+    EXPECT_EQ(cash(owner), 1000 + 475);
+    dbExec("UPDATE players SET cash=100000 WHERE id=?", me);
+    dbExec("UPDATE horses SET next_foal_at=0 WHERE id=?", mare);
+    dbExec("UPDATE players SET stable_size=8 WHERE id=?", me);
     // The player's own stallion needs no stud listing and no fee.
     EXPECT_EQ(breed(mare, ownStallion).str("success"), "1");
     EXPECT_EQ(cash(me), 100000);

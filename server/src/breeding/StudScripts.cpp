@@ -104,7 +104,8 @@ void getBreedableMares2(Request &req, Reply &out)
 void getStudHorses(Request &req, Reply &out)
 {
     ServerContext &ctx = req.ctx;
-    // pr: -1 any rating, -2 the player's own stallions, n a pedigree rating. g: group (0 any).
+    // pr: -1 any rating, -2 the player's own stallions, n a pedigree rating (public studs, and private
+    // ones of the player's friends). g: group (0 any).
     // s: 0 cheapest, 1 dearest, 2 best pedigree, 3 most wins, 4 youngest. evo: ratings above 30.
     const qint64 pr = req.integer(QStringLiteral("pr"), -2, kMaxPedigree).value_or(-1);
     const qint64 group = req.integer(QStringLiteral("g"), 0, 3).value_or(0);
@@ -116,7 +117,8 @@ void getStudHorses(Request &req, Reply &out)
         " ORDER BY h.wins DESC, h.id", " ORDER BY h.age, h.id"};
     const std::string sql = std::string("SELECT ") + world::kHorseColumns
                             + " FROM horses h LEFT JOIN players o ON o.id=h.owner_id WHERE h.alive=1 AND h.gender=3 "
-                              "AND h.age>=?1 AND CASE WHEN ?2=-2 THEN h.owner_id=?3 ELSE h.stud=1 END "
+                              "AND h.age>=?1 AND CASE WHEN ?2=-2 THEN h.owner_id=?3 ELSE h.stud=1 OR (h.stud=2 AND EXISTS "
+                              "(SELECT 1 FROM friends f WHERE f.player_id=h.owner_id AND f.friend_id=?3)) END "
                               "AND (?2<0 OR h.breeding=?2) AND (?4=0 OR h.group_no=?4) "
                               "AND CASE WHEN ?5=1 THEN h.breeding>30 ELSE h.breeding<=30 END"
                             + kOrder[sort] + " LIMIT ?6 OFFSET ?7";
@@ -168,7 +170,11 @@ void breedHorse(Request &req, Reply &out)
         return;
     }
     const bool own = stallion.owner == req.playerId;
-    if (!own && stallion.stud != 1) {
+    // A private stud is for the owner's friends.
+    const bool friendOfOwner = stallion.stud == 2
+                               && db.value(0, "SELECT 1 FROM friends WHERE player_id=? AND friend_id=?", stallion.owner,
+                                           req.playerId);
+    if (!own && stallion.stud != 1 && !friendOfOwner) {
         out.refuse(stallion.stud == 2 ? QStringLiteral("%1 is out for private stud.").arg(stallion.name)
                                       : QStringLiteral("%1 is not at the stud farm.").arg(stallion.name));
         return;
