@@ -18,6 +18,7 @@ namespace {
 
 constexpr double kRenewSeconds = 3600; // world seconds between two renewals
 constexpr int kHorsesPerRating = 14;   // as many as the world starts with
+constexpr int kMaxHorsesPerRating = 28;
 constexpr int kRetireBatch = 400;
 
 qint64 metaValue(Db &db, const char *key)
@@ -102,6 +103,23 @@ void renewComputerHorses(ServerContext &ctx)
         const qint64 n = db.value(0, "SELECT COUNT(*) FROM horses WHERE owner_id=0 AND alive=1 AND breeding=?", b);
         for (qint64 i = n; i < kHorsesPerRating; ++i)
             newComputerHorse(ctx, b, 1 + int(i % 3), ctx.rng.range(0, 20), groupFor(b));
+    }
+    // Horses bred to fill short fields make a rating grow; the most raced of a crowded one retire.
+    for (int b = 0; b <= kMaxPedigree; ++b) {
+        const qint64 extra = db.value(0, "SELECT COUNT(*) FROM horses WHERE owner_id=0 AND alive=1 AND breeding=?", b)
+                             - kMaxHorsesPerRating;
+        if (extra <= 0)
+            continue;
+        std::vector<qint64> ids;
+        Query q = db.query("SELECT h.id FROM horses h WHERE h.owner_id=0 AND h.alive=1 AND h.breeding=? AND h.stud=0 "
+                           "AND NOT EXISTS (SELECT 1 FROM race_entries e JOIN races r ON r.id=e.race_id "
+                           "WHERE e.horse_id=h.id AND r.status<4) ORDER BY h.races DESC, h.id LIMIT ?",
+                           b, extra);
+        while (q.next())
+            ids.push_back(q.i64(0));
+        q = Query();
+        for (qint64 id : ids)
+            db.exec("UPDATE horses SET alive=0 WHERE id=?", id);
     }
     // The game keeps a stallion of every rating at the stud farm, so that a new player can breed.
     for (int b = 1; b <= kMaxPedigree; ++b) {
