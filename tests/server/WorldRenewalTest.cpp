@@ -111,4 +111,16 @@ TEST_F(WorldRenewal, TravelNeedsAHorseInTheCountrysPedigreeBand)
     EXPECT_TRUE(go(10).str("message").contains(QLatin1String("18-25")));
     EXPECT_EQ(go(3).str("success"), "1"); // Pro 13-20: the rating 14 mare may race there
     EXPECT_EQ(go(1).str("success"), "1");
+
+    // In a Beginner country (10 and below) the rating 14 mare cannot be entered; the rating 2 one can.
+    const qint64 country = dbValue("SELECT country_id FROM players WHERE id=?", me);
+    const qint64 race = dbValue("SELECT id FROM races WHERE cid=? AND status=1 AND race_type='' ORDER BY start_ms LIMIT 1", country);
+    ASSERT_GT(race, 0);
+    dbExec("UPDATE races SET spec1=1, spec2=0 WHERE id=?", race);
+    const qint64 strong = dbValue("SELECT id FROM horses WHERE owner_id=? AND breeding=14", me);
+    const qint64 weak = dbValue("SELECT id FROM horses WHERE owner_id=? AND breeding=2", me);
+    a = post(QStringLiteral("enter-horse.php?r=%1&h=%2").arg(race).arg(strong), {}, token);
+    EXPECT_FALSE(a.has("success"));
+    EXPECT_TRUE(a.str("message").contains(QLatin1String("outside this country's range")));
+    EXPECT_TRUE(post(QStringLiteral("enter-horse.php?r=%1&h=%2").arg(race).arg(weak), {}, token).has("success"));
 }
