@@ -198,3 +198,15 @@ TEST_F(Breeding, MarePickersOfTheStudFarmAndTheLab)
     EXPECT_EQ(ids(call(QStringLiteral("get-breedable-mares.php"))), (std::vector<qint64>{older}));
     EXPECT_EQ(ids(call(QStringLiteral("get-breedable-mares2.php"))), (std::vector<qint64>{mare, older}));
 }
+
+TEST_F(Breeding, OwnEvoStallionCostsWhatTheStudFarmShows)
+{
+    // Rating 31: 15 % of the Zelcoin base 3000, and no dollars.
+    dbExec("UPDATE horses SET breeding=31 WHERE id=?", ownStallion);
+    dbExec("UPDATE players SET cash2=449 WHERE id=?", me);
+    EXPECT_FALSE(breed(mare, ownStallion).has("success"));
+    dbExec("UPDATE players SET cash2=1000 WHERE id=?", me);
+    EXPECT_EQ(breed(mare, ownStallion).str("success"), "1");
+    EXPECT_EQ(dbValue("SELECT cash2 FROM players WHERE id=?", me), 1000 - 450);
+    EXPECT_EQ(cash(me), 100000);
+}

@@ -136,6 +136,11 @@ bool loadParent(Db &db, qint64 horseId, Parent &p)
     return true;
 }
 
+float zelcoinBase(int breeding)
+{
+    return float(std::pow(double(1.8f), double(breeding) - 31.0)) * 3000.0f;
+}
+
 qint64 dayMs(const ServerContext &ctx)
 {
     return std::max<qint64>(1, qint64(std::llround(ctx.scaled(kDaySeconds) * 1000.0)));

@@ -85,6 +85,10 @@ qint64 insertFoal(ServerContext &ctx, const Foal &foal, const Placement &where);
 // and the market's new horses.
 Foal computerFoal(ServerContext &ctx, int breeding, int birthPill = 0);
 
+// The Zelcoin price base of a rating above 30, as the client computes it: 1.8^(breeding - 31) x 3000
+// in 32-bit float.
+float zelcoinBase(int breeding);
+
 // Real milliseconds of one day of age at the server's time scale.
 qint64 dayMs(const ServerContext &ctx);
 

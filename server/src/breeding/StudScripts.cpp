@@ -72,33 +72,33 @@ qint64 worldSpan(const ServerContext &ctx, double worldSeconds)
 // Zelcoin sale price.
 qint64 ownEvoFee(int breeding)
 {
-    const float e = float(std::pow(double(1.8f), double(breeding) - 31.0)) * 3000.0f;
-    return qint64(e * 0.15f);
+    return qint64(zelcoinBase(breeding) * 0.15f);
 }
 
-void writeMareList(Request &req, Reply &out, const char *where)
+// The player's mares that are born; with `readyOnly` just those that can be bred now: old enough,
+// named, home and not in foal.
+void writeMareList(Request &req, Reply &out, bool readyOnly)
 {
     ServerContext &ctx = req.ctx;
     const std::string sql = std::string("SELECT ") + world::kHorseColumns
-                            + " FROM horses h LEFT JOIN players o ON o.id=h.owner_id WHERE h.owner_id=? AND h.gender=1 "
-                              "AND h.alive=1 AND NOT (h.age<=0 AND h.studfarm_until>?) "
-                            + where + " ORDER BY h.id";
+                            + " FROM horses h LEFT JOIN players o ON o.id=h.owner_id WHERE h.owner_id=?1 AND h.gender=1 "
+                              "AND h.alive=1 AND NOT (h.age<=0 AND h.studfarm_until>?2) AND (?3=0 OR (h.age>=?4 "
+                              "AND h.colored=1 AND h.stud=0 AND h.next_foal_at<=?2)) ORDER BY h.id";
     const qint64 now = ctx.clock.now();
-    Query q = ctx.db.query(sql.c_str(), req.playerId, now, now);
+    Query q = ctx.db.query(sql.c_str(), req.playerId, now, readyOnly ? 1 : 0, kBreedingAge);
     for (int i = 0; q.next(); ++i)
         world::writeHorse(out.json, "myh" + std::to_string(i), q, req.playerId, now);
 }
 
-// Mares that can be bred now: old enough, named, home and not in foal.
 void getBreedableMares(Request &req, Reply &out)
 {
-    writeMareList(req, out, "AND h.age>=2 AND h.colored=1 AND h.stud=0 AND h.next_foal_at<=?");
+    writeMareList(req, out, true);
 }
 
 // The science lab's pills work on the next foal, so every mare of the stables is offered.
 void getBreedableMares2(Request &req, Reply &out)
 {
-    writeMareList(req, out, "AND ?>=0");
+    writeMareList(req, out, false);
 }
 
 void getStudHorses(Request &req, Reply &out)

@@ -58,8 +58,7 @@ CREATE INDEX horses_for_sale ON horses(cost) WHERE stud=3;
 // A new Evo horse costs a tenth of the Zelcoin base of its rating, plus its ratings.
 qint64 zelcoinPrice(int breeding, int strength, int endurance)
 {
-    const float e = float(std::pow(double(1.8f), double(breeding) - 31.0)) * 3000.0f;
-    return qint64(e * 0.1f) + 2 * qint64(strength + endurance);
+    return qint64(breeding::zelcoinBase(breeding) * 0.1f) + 2 * qint64(strength + endurance);
 }
 
 qint64 priceOf(int breeding, int strength, int endurance)
