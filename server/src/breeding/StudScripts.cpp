@@ -13,6 +13,7 @@
 #include "breeding/BreedingModule.h"
 #include "breeding/Genetics.h"
 #include "protocol/BreedingScripts.h"
+#include "social/Achievements.h"
 #include "stable/StableScripts.h"
 
 namespace qms::breeding {
@@ -246,6 +247,7 @@ void breedHorse(Request &req, Reply &out)
         out.refuse(QStringLiteral("The foal could not be registered. Please try again."));
         return;
     }
+    achievements::record(ctx, req.playerId, achievements::Kind::Breedings);
     out.success();
     out.set("foal", foalId);
     out.notice(QStringLiteral("%1 is in foal to %2. The foal will be born in %3.")
