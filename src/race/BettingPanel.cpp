@@ -366,13 +366,10 @@ void BettingPanel::ResetForTests()
     m_placeEnabled = false;
 }
 
-QVariantList BettingPanel::rowsValue() const
+BettingPanel::BettingPanel()
 {
-    QVariantList out;
-    out.reserve(m_rows.size());
-    for (QObject *o : m_rows)
-        out << QVariant::fromValue(o);
-    return out;
+    // The view's model follows the rows: a rebuilt list resets it.
+    connect(this, &BettingPanel::rowsChanged, this, [this] { m_rowModel.SetRows(m_rows); });
 }
 
 } // namespace qm

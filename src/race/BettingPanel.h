@@ -13,6 +13,7 @@
 #include "model/RaceData.h"
 #include "platform/Json.h"
 #include "ui/Panel.h"
+#include "ui/common/RowListModel.h"
 #include "ui/common/CashDisplay.h"
 
 namespace qm {
@@ -27,7 +28,7 @@ class BettingPanel : public qm::Panel // qualified: the QML type registry needs 
     QML_ELEMENT
     QML_SINGLETON
     QM_SINGLETON(BettingPanel)
-    Q_PROPERTY(QVariantList rows READ rowsValue NOTIFY rowsChanged)
+    Q_PROPERTY(qm::RowListModel *rows READ rowModel CONSTANT)
     Q_PROPERTY(int betType READ betType NOTIFY stepChanged)
     Q_PROPERTY(QString betHint READ betHint NOTIFY stepChanged)
     Q_PROPERTY(QString betTotal READ betTotal NOTIFY totalChanged)
@@ -72,7 +73,7 @@ public:
     QString BuildQuery() const;
 
     QList<QObject *> rows() const { return m_rows; }
-    QVariantList rowsValue() const;
+    RowListModel *rowModel() { return &m_rowModel; }
     int betType() const { return m_betType; }
     QString betHint() const { return m_hint; }
     QString betTotal() const { return m_total; }
@@ -97,7 +98,7 @@ signals:
     void amountChanged();
 
 private:
-    BettingPanel() = default;
+    BettingPanel();
     void PopulateRace();
     void ListRunners();
     void ShowStep();
@@ -106,6 +107,7 @@ private:
     void setPlaceEnabled(bool e);
 
     QList<QObject *> m_rows;
+    RowListModel m_rowModel;
     int m_betType = Win;
     QString m_hint, m_total = QStringLiteral("Total: N/A"), m_slips, m_raceDetail, m_amount;
     bool m_placeEnabled = false, m_nextShown = false, m_nextEnabled = false, m_selectFieldShown = true;

@@ -237,13 +237,10 @@ void RaceList::ResetForTests()
     m_mode = 0;
 }
 
-QVariantList RaceList::rowsValue() const
+RaceList::RaceList()
 {
-    QVariantList out;
-    out.reserve(m_rows.size());
-    for (QObject *o : m_rows)
-        out << QVariant::fromValue(o);
-    return out;
+    // The view's model follows the rows: a rebuilt list resets it.
+    connect(this, &RaceList::rowsChanged, this, [this] { m_rowModel.SetRows(m_rows); });
 }
 
 } // namespace qm

@@ -12,6 +12,7 @@
 #include "model/RaceData.h"
 #include "platform/Json.h"
 #include "ui/Panel.h"
+#include "ui/common/RowListModel.h"
 
 namespace qm {
 
@@ -25,7 +26,7 @@ class RaceList : public qm::Panel // qualified: the QML type registry needs the 
     QML_ELEMENT
     QML_SINGLETON
     QM_SINGLETON(RaceList)
-    Q_PROPERTY(QVariantList rows READ rowsValue NOTIFY rowsChanged)
+    Q_PROPERTY(qm::RowListModel *rows READ rowModel CONSTANT)
     Q_PROPERTY(QString raceInfo READ raceInfo NOTIFY selectionChanged)
     Q_PROPERTY(QString actionText READ actionText NOTIFY selectionChanged)
     Q_PROPERTY(bool actionShown READ actionShown NOTIFY selectionChanged)
@@ -55,7 +56,7 @@ public:
     Q_INVOKABLE void Close();
 
     QList<QObject *> rows() const { return m_rows; }
-    QVariantList rowsValue() const;
+    RowListModel *rowModel() { return &m_rowModel; }
     QString raceInfo() const { return m_raceInfo; }
     QString actionText() const { return m_actionText; }
     bool actionShown() const { return m_actionShown; }
@@ -73,11 +74,12 @@ signals:
     void entriesChanged();
 
 private:
-    RaceList() = default;
+    RaceList();
     void ClearRows();
     void setAction(const QString &text, bool shown);
 
     QList<QObject *> m_rows;
+    RowListModel m_rowModel;
     QString m_raceInfo;
     QString m_actionText;
     bool m_actionShown = false;

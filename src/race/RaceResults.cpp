@@ -49,7 +49,10 @@ void RaceResults::Register(Navigator *nav)
     RaceResults *r = instance();
     // Opened with a race id (a link or the ticker); the sweep only hides it.
     nav->registerPanel(QStringLiteral("RaceResults"),
-                       PanelRoute {[r](const NavArgs &a) { r->GetRaceResultFromID(a.id); }, [r] { r->hide(); },
+                       PanelRoute {[r](const NavArgs &a) {
+                                       if (a.id > 0)
+                                           r->GetRaceResultFromID(a.id);
+                                   }, [r] { r->hide(); },
                                    [r] { return r->isVisible(); }});
     connect(Races::instance(), &Races::resultsWanted, r, &RaceResults::Init, Qt::UniqueConnection);
 }
@@ -450,13 +453,10 @@ void RaceResults::ResetForTests()
     mode = 0;
 }
 
-QVariantList RaceResults::rowsValue() const
+RaceResults::RaceResults()
 {
-    QVariantList out;
-    out.reserve(m_rows.size());
-    for (QObject *o : m_rows)
-        out << QVariant::fromValue(o);
-    return out;
+    // The view's model follows the rows: a rebuilt list resets it.
+    connect(this, &RaceResults::rowsChanged, this, [this] { m_rowModel.SetRows(m_rows); });
 }
 
 } // namespace qm

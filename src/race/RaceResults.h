@@ -13,6 +13,7 @@
 #include "model/RunnerData.h"
 #include "platform/Json.h"
 #include "ui/Panel.h"
+#include "ui/common/RowListModel.h"
 
 namespace qm {
 
@@ -64,7 +65,7 @@ class RaceResults : public qm::Panel // qualified: the QML type registry needs t
     QML_SINGLETON
     QM_SINGLETON(RaceResults)
     Q_PROPERTY(QString raceTitle READ raceTitle NOTIFY contentChanged)
-    Q_PROPERTY(QVariantList rows READ rowsValue NOTIFY rowsChanged)
+    Q_PROPERTY(qm::RowListModel *rows READ rowModel CONSTANT)
     Q_PROPERTY(QString betsInfo READ betsInfo NOTIFY contentChanged)
     Q_PROPERTY(int leftTab READ leftTab NOTIFY contentChanged)
     Q_PROPERTY(int rightTab READ rightTab NOTIFY contentChanged)
@@ -113,7 +114,7 @@ public:
 
     QString raceTitle() const { return m_title; }
     QList<QObject *> rows() const { return m_rows; }
-    QVariantList rowsValue() const;
+    RowListModel *rowModel() { return &m_rowModel; }
     QString betsInfo() const { return m_betsInfo; }
     int leftTab() const { return m_leftTab; }
     int rightTab() const { return m_rightTab; }
@@ -134,7 +135,7 @@ signals:
     void celebrationChanged();
 
 private:
-    RaceResults() = default;
+    RaceResults();
     void FetchResult(const RacePtr &race, std::function<void()> then);
     void Populate();
     void ClearList();
@@ -147,6 +148,7 @@ private:
 
     QString m_title;
     QList<QObject *> m_rows;
+    RowListModel m_rowModel;
     QString m_betsInfo;
     int m_leftTab = 0, m_rightTab = 0;
     bool m_replayShown = false;

@@ -48,12 +48,15 @@ void RunnerDetail::reloadStables()
 
 namespace {
 
-// Redraws the panel for h when it still shows h (a late answer leaves another horse alone).
+// A confirmed action changed h: the panel redraws when it still shows h (a late answer leaves
+// another horse alone), and every other view holding h hears of it (the stall it stands in).
 void redrawIfShown(const RunnerPtr &h)
 {
     RunnerDetail *d = RunnerDetail::instance();
     if (d->runner == h)
         d->Init(h);
+    if (h)
+        h->Changed();
 }
 
 } // namespace

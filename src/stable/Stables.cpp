@@ -6,6 +6,7 @@
 
 #include "core/GameManager.h"
 #include "model/PlayerData.h"
+#include "model/RecordChanges.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/Tweens.h"
@@ -51,6 +52,9 @@ void closeMap()
 Stables::Stables()
 {
     hide();
+    connect(this, &Stables::slotsChanged, this, [this] { m_slotModel.SetRows(m_slotItems); });
+    // A horse whose record changed redraws its own stall only.
+    connect(RecordChanges::instance(), &RecordChanges::runnerChanged, this, &Stables::RunnerChanged);
 }
 
 void Stables::Register(Navigator *nav)
@@ -62,8 +66,10 @@ void Stables::Register(Navigator *nav)
     nav->registerPanel(QStringLiteral("RunnerDetail"), d, [d](const NavArgs &a) {
         if (a.horse)
             d->Init(a.horse);
-        else
+        else if (a.id > 0)
             d->GetHorse(a.id);
+        else
+            qCDebug(lcStable) << "horse panel opened without a horse; ignored";
     });
     // The shared horse picker; opened by name it fetches the horses for a race entry.
     HorseList *picker = HorseList::instance();
@@ -241,6 +247,17 @@ void Stables::Populate()
     show();
 }
 
+void Stables::RunnerChanged(qint64 id)
+{
+    for (QObject *o : std::as_const(m_slotItems)) {
+        auto *slot = static_cast<StableListItem *>(o);
+        if (slot->runner() && slot->runner()->id == id) {
+            slot->Init();
+            m_slotModel.RowChanged(slot);
+        }
+    }
+}
+
 void Stables::RefreshStables()
 {
     for (QObject *o : m_slotItems) {
@@ -295,13 +312,6 @@ void Stables::RepaintStables(int pattern, int col1, int col2, int col3, int col4
     }
 }
 
-QVariantList Stables::slotItemsValue() const
-{
-    QVariantList out;
-    for (QObject *o : m_slotItems)
-        out << QVariant::fromValue(o);
-    return out;
-}
 
 StableListItem *Stables::slotAt(int i) const
 {

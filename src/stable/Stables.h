@@ -11,6 +11,7 @@
 
 #include "platform/Json.h"
 #include "ui/Panel.h"
+#include "ui/common/RowListModel.h"
 
 namespace qm {
 
@@ -26,7 +27,7 @@ class Stables : public qm::Panel
     QML_ELEMENT
     QML_SINGLETON
     QM_SINGLETON(Stables)
-    Q_PROPERTY(QVariantList slotItems READ slotItemsValue NOTIFY slotsChanged)
+    Q_PROPERTY(qm::RowListModel *slotItems READ slotModel CONSTANT)
     Q_PROPERTY(int stableViewType READ stableViewType NOTIFY viewTypeChanged)
     Q_PROPERTY(bool ownView READ ownView NOTIFY viewTypeChanged)
     Q_PROPERTY(QString playerName READ playerName NOTIFY playerNameChanged)
@@ -59,6 +60,8 @@ public:
     void Populate();
     void ClearList();
     Q_INVOKABLE void RefreshStables();
+    // The record of horse `id` changed: its stall redraws.
+    void RunnerChanged(qint64 id);
     Q_INVOKABLE void ResumeStables();
     Q_INVOKABLE void ClickStable(int index);
     Q_INVOKABLE void PaintStables();
@@ -82,7 +85,7 @@ public:
     Q_INVOKABLE void RestoreScroll();
 
     QList<QObject *> slotItems() const { return m_slotItems; }
-    QVariantList slotItemsValue() const;
+    RowListModel *slotModel() { return &m_slotModel; }
     StableListItem *slotAt(int i) const;
     int slotCount() const { return int(m_slotItems.size()); }
     int stableViewType() const { return m_viewType; }
@@ -114,6 +117,7 @@ private:
     void Request(const QString &url);
 
     QList<QObject *> m_slotItems;
+    RowListModel m_slotModel;
     int m_viewType = 0;
     QString m_playerName;
     double m_scroll = 0;

@@ -1,6 +1,10 @@
 #include "StableFixture.h"
+
+#include <QSignalSpy>
+
 #include "support/NavRecorder.h"
 #include "ui/common/AdOffer.h"
+#include "ui/common/RowListModel.h"
 #include "ui/common/Tutorial.h"
 
 #include "util/Utils.h"
@@ -315,4 +319,63 @@ TEST_F(StablesTest, RepaintPutsTheBannerOnTheFirstStallOnly)
     EXPECT_EQ(stables->slotAt(0)->bannerSprite(), 0);
     stables->RepaintStables(0, 1, 2, 3, 4);
     EXPECT_FALSE(stables->slotAt(0)->paintsShown());
+}
+
+TEST_F(StablesTest, AFedHorseShowsInItsStallWithoutARefresh)
+{
+    openStables(stableReply(3, 2));
+    StableListItem *fed = stables->slotAt(0);
+    ASSERT_TRUE(fed->bucketReady());
+    RowListModel *model = stables->slotModel();
+    ASSERT_EQ(model->count(), 4); // three stalls and the expansion
+    EXPECT_EQ(model->at(0), fed);
+    QSignalSpy rowChanged(model, &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+
+    stables->ClickStable(0);
+    detail->Feed();
+    ASSERT_EQ(1, http().replyMatching("feed-horse.php", R"({"success":"1"})"));
+    EXPECT_FALSE(fed->bucketReady());
+    EXPECT_TRUE(stables->slotAt(1)->bucketReady());
+    // Only that stall's row is announced; the list is not rebuilt.
+    ASSERT_EQ(rowChanged.count(), 1);
+    EXPECT_EQ(rowChanged.at(0).at(0).value<QModelIndex>().row(), 0);
+    EXPECT_EQ(reset.count(), 0);
+    EXPECT_EQ(stables->slotAt(0), fed);
+
+    // A refused feed changes nothing.
+    stables->ClickStable(1);
+    detail->Feed();
+    ASSERT_EQ(1, http().replyMatching("feed-horse.php", R"({"message":"Not hungry."})"));
+    EXPECT_TRUE(stables->slotAt(1)->bucketReady());
+    EXPECT_EQ(rowChanged.count(), 1);
+}
+
+TEST(RowListModel, ResetsOnlyForANewListAndAnnouncesSingleRows)
+{
+    QObject a, b, c;
+    RowListModel model;
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy count(&model, &RowListModel::countChanged);
+    model.SetRows({&a, &b});
+    model.SetRows({&a, &b}); // the same rows: nothing to tell
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(count.count(), 1);
+    EXPECT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.data(model.index(1), RowListModel::RowRole).value<QObject *>(), &b);
+    EXPECT_EQ(model.roleNames().value(RowListModel::RowRole), "modelData");
+
+    model.RowChanged(&b);
+    model.RowChanged(&c); // not a row
+    model.RowChanged(5);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).value<QModelIndex>().row(), 1);
+
+    model.SetRows({&c, &a});
+    EXPECT_EQ(reset.count(), 2);
+    EXPECT_EQ(count.count(), 1); // still two rows
+    model.Clear();
+    EXPECT_EQ(model.count(), 0);
+    EXPECT_EQ(model.at(0), nullptr);
 }

@@ -9,6 +9,7 @@
 #include "support/CoreFixture.h"
 #include "model/PlayerData.h"
 #include "ui/common/GameMessage.h"
+#include "ui/common/Navigator.h"
 #include "ui/common/PriceSlider.h"
 #include "ui/common/SoundEffectPlayer.h"
 
@@ -206,8 +207,11 @@ TEST_F(GameMessageTest, CashDisplayModes)
 TEST_F(GameMessageTest, AchievementsGoToTheAwardCard)
 {
     std::vector<QString> awarded;
-    bool cardExists = true;
-    GameMessage::achievement = {[&] { return cardExists; }, [&](const qm::MessageData &m) { awarded.push_back(m.body); }};
+    const auto registerCard = [&] {
+        qm::Navigator::instance()->registerPanel(
+            "Achievement", qm::PanelRoute {[&](const qm::NavArgs &a) { awarded.push_back(a.extra["body"].toString()); }});
+    };
+    registerCard();
 
     GameMessage::AddMessage("Groomer", {}, "28");
     GameMessage::AddMessage("You have earned the Pro Racer award", {}, "1");
@@ -218,7 +222,7 @@ TEST_F(GameMessageTest, AchievementsGoToTheAwardCard)
     dialog()->Button1Click();
 
     // No card yet: the award waits at the back, and ordinary notices behind it still show.
-    cardExists = false;
+    qm::Navigator::instance()->unregisterPanel("Achievement");
     GameMessage::AddMessage("Trainer", {}, "23");
     EXPECT_FALSE(dialog()->isVisible());
     notice("Your horse is hungry");
@@ -228,7 +232,7 @@ TEST_F(GameMessageTest, AchievementsGoToTheAwardCard)
     EXPECT_FALSE(dialog()->isVisible());
     ASSERT_EQ(GameMessage::messageQueue.size(), 1u);
 
-    cardExists = true;
+    registerCard();
     GameMessage::DisplayNextMessage();
     EXPECT_EQ(awarded.back(), "Trainer");
     EXPECT_TRUE(GameMessage::messageQueue.empty());
@@ -238,10 +242,10 @@ TEST_F(GameMessageTest, AchievementsGoToTheAwardCard)
 TEST_F(GameMessageTest, AwardCardThatClosesAtOnceKeepsTheQueueMoving)
 {
     std::vector<QString> awarded;
-    GameMessage::achievement = {[] { return true; }, [&](const qm::MessageData &m) {
-                                    GameMessage::DisplayNextMessage();
-                                    awarded.push_back(m.body);
-                                }};
+    qm::Navigator::instance()->registerPanel("Achievement", qm::PanelRoute {[&](const qm::NavArgs &a) {
+                                                 GameMessage::DisplayNextMessage();
+                                                 awarded.push_back(a.extra["body"].toString());
+                                             }});
     notice("first");
     GameMessage::AddMessage("Medal", {}, "33");
     notice("after the medal");

@@ -1,6 +1,7 @@
 #include "ui/common/GameMessage.h"
 
 #include "platform/Log.h"
+#include "ui/common/Navigator.h"
 #include "ui/common/PriceSlider.h"
 #include "ui/common/SoundEffectPlayer.h"
 #include "util/Utils.h"
@@ -27,9 +28,12 @@ PriceSlider *findSliderIn(QQuickItem *item)
     return nullptr;
 }
 
+// The award card: a panel that registers as "Achievement", opened with the message's texts.
+const QString kAchievementCard = QStringLiteral("Achievement");
+
 bool achievementDisplayExists()
 {
-    return GameMessage::achievement.exists && GameMessage::achievement.init && GameMessage::achievement.exists();
+    return Navigator::instance()->isRegistered(kAchievementCard);
 }
 
 // An achievement with nowhere to go waits; everything else in the queue can be shown now.
@@ -116,9 +120,10 @@ void GameMessage::Display(MessageData &msg)
 {
     if (IsAchievement(msg)) {
         // Copies: the card may show the next message at once, which replaces currentMsg.
-        const auto init = achievement.init;
-        const MessageData award = msg;
-        init(award);
+        NavArgs award;
+        award.extra = {{QStringLiteral("header"), msg.header}, {QStringLiteral("body"), msg.body},
+                       {QStringLiteral("icon"), msg.icon}};
+        Navigator::instance()->open(kAchievementCard, award);
         return;
     }
     if (!DialogExists()) {
@@ -329,7 +334,6 @@ void GameMessage::ResetForTests()
 {
     messageQueue.clear();
     currentMsg = {};
-    achievement = {};
     GameMessage *d = instance();
     d->setView(nullptr);
     d->m_content = nullptr;
