@@ -38,6 +38,8 @@ Item {
         RaceResultsView {}
         HorsePickerView {}
         SettingsPanelView {}
+        HorseDesignerView {}
+        RandomColorSelectorView {}
 
         // Always on top, in this order.
         MessageDialog {}
