@@ -175,6 +175,8 @@ Item {
                 text: EquipmentPanel.itemInfoShown ? EquipmentPanel.itemInfoTitle
                                                    : "Drag an item onto your horse, or pick it and press the button."
                 wrapMode: Text.WordWrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
                 color: EquipmentPanel.itemInfoShown ? Theme.ink : Theme.inkSoft
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.fontSmall
@@ -186,7 +188,8 @@ Item {
                 visible: EquipmentPanel.itemInfoShown
                 text: EquipmentPanel.itemInfoDescription
                 wrapMode: Text.WordWrap
-                maximumLineCount: 3
+                // Kept to two lines so the box never reaches the horse panel's buttons.
+                maximumLineCount: 2
                 elide: Text.ElideRight
                 color: Theme.inkSoft
                 font.family: Theme.fontFamily

@@ -7,6 +7,7 @@
 #include "items/ItemIcon.h"
 #include "items/ItemListItem.h"
 #include "model/PlayerData.h"
+#include "model/RecordChanges.h"
 #include "protocol/ItemsScripts.h"
 #include "ui/common/GameMessage.h"
 #include "ui/common/Navigator.h"
@@ -53,6 +54,19 @@ EquipmentPanel::EquipmentPanel()
     : m_itemInfo(new ItemListItem(0, ItemListItem::Unknown, false, this))
 {
     hide();
+    // Another answer changed the horse on show (a reload, a race): its cells follow, unless an
+    // icon is in the air or the change is this panel's own.
+    connect(RecordChanges::instance(), &RecordChanges::runnerChanged, this, [this](qint64 id) {
+        if (isVisible() && runner && runner->id == id && !m_announcing && !DragHandler::itemBeingDragged)
+            ShowEquipment();
+    });
+}
+
+void EquipmentPanel::announce()
+{
+    m_announcing = true;
+    runner->Changed();
+    m_announcing = false;
 }
 
 void EquipmentPanel::Register(Navigator *nav)
@@ -368,7 +382,7 @@ void EquipmentPanel::EquipEquipmentReturn(const Json &j)
         item->slot = item->itemType;
         HideEquipButton();
         ShowItems();
-        runner->Changed();
+        announce();
     }
     applyEquips(j);
 }
@@ -389,7 +403,7 @@ void EquipmentPanel::UnequipEquipmentReturn(const Json &j)
             item->equipItemID = j.str("itemid").toLongLong();
         HideEquipButton();
         ShowItems();
-        runner->Changed();
+        announce();
     }
     applyEquips(j);
 }
@@ -416,7 +430,7 @@ void EquipmentPanel::EquipTreatReturn(const Json &j)
         ShowItems();
         ShowItemInfo();
         HideEquipButton();
-        runner->Changed();
+        announce();
     } else if (success == QLatin1String("2")) {
         const ItemPtr stack = currentItem;
         GameMessage::AddConfirmMessage(

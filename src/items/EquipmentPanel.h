@@ -109,6 +109,8 @@ private:
     void markSelection();
     ItemListItem *makeCell(int index, int type, bool draggable);
     void dropCells(const QList<QObject *> &old);
+    // Tells every view of the horse that its items changed.
+    void announce();
 
     int m_filter = 0;
     int m_page = 0;
@@ -122,6 +124,7 @@ private:
     QString m_header, m_effects;
     bool m_left = false, m_right = false;
     QString m_pageText;
+    bool m_announcing = false;
 };
 
 } // namespace qm

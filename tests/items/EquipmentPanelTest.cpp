@@ -226,3 +226,19 @@ TEST_F(Equipment, TreatsAreFedFromStorage)
     panel->EquipTreatReturn(Json::parse(R"({"success":"5"})"));
     EXPECT_EQ(http().sent().size(), sent);
 }
+
+TEST_F(Equipment, CellsFollowTheHorseWhenAnotherAnswerChangesIt)
+{
+    RunnerPtr horse = myHorse();
+    panel->Init(horse);
+    EXPECT_FALSE(equipmentCell(0)->hasItem());
+    // A reload of the horse found a shoe on it.
+    auto shoe = std::make_shared<ItemData>();
+    shoe->itemID = 105;
+    shoe->itemType = ItemData::Shoe;
+    horse->equipped.push_back(shoe);
+    horse->Changed();
+    ASSERT_TRUE(equipmentCell(0)->hasItem());
+    EXPECT_EQ(equipmentCell(0)->descriptionText(), "Good");
+    EXPECT_EQ(panel->effectsText(), "Horseshoe (+Good Conditions)\n");
+}

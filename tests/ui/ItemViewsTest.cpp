@@ -128,21 +128,25 @@ protected:
                 return found;
         return nullptr;
     }
-    // The centre of the n-th cell of a grid, in window coordinates.
-    QPoint cellCentre(const QString &grid, int n)
+    // The n-th cell of a grid.
+    QQuickItem *cellItem(const QString &grid, int n)
     {
         // Delegates of a list redrawn a moment ago are gone only after their deferred delete.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QQuickItem *g = findIn(view->rootObject(), grid);
         if (!g)
-            return {};
+            return nullptr;
         QList<QQuickItem *> cells;
         for (QQuickItem *c : g->childItems())
             if (c->width() > 0 && c->objectName().isEmpty() && c->metaObject()->className() != QByteArray("QQuickRepeater"))
                 cells << c;
-        if (n >= cells.size())
-            return {};
-        return cells[n]->mapToScene(QPointF(cells[n]->width() / 2, cells[n]->height() / 2)).toPoint();
+        return n < cells.size() ? cells[n] : nullptr;
+    }
+    // Its centre in window coordinates.
+    QPoint cellCentre(const QString &grid, int n)
+    {
+        QQuickItem *c = cellItem(grid, n);
+        return c ? c->mapToScene(QPointF(c->width() / 2, c->height() / 2)).toPoint() : QPoint();
     }
     QImage grab(const QString &file)
     {
@@ -220,6 +224,21 @@ TEST_F(ItemViewsTest, ItemsTabDragsWithMouseAndTouch)
     const size_t before = http().sent().size();
     mouseDrag(cellCentre("storageGrid", 1), QPoint(20, 20));
     EXPECT_EQ(http().sent().size(), before);
+
+    // The keyboard: a cell takes focus, Space picks its item, Enter on the button equips it.
+    QQuickItem *shoeCell = cellItem("storageGrid", 3);
+    ASSERT_NE(shoeCell, nullptr);
+    shoeCell->forceActiveFocus();
+    QTest::keyClick(view.get(), Qt::Key_Space);
+    ASSERT_TRUE(panel->currentItem);
+    EXPECT_EQ(panel->currentItem->itemID, 101);
+    grab("items-tab-keyboard.png");
+    QQuickItem *button = findIn(view->rootObject(), "equipButton");
+    ASSERT_NE(button, nullptr);
+    button->forceActiveFocus();
+    QTest::keyClick(view.get(), Qt::Key_Return);
+    EXPECT_TRUE(lastUrl().contains("equip-item.php?i=12&h=100")) << lastUrl().toStdString();
+    http().replyNext(R"({"success":"0","equips":"2"})");
 
     // Someone else's horse: only its cells.
     detail->Close();
