@@ -160,9 +160,9 @@ void ItemIcon::ShowSlot(int slot)
         m_pictureShown = false;
         m_tint = Qt::white;
     } else {
-        m_picture = QStringLiteral("image://art/slot/%1").arg(slot);
         m_pictureShown = true;
         m_tint = slot == 0 ? QColor(0x72, 0xA6, 0x48) : QColor(Qt::white);
+        m_picture = QStringLiteral("image://art/slot/%1/%2").arg(slot).arg(hex(m_tint.rgb()));
     }
     ShowFlatBG(4);
     emit changed();

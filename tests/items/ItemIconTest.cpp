@@ -153,3 +153,17 @@ TEST(ItemIconTest, DragMarksTheIconUntilItEnds)
     EXPECT_EQ(DragHandler::itemBeingDragged, nullptr);
     EXPECT_FALSE(drag->dragging());
 }
+
+TEST(ItemIconTest, EmptySlotsAreTintedOnTheSlotBackground)
+{
+    ItemIcon icon;
+    icon.ShowSlot(0);
+    EXPECT_EQ(icon.pictureSource(), "image://art/slot/0/72a648");
+    EXPECT_EQ(icon.backgroundSource(), "image://art/itemBg/4/1");
+    icon.ShowSlot(1);
+    EXPECT_EQ(icon.pictureSource(), "image://art/slot/1/ffffff");
+    icon.ShowSlot(-1);
+    EXPECT_FALSE(icon.pictureShown());
+    icon.ShowFlatBG(6); // out of range: unchanged
+    EXPECT_EQ(icon.backgroundSource(), "image://art/itemBg/4/1");
+}
