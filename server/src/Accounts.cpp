@@ -13,6 +13,7 @@
 #include "ServerContext.h"
 #include "World.h"
 #include "platform/Log.h"
+#include "protocol/AccountsScripts.h"
 
 namespace qms {
 
@@ -304,10 +305,10 @@ bool registerAccountsModule(Router &router, ServerContext &ctx)
         return false;
     router.setAuthenticator([&ctx](const QByteArray &key) { return authenticate(ctx, key); });
     router.setGenericFields([&ctx](qint64 pid, Reply &out) { genericFields(ctx, pid, out); });
-    router.add(QStringLiteral("login.php"), login, Router::Access::Public);
-    router.add(QStringLiteral("sendSignup.php"), signUp, Router::Access::Public);
-    router.add(QStringLiteral("sendForgottenPassword.php"), forgottenPassword, Router::Access::Public);
-    router.add(QStringLiteral("get-my-details.php"), myDetails);
+    router.add(qm::proto::accounts::Login, login, Router::Access::Public);
+    router.add(qm::proto::accounts::SendSignup, signUp, Router::Access::Public);
+    router.add(qm::proto::accounts::SendForgottenPassword, forgottenPassword, Router::Access::Public);
+    router.add(qm::proto::accounts::GetMyDetails, myDetails);
     return true;
 }
 

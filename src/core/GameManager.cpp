@@ -10,6 +10,7 @@
 #include "platform/Platform.h"
 #include "platform/Random.h"
 #include "ui/common/Utils.h"
+#include "protocol/StableScripts.h"
 
 #include <QJSEngine>
 #include <QUrl>
@@ -173,7 +174,7 @@ void GameManager::LoginSuccess(const Json &result)
 
 void GameManager::AcceptUnfreezeOffer()
 {
-    RequestAPI(QStringLiteral("res-horse.php"), {}, {}, true, {}, true);
+    RequestAPI(QString(proto::stable::UnfreezeHorse), {}, {}, true, {}, true);
 }
 
 void GameManager::ThrowError(const QString &message)

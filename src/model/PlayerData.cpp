@@ -7,6 +7,7 @@
 #include "model/FieldReader.h"
 #include "model/TeamData.h"
 #include "ui/common/Utils.h"
+#include "protocol/ItemsScripts.h"
 
 namespace qm {
 
@@ -133,7 +134,7 @@ bool PlayerData::AddRunner(const RunnerPtr &runner)
 void PlayerData::UpdateItems()
 {
     std::weak_ptr<PlayerData> self = weak_from_this();
-    GameManager::instance()->RequestAPI(QStringLiteral("get-all-user-items.php"), [self](const Json &result) {
+    GameManager::instance()->RequestAPI(QString(proto::items::GetAllUserItems), [self](const Json &result) {
         if (PlayerPtr p = self.lock())
             p->GetItems(result);
     });

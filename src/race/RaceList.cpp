@@ -11,6 +11,7 @@
 #include "stable/Stables.h"
 #include "ui/common/GameMessage.h"
 #include "world/MapPanel.h"
+#include "protocol/RaceScripts.h"
 
 namespace qm {
 
@@ -39,7 +40,7 @@ void RaceList::Init(int mode)
     MoveToTop();
     ClearRows();
     emit rowsChanged();
-    GameManager::instance()->RequestAPI(QStringLiteral("get-races.php"),
+    GameManager::instance()->RequestAPI(QString(proto::race::GetRaces),
                                         [](const Json &j) { RaceList::instance()->GetRacesReturn(j); });
 }
 
@@ -117,12 +118,12 @@ void RaceList::ClickAction()
     switch (race->status) {
     case 1:
         if (race->hasHorse > 0) {
-            gm->RequestAPI(QStringLiteral("scratch-horse.php?h=%1").arg(race->hasHorse),
+            gm->RequestAPI(proto::race::ScratchHorse + QStringLiteral("?h=%1").arg(race->hasHorse),
                            [](const Json &j) { RaceList::instance()->ScratchHorseReturn(j); });
         } else if (RunnerDetail *d = RunnerDetail::current; d && d->isVisible() && d->runner) {
             SendEntry(race, d->runner->id, false);
         } else {
-            gm->RequestAPI(QStringLiteral("get-raceable-horses.php"),
+            gm->RequestAPI(QString(proto::race::GetRaceableHorses),
                            [](const Json &j) { HorseList::instance()->GotRaceableHorses(j); });
         }
         break;
@@ -136,7 +137,7 @@ void RaceList::SendEntry(const RacePtr &race, int64_t horseId, bool confirmed)
 {
     if (!race || horseId == 0)
         return;
-    QString url = QStringLiteral("enter-horse.php?r=%1&h=%2").arg(race->raceID).arg(horseId);
+    QString url = proto::race::EnterHorse + QStringLiteral("?r=%1&h=%2").arg(race->raceID).arg(horseId);
     if (confirmed)
         url += QStringLiteral("&confirm=1");
     GameManager::instance()->RequestAPI(url, [race, horseId](const Json &j) {

@@ -20,6 +20,7 @@
 #include "race/CameraModes.h"
 #include "race/WeatherController.h"
 #include "ui/common/Utils.h"
+#include "protocol/RaceScripts.h"
 
 namespace qm {
 
@@ -111,7 +112,7 @@ void Races::GetNextRace()
 {
     setPhase(Phase::Fetching);
     GameManager::instance()->RequestAPI(
-        QStringLiteral("get-next-race.php"), [this](const Json &j) { GotRace(j); }, {}, race == nullptr, {}, true);
+        QString(proto::race::GetNextRace), [this](const Json &j) { GotRace(j); }, {}, race == nullptr, {}, true);
 }
 
 void Races::GotRace(const Json &j)

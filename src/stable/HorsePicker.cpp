@@ -4,6 +4,7 @@
 #include "race/RaceList.h"
 #include "stable/HorseRows.h"
 #include "ui/common/GameMessage.h"
+#include "protocol/ItemsScripts.h"
 
 namespace qm {
 
@@ -84,7 +85,7 @@ void HorseList::ClickSearch()
 {
     if (mode != Modes::FROZEN_HORSES)
         return;
-    QString url = QStringLiteral("get-frozen-horses-new.php?a=0");
+    QString url = proto::items::GetFrozenHorses + QStringLiteral("?a=0");
     const std::pair<const char *, int> drops[] = {{"&gr=", group}, {"&g=", gender}, {"&r=", steroids}};
     for (auto &[k, v] : drops)
         if (v > 0)

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <array>
+
 // Scripts of the social area: the name the client sends is the name the server routes.
 namespace qm::proto::social {
 
 // Every script of this area the client can send (the route test walks it).
-inline constexpr const char *kClientScripts[] = {
-    nullptr, // end marker; keeps the array valid while the area has no scripts
-};
+inline constexpr std::array<const char *, 0> kClientScripts{};
 
 } // namespace qm::proto::social

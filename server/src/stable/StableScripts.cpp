@@ -18,6 +18,7 @@
 #include "ServerContext.h"
 #include "World.h"
 #include "race/RaceStore.h"
+#include "protocol/StableScripts.h"
 
 namespace qms::stable {
 
@@ -628,22 +629,22 @@ qint64 fixedStudFee(int breeding)
 
 void registerStableScripts(Router &router, ServerContext &)
 {
-    router.add(QStringLiteral("get-horse.php"), getHorse);
-    router.add(QStringLiteral("get-horse-progeny.php"), getProgeny);
-    router.add(QStringLiteral("get-horse-pedigree-tree.php"), getPedigree);
-    router.add(QStringLiteral("feed-horse.php"), feedHorse);
-    router.add(QStringLiteral("feed-horse-plus.php"), feedHorsePlus);
-    router.add(QStringLiteral("train-horse.php"), trainHorse);
-    router.add(QStringLiteral("brush-horse2.php"), brushHorse);
-    router.add(QStringLiteral("geld-horse.php"), geldHorse);
-    router.add(QStringLiteral("set-free-horse.php"), setFreeHorse);
-    router.add(QStringLiteral("sell-horse.php"), sellHorse);
-    router.add(QStringLiteral("sell-horse-new.php"), sellHorseNow);
-    router.add(QStringLiteral("buy-seller-license.php"), buySellerLicense);
-    router.add(QStringLiteral("buy-market-player-horse.php"), buyPlayerHorse);
-    router.add(QStringLiteral("stud-horse.php"), studHorse);
-    router.add(QStringLiteral("stud-return.php"), studReturn);
-    router.add(QStringLiteral("winter-race.php"), winterRace);
+    router.add(qm::proto::stable::GetHorse, getHorse);
+    router.add(qm::proto::stable::GetHorseProgeny, getProgeny);
+    router.add(qm::proto::stable::GetHorsePedigreeTree, getPedigree);
+    router.add(qm::proto::stable::FeedHorse, feedHorse);
+    router.add(qm::proto::stable::FeedHorsePlus, feedHorsePlus);
+    router.add(qm::proto::stable::TrainHorse, trainHorse);
+    router.add(qm::proto::stable::BrushHorse, brushHorse);
+    router.add(qm::proto::stable::GeldHorse, geldHorse);
+    router.add(qm::proto::stable::SetFreeHorse, setFreeHorse);
+    router.add(qm::proto::stable::SellHorse, sellHorse);
+    router.add(qm::proto::stable::SellHorseNow, sellHorseNow);
+    router.add(qm::proto::stable::BuySellerLicense, buySellerLicense);
+    router.add(qm::proto::stable::BuyMarketPlayerHorse, buyPlayerHorse);
+    router.add(qm::proto::stable::StudHorse, studHorse);
+    router.add(qm::proto::stable::StudReturn, studReturn);
+    router.add(qm::proto::stable::WinterRace, winterRace);
 }
 
 } // namespace qms::stable
