@@ -24,17 +24,6 @@ namespace qms::stable {
 
 namespace {
 
-constexpr std::array<qint64, 32> kStudMin = {
-    0, 400, 1000, 2500, 6200, 16000, 40000, 100000, 250000, 600000, 1500000, 3800000, 9700000, 25000000, 64000000,
-    160000000, 410000000, 1000000000, 2700000000, 6800000000, 17000000000, 45000000000, 115000000000, 310000000000,
-    870000000000, 2500000000000, 7600000000000, 24000000000000, 75000000000000, 250000000000000, 850000000000000,
-    3000000000000000};
-constexpr std::array<qint64, 32> kStudMax = {
-    0, 999, 2499, 6199, 15999, 39999, 99999, 249999, 599999, 1499999, 3799999, 9699999, 24999999, 63999999, 159999999,
-    409999999, 999999999, 2699999999, 6799999999, 16999999999, 44999999999, 114999999999, 309999999999, 869999999999,
-    2499999999999, 7599999999999, 23999999999999, 74999999999999, 249999999999999, 849999999999999, 3000000000000000,
-    10000000000000000};
-
 enum QuoteKind { MarketQuote = 1, SellNowQuote = 2 };
 
 struct Horse
@@ -477,7 +466,7 @@ void studHorse(Request &req, Reply &out)
         // The top ratings have a fixed fee; whatever the request carries is not the price.
         fee = fixedStudFee(h.breeding);
     } else {
-        const auto cost = req.integer(QStringLiteral("cost"), 0, kStudMax[31]);
+        const auto cost = req.integer(QStringLiteral("cost"), 0, qm::proto::rules::kStudMax[31]);
         if (!cost || *cost < studMin(h.breeding) || *cost > studMax(h.breeding)) {
             out.refuse(QStringLiteral("Please choose a stud price between %1 and %2.")
                            .arg(studMin(h.breeding))
@@ -613,12 +602,12 @@ qint64 sellNowPrice(int breeding, int strength, int endurance, int wins)
 
 qint64 studMin(int breeding)
 {
-    return breeding >= 0 && breeding < 32 ? kStudMin[size_t(breeding)] : 0;
+    return qm::proto::rules::studMin(breeding);
 }
 
 qint64 studMax(int breeding)
 {
-    return breeding >= 0 && breeding < 32 ? kStudMax[size_t(breeding)] : 0;
+    return qm::proto::rules::studMax(breeding);
 }
 
 qint64 fixedStudFee(int breeding)
