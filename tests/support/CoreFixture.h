@@ -6,10 +6,11 @@
 
 #include "core/Config.h"
 #include "core/GameManager.h"
-#include "platform/FakeHttpClient.h"
+#include "support/FakeHttpClient.h"
 #include "platform/Platform.h"
 #include "platform/Storage.h"
 #include "platform/UrlOpener.h"
+#include "support/FakePlatform.h"
 
 // A fresh manager on fake services with its own data folder.
 class CoreFixture : public ::testing::Test
@@ -17,7 +18,7 @@ class CoreFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        qm::Platform::installFakes(dir.path());
+        qm::installFakePlatform(dir.path());
         qm::Config::SetServer("http://game.test/");
         qm::GameManager::ResetForTests();
         gm = qm::GameManager::instance();
