@@ -7,11 +7,13 @@
 #include "ui/common/Utils.h"
 #include "protocol/HorseKeys.h"
 #include "protocol/Rules.h"
+#include "protocol/RaceKeys.h"
 
 namespace qm {
 
 namespace {
 namespace key = proto::horse;
+namespace rkey = proto::race::key;
 const QString kGameOwner = QStringLiteral("Quellmare");
 } // namespace
 
@@ -189,7 +191,7 @@ RunnerPtr RunnerData::CreateRunnerRaceData(const QString &pre, const Json &j, in
     for (int i = 0; ok && i < 5; ++i)
         ok = r.getColor(colKeys[i], cols[i]);
     float odds = 0;
-    ok = ok && r.get("win", odds) && r.get("place", odds) && r.get("show", odds);
+    ok = ok && r.get(rkey::Win, odds) && r.get(rkey::Place, odds) && r.get(rkey::Show, odds);
     if (!ok) {
         Utils::Log("race entry skipped: " + pre);
         return nullptr;
@@ -224,16 +226,16 @@ bool RunnerRaceData::Create(const QString &pre, const Json &j, int barrierNo)
     const FieldReader r(j, pre);
     barrier = barrierNo;
     float o1 = 0, o2 = 0, o3 = 0;
-    const bool ok = r.get("win", o1) && r.get("place", o2) && r.get("show", o3);
+    const bool ok = r.get(rkey::Win, o1) && r.get(rkey::Place, o2) && r.get(rkey::Show, o3);
     if (ok) {
         odds1 = o1;
         odds2 = o2;
         odds3 = o3;
     }
     r.get("boosters", boosters);
-    r.get("fx", fxID);
-    r.get("scen", scenario);
-    r.get("time", totalTime);
+    r.get(rkey::Fx, fxID);
+    r.get(rkey::Scenario, scenario);
+    r.get(rkey::Time, totalTime);
     return ok;
 }
 

@@ -15,7 +15,8 @@ TEST_F(Routes, EveryClientScriptIsRouted)
         for (const auto &area : qm::proto::kAllClientScripts)
             for (const char *script : area) {
                 ++scripts;
-                EXPECT_TRUE(game.router().hasScript(QString::fromLatin1(script))) << script << " is not routed";
+                EXPECT_TRUE(game.router().hasScript(QString::fromLatin1(script)))
+                    << script << " is not routed";
             }
     });
     EXPECT_GT(scripts, 0);
@@ -24,8 +25,8 @@ TEST_F(Routes, EveryClientScriptIsRouted)
 // The science lab has no frozen horses yet: the picker's search gets an empty list, not an error.
 TEST_F(Routes, FrozenHorseSearchAnswersAnEmptyList)
 {
-    const Answer login = post(QStringLiteral("login.php"),
-                              {{QStringLiteral("un"), QStringLiteral("demo")}, {QStringLiteral("pw"), QString::fromUtf8(kDemoPassword)}});
+    const Answer login = post(QStringLiteral("login.php"), {{QStringLiteral("un"), QStringLiteral("demo")},
+                                                            {QStringLiteral("pw"), QString::fromUtf8(kDemoPassword)}});
     ASSERT_TRUE(login.has("token")) << login.body.constData();
     const Answer a = post(QStringLiteral("get-frozen-horses-new.php?a=0&gr=2"), {}, login.str("token"));
     EXPECT_EQ(a.status, 200);

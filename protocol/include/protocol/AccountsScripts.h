@@ -12,6 +12,8 @@ inline constexpr char GetMyDetails[] = "get-my-details.php";
 inline constexpr char RequestDataDelete[] = "request-platform-data-delete-logged-in.php";
 
 // Every script of this area the client can send (the route test walks it).
-inline constexpr std::array kClientScripts{Login, SendSignup, SendForgottenPassword, GetMyDetails, RequestDataDelete};
+inline constexpr std::array kClientScripts{
+    Login, SendSignup, SendForgottenPassword, GetMyDetails, RequestDataDelete,
+};
 
 } // namespace qm::proto::accounts

@@ -14,6 +14,8 @@ inline constexpr char Vip[] = "vip";
 inline constexpr char AgeRestricted[] = "agerest";
 inline constexpr char NextAdReward[] = "nextAdReward";
 
-inline constexpr const char *kGenericFields[] = {Id, Cash, Zelcoins, Hbucks, CountryId, CountryName, Vip, AgeRestricted, NextAdReward};
+inline constexpr const char *kGenericFields[] = {
+    Id, Cash, Zelcoins, Hbucks, CountryId, CountryName, Vip, AgeRestricted, NextAdReward,
+};
 
 } // namespace qm::proto::player

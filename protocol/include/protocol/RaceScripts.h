@@ -18,7 +18,8 @@ inline constexpr char GetNextBettingRace[] = "get-next-betting-race.php";
 
 // Every script of this area the client can send (the route test walks it).
 inline constexpr std::array kClientScripts{
-    GetNextRace, GetRaces, GetRace, GetActivity, EnterHorse, ScratchHorse, GetRaceableHorses, MakeBet, GetNextBettingRace,
+    GetNextRace, GetRaces, GetRace, GetActivity, EnterHorse,
+    ScratchHorse, GetRaceableHorses, MakeBet, GetNextBettingRace,
 };
 
 } // namespace qm::proto::race
