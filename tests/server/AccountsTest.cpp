@@ -138,7 +138,9 @@ TEST_F(Accounts, SignUpWritesPasswordToPrivateOutboxAndStartsTutorial)
         EXPECT_FALSE(r.str("message").isEmpty());
     }
     EXPECT_EQ(outbox().size(), 1);
-    EXPECT_EQ(dbValue("SELECT COUNT(*) FROM players"), 2);
+    // The demo player and the new one; the simulated players come with every world.
+    EXPECT_EQ(dbValue("SELECT COUNT(*) FROM players WHERE id NOT IN (SELECT player_id FROM social_players WHERE sim>0)"),
+              2);
 }
 
 TEST_F(Accounts, ForgottenPasswordAddsTemporaryPasswordWithoutLockingOut)
