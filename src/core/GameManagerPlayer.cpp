@@ -4,7 +4,9 @@
 #include "model/PlayerData.h"
 #include "platform/Log.h"
 #include "ui/common/GameMessage.h"
-#include "ui/common/Utils.h"
+#include "ui/common/Tutorial.h"
+#include "util/Utils.h"
+#include "protocol/ItemsScripts.h"
 #include "protocol/PlayerKeys.h"
 
 namespace qm {
@@ -48,6 +50,16 @@ QString textAt(const Json &v, size_t i)
 void GameManager::MakeEmptyPlayer()
 {
     player = std::make_shared<PlayerData>();
+    PlayerData::SetSignedIn(player);
+}
+
+void GameManager::UpdateItems()
+{
+    std::weak_ptr<PlayerData> p = player;
+    RequestAPI(QString(proto::items::GetAllUserItems), [p](const Json &result) {
+        if (PlayerPtr me = p.lock())
+            me->GetItems(result);
+    });
 }
 
 QString GameManager::PlayerToken() const
@@ -68,15 +80,14 @@ bool GameManager::HandleGenericMessages(const Json &j)
         return true;
     if (j.has("token"))
         player->auth_token = j.str("token");
-    if (j.has("newbie") && tutorialStart)
-        tutorialStart();
+    if (j.has("newbie"))
+        Tutorial::instance()->Start();
     if (j.has(proto::player::Vip))
         player->vip = j.str(proto::player::Vip) == QLatin1String("1");
     readInt(j, proto::player::AgeRestricted, player->ageRestricted);
     if (j.has(proto::player::Cash)) {
         readMoney(j, proto::player::Cash, player->cash);
-        if (updateCashDisplay)
-            updateCashDisplay();
+        emit cashChanged();
     }
     readMoney(j, proto::player::Zelcoins, player->cash2);
     readInt(j, proto::player::Hbucks, player->tokens);
@@ -106,15 +117,10 @@ void GameManager::SetCountryID(int countryID)
 {
     if (!player)
         return;
-    if (!chat.exists || !chat.exists()) {
-        player->countryID = countryID;
-        return;
-    }
-    if (countryID != player->countryID && chat.hasClient && chat.hasClient() && chat.clearChat)
-        chat.clearChat();
+    const int previous = player->countryID;
     player->countryID = countryID;
-    if (chat.isShowing && chat.isShowing() && chat.updateChat)
-        chat.updateChat();
+    // The chat follows the room of the new country.
+    emit countrySet(previous, countryID);
 }
 
 } // namespace qm

@@ -25,8 +25,8 @@ void SettingsPanel::Init()
 void SettingsPanel::Close()
 {
     hide();
-    if (destroyColourSelector)
-        destroyColourSelector();
+    // The colour picker drops its grid when this panel closes.
+    emit closed();
 }
 
 void SettingsPanel::ClickProfileManagement()

@@ -4,10 +4,11 @@
 #include <limits>
 
 #include "model/FieldReader.h"
-#include "ui/common/Utils.h"
+#include "model/RecordChanges.h"
+#include "util/Utils.h"
 #include "protocol/HorseKeys.h"
-#include "protocol/Rules.h"
 #include "protocol/RaceKeys.h"
+#include "protocol/Rules.h"
 
 namespace qm {
 
@@ -44,6 +45,11 @@ void RunnerData::ReadOwner(const FieldReader &r, const char *idKey, const char *
         ownerName = kGameOwner;
     else
         r.get(nameKey, ownerName);
+}
+
+void RunnerData::Changed() const
+{
+    RecordChanges::instance()->RunnerChanged(id);
 }
 
 RunnerPtr RunnerData::Create(const QString &pre, const Json &j, bool noCache, bool overwriteSlots)
@@ -162,6 +168,9 @@ RunnerPtr RunnerData::Create(const QString &pre, const Json &j, bool noCache, bo
         c->itemName = c->GetItemName();
         c->itemLevel = -1;
     }
+    // Every view showing this horse redraws it.
+    if (!noCache)
+        h->Changed();
     return h;
 }
 
@@ -232,7 +241,7 @@ bool RunnerRaceData::Create(const QString &pre, const Json &j, int barrierNo)
         odds2 = o2;
         odds3 = o3;
     }
-    r.get("boosters", boosters);
+    r.get(key::Boosters, boosters);
     r.get(rkey::Fx, fxID);
     r.get(rkey::Scenario, scenario);
     r.get(rkey::Time, totalTime);

@@ -88,21 +88,6 @@ public:
     enum Tab { InfoTab = 0, ItemTab = 1, ProgenyTab = 2, PedigreeTab = 3 };
     static constexpr int kPedigreeNodes = 15;
 
-    // Hooks into panels built elsewhere; each is optional and does nothing while unset.
-    static inline std::function<void(int mode)> openRaceList;               // RaceList.Init(1)
-    static inline std::function<void(const RunnerPtr &)> openEquipment;     // EquipmentPanel.Init
-    static inline std::function<void()> closeEquipment;                     // EquipmentPanel close
-    static inline std::function<void(const RunnerPtr &)> openStudFarm;      // StudFarmPanel.Init(mare)
-    static inline std::function<void(const RunnerPtr &, int)> openDesigner; // HorseDesigner.Init
-    static inline std::function<void(qint64)> openProfile;                  // PlayerProfile.Init
-    static inline std::function<void(const RunnerPtr &, int)> openBrushing; // BrushingPanel.Init
-    static inline std::function<void()> boughtHorse;                        // MarketPanel.BoughtHorse
-    static inline std::function<void(const Json &)> startEventRace;        // Races.InitWithRace
-    static inline std::function<void(const QString &)> playSound;          // "snip", "brush", "tap"
-    // The rewarded advert: whether one is ready, and showing it with a reward callback.
-    static inline std::function<bool()> advertReady;
-    static inline std::function<void(std::function<void()>)> showAdvert;
-
     // Timer values written after a successful action, in seconds remaining.
     static constexpr int64_t kFeedWait = proto::rules::kFeedWait;
     static constexpr int64_t kFeedPlusWait = proto::rules::kFeedPlusWait;
@@ -218,6 +203,10 @@ public:
 
 signals:
     void shownChanged();
+    // A player horse was bought from the market: the market finishes the purchase (BoughtHorse).
+    void horseBought(const qm::Json &answer);
+    // An instant event race was entered: the race view starts with this race.
+    void eventRaceStarted(const qm::Json &race);
     void layoutChanged();
     void progenyChanged();
     void pedigreeChanged();

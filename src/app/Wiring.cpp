@@ -1,0 +1,47 @@
+#include "app/Wiring.h"
+
+#include "core/GameManager.h"
+#include "core/SettingsPanel.h"
+#include "race/RaceList.h"
+#include "race/RaceUIPanel.h"
+#include "race/Races.h"
+#include "stable/RunnerDetail.h"
+#include "stable/Stables.h"
+#include "ui/common/Navigator.h"
+#include "world/MapPanel.h"
+
+namespace qm {
+
+void RegisterPanels(Navigator *nav)
+{
+    MapPanel::Register(nav);
+    Stables::Register(nav);
+    RaceList::Register(nav);
+    RaceUIPanel::Register(nav);
+
+    Races *races = Races::instance();
+    // The map's close-all closes the race view for real (it then reopens the map itself).
+    nav->registerPanel(QStringLiteral("Races"), races, [races](const NavArgs &) { races->Init(); });
+    // The race view catches up with the time the application was away.
+    static QMetaObject::Connection focus;
+    QObject::disconnect(focus);
+    focus = QObject::connect(GameManager::instance(), &GameManager::focusRegained, races, [races](double seconds) {
+        if (races->isVisible())
+            races->UpdateTimers(float(seconds));
+    });
+    SettingsPanel *settings = SettingsPanel::instance();
+    nav->registerPanel(QStringLiteral("SettingsPanel"), settings, [settings](const NavArgs &) { settings->Init(); });
+}
+
+void WireGame()
+{
+    RegisterPanels(Navigator::instance());
+    // Entering or scratching a horse shows in the stables.
+    QObject::connect(RaceList::instance(), &RaceList::entriesChanged, Stables::instance(), &Stables::RefreshStables,
+                     Qt::UniqueConnection);
+    // An instant event race entered from the horse panel starts on the track.
+    QObject::connect(RunnerDetail::instance(), &RunnerDetail::eventRaceStarted, Races::instance(), &Races::InitWithRace,
+                     Qt::UniqueConnection);
+}
+
+} // namespace qm
