@@ -81,7 +81,7 @@ bool GameManager::HandleGenericMessages(const Json &j)
     if (j.has("token"))
         player->auth_token = j.str("token");
     if (j.has("newbie"))
-        Tutorial::instance()->Start();
+        Tutorial::instance()->InitTutorial();
     if (j.has(proto::player::Vip))
         player->vip = j.str(proto::player::Vip) == QLatin1String("1");
     readInt(j, proto::player::AgeRestricted, player->ageRestricted);

@@ -16,6 +16,7 @@
 #include "protocol/RaceScripts.h"
 #include "protocol/StableScripts.h"
 
+
 namespace qm {
 
 namespace {
@@ -453,6 +454,12 @@ void RunnerDetail::EnterXmasRace()
         return;
     send(proto::stable::WinterRace + QStringLiteral("?h=") + horseId(*runner), [](const Json &j) { RunnerDetail::instance()->EventRaceEntered(j); },
          true);
+}
+
+void RunnerDetail::SendNewbieRace(qint64 horseId)
+{
+    send(proto::race::NewbieRace + QStringLiteral("?h=") + QString::number(horseId),
+         [](const Json &j) { RunnerDetail::instance()->EventRaceEntered(j); }, true);
 }
 
 void RunnerDetail::EventRaceEntered(const Json &json)

@@ -10,10 +10,12 @@ inline constexpr char SendSignup[] = "sendSignup.php";
 inline constexpr char SendForgottenPassword[] = "sendForgottenPassword.php";
 inline constexpr char GetMyDetails[] = "get-my-details.php";
 inline constexpr char RequestDataDelete[] = "request-platform-data-delete-logged-in.php";
+// City hall's passport: an e-mail address registered with the account.
+inline constexpr char ActivatePassport[] = "activate-passport.php";
 
 // Every script of this area the client can send (the route test walks it).
 inline constexpr std::array kClientScripts{
-    Login, SendSignup, SendForgottenPassword, GetMyDetails, RequestDataDelete,
+    Login, SendSignup, SendForgottenPassword, GetMyDetails, RequestDataDelete, ActivatePassport,
 };
 
 } // namespace qm::proto::accounts

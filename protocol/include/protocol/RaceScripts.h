@@ -19,7 +19,7 @@ inline constexpr char GetNextBettingRace[] = "get-next-betting-race.php";
 // Every script of this area the client can send (the route test walks it).
 inline constexpr std::array kClientScripts{
     GetNextRace, GetRaces, GetRace, GetActivity, EnterHorse,
-    ScratchHorse, GetRaceableHorses, MakeBet, GetNextBettingRace,
+    ScratchHorse, GetRaceableHorses, NewbieRace, MakeBet, GetNextBettingRace,
 };
 
 } // namespace qm::proto::race
