@@ -8,7 +8,8 @@
 #include <QTextStream>
 #include <QTimer>
 
-#include "EmbeddedServer.h"
+#include "quellmare/server/EmbeddedServer.h"
+// The admin options reach into the world directly.
 #include "GameServer.h"
 #include "Modules.h"
 
