@@ -11,6 +11,8 @@ Item {
     property real fontMax: height * 0.36
     // Cells show their own count (it doubles as the repair percentage there).
     property bool showBadge: true
+    // A tap calls the icon's own tap action (Click), for icons outside a draggable cell.
+    property bool tappable: false
 
     implicitWidth: Theme.itemIconSize
     implicitHeight: Theme.itemIconSize
@@ -67,5 +69,9 @@ Item {
             font.bold: true
             font.pixelSize: Math.max(10, badge.height * 0.62)
         }
+    }
+    TapHandler {
+        enabled: root.tappable && root.icon !== null
+        onTapped: root.icon.Click()
     }
 }
