@@ -8,9 +8,9 @@
 #include <QTextStream>
 #include <QTimer>
 
-#include "EmbeddedServer.h"
 #include "GameServer.h"
 #include "Modules.h"
+#include "quellmare/server/EmbeddedServer.h"
 
 namespace {
 // A signal may arrive before the event loop runs; the loop picks the flag up.
