@@ -36,6 +36,10 @@ Item {
         RaceResultsView {}
         HorsePickerView {}
         SettingsPanelView {}
+        FriendListView {}
+        PlayerProfileView {}
+        BrushingPanelView {}
+        ChatPanelView {}
 
         // Always on top, in this order.
         MessageDialog {}
