@@ -28,14 +28,24 @@ Rectangle {
         routeLinks: false
         font.pixelSize: Theme.fontSmall - 2
     }
-    Text {
+    // The hardcore mark.
+    Rectangle {
         id: flames
         objectName: "hcFlames"
         anchors { right: parent.right; rightMargin: 6; verticalCenter: parent.verticalCenter }
-        width: visible ? implicitWidth : 0
+        width: row.modelData.hcFlames ? 34 : 0
+        height: 22
+        radius: 6
         visible: row.modelData.hcFlames
-        text: "\u{1F525}"
-        font.pixelSize: Theme.fontNormal
+        color: Theme.danger
+        Text {
+            anchors.centerIn: parent
+            text: "HC"
+            color: Theme.cream
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.fontSmall - 4
+            font.bold: true
+        }
     }
     MouseArea {
         anchors.fill: parent

@@ -14,7 +14,10 @@ Rectangle {
     Connections {
         target: ChatPanel
         function onScrollRequested(toTop) {
-            lines.positionViewAtEnd()
+            if (toTop)
+                lines.positionViewAtBeginning()
+            else
+                lines.positionViewAtEnd()
         }
         function onFocusInput() { input.forceActiveFocus() }
     }
@@ -92,7 +95,6 @@ Rectangle {
                     anchors.fill: parent
                     anchors.margins: 4
                     model: ChatPanel.lines
-                    verticalLayoutDirection: ChatPanel.reversed ? ListView.BottomToTop : ListView.TopToBottom
                     delegate: ChatLineRow {}
                     onDraggingChanged: ChatPanel.dragging = dragging
                 }

@@ -51,6 +51,7 @@ Item {
                 font.bold: true
             }
             Column {
+                id: actions
                 anchors { left: pic.right; leftMargin: 12; right: parent.right; top: pic.top }
                 spacing: 8
                 GameButton {
@@ -85,7 +86,8 @@ Item {
             }
             Grid {
                 id: stats
-                anchors { left: parent.left; right: parent.right; top: pic.bottom; topMargin: 12 }
+                anchors { left: parent.left; right: parent.right }
+                y: Math.max(pic.height, actions.height) + 12
                 columns: root.tall ? 2 : 1
                 columnSpacing: 24
                 readonly property real cell: root.tall ? (width - columnSpacing) / 2 : width

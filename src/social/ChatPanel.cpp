@@ -1,5 +1,7 @@
 #include "social/ChatPanel.h"
 
+#include <algorithm>
+
 #include "core/Config.h"
 #include "core/GameManager.h"
 #include "core/GameSettings.h"
@@ -125,10 +127,19 @@ void ChatPanel::AddChat(const std::vector<ChatMessage> &messages)
         m_lines.erase(m_lines.begin(), m_lines.begin() + drop);
     }
     if (added) {
-        m_lineModel.SetRows(m_lines);
+        ShowLines();
         ScrollToEnd();
     }
     StartTimer();
+}
+
+void ChatPanel::ShowLines()
+{
+    // Reversed: the newest line first, right under the input row.
+    QList<QObject *> shown = m_lines;
+    if (m_reversed)
+        std::reverse(shown.begin(), shown.end());
+    m_lineModel.SetRows(shown);
 }
 
 void ChatPanel::StartTimer()
@@ -225,6 +236,7 @@ void ChatPanel::ClickReverse()
         s->Save();
     }
     emit stateChanged();
+    ShowLines();
     ScrollToEnd();
 }
 

@@ -97,6 +97,7 @@ private:
     ChatPanel();
     void ApplyAgeRestriction();
     void StartTimer();
+    void ShowLines();
     void Send(bool lockEntry);
     int ageRestricted() const;
     int countryId() const;
