@@ -36,6 +36,8 @@ Item {
         RaceResultsView {}
         HorsePickerView {}
         SettingsPanelView {}
+        HorseDesignerView {}
+        RandomColorSelectorView {}
         FriendListView {}
         PlayerProfileView {}
         BrushingPanelView {}

@@ -12,6 +12,9 @@
 #include "World.h"
 #include "race/RaceModule.h"
 #include "stable/StableModule.h"
+#include "breeding/BreedingModule.h"
+#include "city/CityModule.h"
+#include "market/MarketModule.h"
 #include "social/SocialModule.h"
 
 namespace qms {
@@ -51,6 +54,11 @@ bool GameServer::open(const Settings &s)
     }
     registerRaceModule(m_router, m_ctx);
     registerStableModule(m_router, m_ctx);
+    if (!registerBreedingModule(m_router, m_ctx) || !registerMarketModule(m_router, m_ctx)
+        || !registerCityModule(m_router, m_ctx)) {
+        m_error = QStringLiteral("breeding setup failed: %1").arg(m_db.lastError());
+        return false;
+    }
     registerSocialModule(m_router, m_ctx);
     if (!world::seedWorld(m_ctx)) {
         m_error = QStringLiteral("world setup failed: %1").arg(m_db.lastError());
@@ -124,6 +132,7 @@ void GameServer::tick()
     }
     tickRaceModule(m_ctx);
     tickStableModule(m_ctx);
+    tickBreedingModule(m_ctx);
     tickSocialModule(m_ctx);
 }
 
