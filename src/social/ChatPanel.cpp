@@ -23,7 +23,13 @@ ChatPanel::ChatPanel()
 void ChatPanel::Register(Navigator *nav)
 {
     ChatPanel *p = instance();
-    nav->registerPanel(QStringLiteral("ChatPanel"), p, [p](const NavArgs &) { p->Init(); });
+    // The permanent chat of a tall screen is not swept away with the other panels.
+    nav->registerPanel(QStringLiteral("ChatPanel"), PanelRoute {[p](const NavArgs &) { p->Init(); },
+                                                                [p] {
+                                                                    if (!p->tall())
+                                                                        p->Close();
+                                                                },
+                                                                [p] { return p->isVisible() && !p->tall(); }});
     // Travel: the old room's lines go, the new room loads from its start.
     static QMetaObject::Connection travel;
     QObject::disconnect(travel);

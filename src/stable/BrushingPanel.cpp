@@ -164,6 +164,7 @@ void BrushingPanel::EndStroke(QPointF midpoint, double distance, double brushTim
 {
     if (!m_titleHidden) {
         m_titleHidden = true;
+        Tweens::instance().cancel("brush.titleShow");
         Tweens::instance().start("brush.titleHide", 1, 0, 0.5f, [this](float v) {
             m_titleScale = v;
             emit animChanged();

@@ -137,7 +137,13 @@ TEST_F(SocialFlowTest, ChatBefriendVisitAndBrush)
     while (GameMessage::instance()->isVisible())
         GameMessage::instance()->Button1Click();
     friends->Init(0);
-    ASSERT_TRUE(waitFor([&] { return GameMessage::instance()->body().contains("invite some"); }))
+    // Notices of earlier answers (the request's "sent") may still come first.
+    ASSERT_TRUE(waitFor([&] {
+        GameMessage *m = GameMessage::instance();
+        if (m->isVisible() && !m->body().contains("invite some"))
+            m->Button1Click();
+        return m->isVisible() && m->body().contains("invite some");
+    }))
         << GameMessage::instance()->body().toStdString() << friends->friendList.size(); // none yet
     GameMessage::instance()->Button1Click();
     friends->ChangeTabs("Requests");

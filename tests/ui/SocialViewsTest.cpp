@@ -77,7 +77,8 @@ protected:
     }
     QImage grab(const QString &file)
     {
-        Tweens::instance().advance(1.5);
+        for (int i = 0; i < 75; ++i)
+            Tweens::instance().advance(0.02);
         FrameTicker::instance().advance(0.02);
         QCoreApplication::processEvents();
         QImage img = view->grabWindow();

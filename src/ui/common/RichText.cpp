@@ -56,7 +56,7 @@ qsizetype entityLength(QStringView s, qsizetype i)
     return m.hasMatch() ? m.capturedLength() : 0;
 }
 
-QString escaped(QStringView s)
+QString escaped(QStringView s, bool keepEntities = false)
 {
     QString out;
     out.reserve(s.size());
@@ -64,7 +64,7 @@ QString escaped(QStringView s)
         const QChar c = s[i];
         switch (c.unicode()) {
         case '&':
-            if (const qsizetype n = entityLength(s, i)) {
+            if (const qsizetype n = keepEntities ? entityLength(s, i) : 0) {
                 out += s.mid(i, n);
                 i += n - 1;
             } else {
@@ -158,7 +158,7 @@ QString RichText::ToQt(const QString &text, const Options &options)
     qsizetype pos = 0;
     const auto flushPlain = [&](qsizetype upTo) {
         if (upTo > plainFrom)
-            out += escaped(QStringView(text).mid(plainFrom, upTo - plainFrom));
+            out += escaped(QStringView(text).mid(plainFrom, upTo - plainFrom), true);
     };
 
     while ((pos = text.indexOf(QLatin1Char('<'), pos)) >= 0) {
