@@ -8,10 +8,9 @@
 #include <QTextStream>
 #include <QTimer>
 
-#include "quellmare/server/EmbeddedServer.h"
-// The admin options reach into the world directly.
 #include "GameServer.h"
 #include "Modules.h"
+#include "quellmare/server/EmbeddedServer.h"
 
 namespace {
 // A signal may arrive before the event loop runs; the loop picks the flag up.

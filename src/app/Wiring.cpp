@@ -8,6 +8,10 @@
 #include "race/RaceList.h"
 #include "race/RaceUIPanel.h"
 #include "race/Races.h"
+#include "social/ChatPanel.h"
+#include "social/FriendList.h"
+#include "social/PlayerProfile.h"
+#include "stable/BrushingPanel.h"
 #include "stable/RunnerDetail.h"
 #include "stable/Stables.h"
 #include "ui/common/Navigator.h"
@@ -25,6 +29,10 @@ void RegisterPanels(Navigator *nav)
     RaceUIPanel::Register(nav);
     EquipmentPanel::Register(nav);
     BlacksmithPanel::Register(nav);
+    BrushingPanel::Register(nav);
+    ChatPanel::Register(nav);
+    FriendList::Register(nav);
+    PlayerProfile::Register(nav);
     HorseDesigner::Register(nav);
 
     Races *races = Races::instance();

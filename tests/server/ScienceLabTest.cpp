@@ -27,10 +27,11 @@ TEST(SciencePrices, MoneyUpToRating30ZelcoinsAbove)
         EXPECT_EQ(p.amount, c.amount) << c.treatment << " at " << c.breeding;
         EXPECT_EQ(p.zelcoins, c.zelcoins) << c.treatment << " at " << c.breeding;
     }
-    EXPECT_EQ(steroidDeathChance(0), 20);
-    EXPECT_EQ(steroidDeathChance(3), 50);
-    EXPECT_EQ(steroidDeathChance(9), 100);
-    EXPECT_FLOAT_EQ(salePriceEvo(30), 3000.0f / 1.8f);
+    namespace rules = qm::proto::items::rules;
+    EXPECT_EQ(rules::steroidDeathChance(0), 20);
+    EXPECT_EQ(rules::steroidDeathChance(3), 50);
+    EXPECT_EQ(rules::steroidDeathChance(9), 100);
+    EXPECT_FLOAT_EQ(rules::salePriceEvo(30), 3000.0f / 1.8f);
 }
 
 class Lab : public ItemsFixture

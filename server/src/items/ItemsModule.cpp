@@ -10,6 +10,7 @@
 #include "ServerClock.h"
 #include "ServerContext.h"
 #include "items/ItemScripts.h"
+#include "protocol/ItemRules.h"
 
 namespace qms {
 
@@ -67,12 +68,12 @@ int kindOf(int id)
 
 int hayValue(int level)
 {
-    return level >= 1 && level <= 5 ? 20 << (level - 1) : 0;
+    return qm::proto::items::rules::hayValue(level);
 }
 
 int treatUses(int id)
 {
-    return id < 160 ? 10 : 3;
+    return qm::proto::items::rules::treatUses(id);
 }
 
 void ensurePlayer(Db &db, qint64 playerId)

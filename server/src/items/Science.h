@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include "protocol/ItemRules.h"
+
 namespace qms::items {
 
 // The science lab's treatments, by the id the client sends.
@@ -19,8 +21,8 @@ enum Treatment : int {
     DnaTest = 11,
 };
 
-inline constexpr int kMaxBoosters = 50;
-inline constexpr int kBoosterRaces = 3; // races one booster lasts
+inline constexpr int kMaxBoosters = qm::proto::items::rules::kMaxBoosters;
+inline constexpr int kBoosterRaces = qm::proto::items::rules::kBoosterRaces;
 
 inline bool isQuoted(int treatment) { return treatment >= MarePills && treatment <= DnaTest; }
 inline bool tokenPayable(int treatment) { return treatment >= CryoFreeze && treatment <= DnaTest; }
@@ -30,10 +32,7 @@ struct Price
     qint64 amount = 0; // per unit
     bool zelcoins = false; // horses rated above 30 pay in Zelcoins
 };
-// The same base the client uses for Zelcoin prices: 3000 x 1.8^(rating - 31), as a float.
-float salePriceEvo(int breeding);
+// Boosters and steroids at the client's prices (protocol/ItemRules.h); the other seven quoted.
 Price treatmentPrice(int treatment, int breeding);
-// Per cent chance that a steroid treatment kills a horse that has had `roid` before.
-int steroidDeathChance(int roid);
 
 } // namespace qms::items

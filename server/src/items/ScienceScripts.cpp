@@ -2,7 +2,6 @@
 // the client works out too; the other seven treatments are quoted by the server and confirmed with
 // the quote. Horses rated above 30 pay in Zelcoins; cryo and DNA tests may be paid with one token.
 #include <algorithm>
-#include <cmath>
 
 #include "Db.h"
 #include "Rng.h"
@@ -12,6 +11,7 @@
 #include "World.h"
 #include "items/ItemScripts.h"
 #include "items/Science.h"
+#include "protocol/ItemRules.h"
 #include "protocol/ItemsScripts.h"
 
 namespace qms::items {
@@ -111,7 +111,7 @@ void apply(Request &req, Reply &out, int treatment, const Horse &h, int amount)
     case EnduranceSteroids: {
         const int str = treatment == BalanceSteroids ? 10 : treatment == StrengthSteroids ? 20 : 0;
         const int end = treatment == BalanceSteroids ? 10 : treatment == EnduranceSteroids ? 20 : 0;
-        if (ctx.rng.chance(steroidDeathChance(h.roid) / 100.0)) {
+        if (ctx.rng.chance(qm::proto::items::rules::steroidDeathChance(h.roid) / 100.0)) {
             db.exec("UPDATE items SET horse_id=0 WHERE horse_id=?", h.id);
             db.exec("UPDATE horses SET alive=0, stud=0, cost=0, roid=roid+1 WHERE id=?", h.id);
             out.notice(QStringLiteral("%1 did not survive the treatment.").arg(h.name));
@@ -247,29 +247,19 @@ void frozenHorses(Request &req, Reply &out)
 
 } // namespace
 
-float salePriceEvo(int breeding)
-{
-    return float(std::pow(1.8, double(breeding) - 31.0)) * 3000.0f;
-}
-
-int steroidDeathChance(int roid)
-{
-    return std::clamp(roid * 10 + 20, 0, 100);
-}
-
 Price treatmentPrice(int treatment, int breeding)
 {
-    const bool evo = breeding > 30;
-    const double e = double(salePriceEvo(breeding));
-    auto zel = [&](double fraction) { return Price{qint64(std::floor(std::floor(e * 0.3) * fraction)), true}; };
+    namespace rules = qm::proto::items::rules;
+    const bool evo = rules::paysZelcoins(breeding);
+    auto zel = [&](double fraction) { return Price{rules::zelcoinPrice(breeding, fraction), true}; };
     auto money = [&](qint64 base) { return Price{base * (10 + std::clamp(breeding, 0, 30)) / 10, false}; };
     switch (treatment) {
     case Boosters:
-        return evo ? zel(0.02) : Price{10000, false};
+        return {rules::boosterPrice(breeding), evo};
     case BalanceSteroids:
     case StrengthSteroids:
     case EnduranceSteroids:
-        return evo ? zel(0.1) : Price{50000, false};
+        return {rules::steroidPrice(breeding), evo};
     case MarePills:
     case StallionPills:
         return evo ? zel(0.2) : money(20000);

@@ -5,13 +5,15 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "protocol/ItemRules.h"
+
 namespace qms {
 
 struct ServerContext;
 
 namespace items {
 
-inline constexpr int kMaxTreatsPerBuy = 10;
+inline constexpr int kMaxTreatsPerBuy = qm::proto::items::rules::kMaxTreatsPerBuy;
 
 // One shelf of the shop on one day.
 struct StockEntry
