@@ -103,7 +103,7 @@ void ServerRequests(benchmark::State &state, const char *script)
     }
     const quint16 port = quint16(base.port());
     const std::string tok = server.issueDemoToken().toStdString();
-    const std::string target = std::string("/tarrow/") + script + "?tok=" + tok + "&ver=5.01&pfrm=1&chc=1";
+    const std::string target = std::string("/tarrow/") + script + "?tok=" + tok + "&ver=5.01&pfrm=1";
     const int connections = int(state.range(0));
     constexpr int kPerConnection = 2000;
 
@@ -166,7 +166,7 @@ void ServerScriptInProcess(benchmark::State &state, const char *script)
         return;
     }
     const QString path = QStringLiteral("/tarrow/") + QLatin1String(script);
-    const QByteArray query = "tok=" + game.issueDemoToken().toLatin1() + "&ver=5.01&pfrm=1&chc=1";
+    const QByteArray query = "tok=" + game.issueDemoToken().toLatin1() + "&ver=5.01&pfrm=1";
     for (auto _ : state) {
         qms::HttpAnswer a = game.handle(path, query, {});
         benchmark::DoNotOptimize(a.body.data());
@@ -194,7 +194,7 @@ void ServerScriptLocked(benchmark::State &state, const char *script)
     for (int i = 0; i < 2000 && !game.db().value(0, "SELECT COUNT(*) FROM races WHERE cid=? AND status=2", cid); ++i)
         game.advance(250);
     const QString path = QStringLiteral("/tarrow/") + QLatin1String(script);
-    const QByteArray query = "tok=" + game.issueDemoToken().toLatin1() + "&ver=5.01&pfrm=1&chc=1";
+    const QByteArray query = "tok=" + game.issueDemoToken().toLatin1() + "&ver=5.01&pfrm=1";
     const qms::GameServer::Pending ready = game.prepare(path, query, {});
     for (auto _ : state) {
         qms::GameServer::Pending p = ready;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -17,6 +18,18 @@ struct sqlite3_stmt;
 namespace qms {
 
 class Db;
+
+// Thrown by a statement when SQLite has already given up the transaction it ran in (a full disk,
+// a failed write), so that nothing more of the handler runs outside a transaction.
+class DbAborted : public std::runtime_error
+{
+public:
+    DbAborted(const std::string &what, QString playerMessage) : std::runtime_error(what), m_message(std::move(playerMessage)) {}
+    QString playerMessage() const { return m_message; }
+
+private:
+    QString m_message;
+};
 
 // One prepared statement in use. Values are bound by position; text is never spliced into SQL.
 // Cached statements are reset and handed back to the cache when the Query goes away.
@@ -63,6 +76,18 @@ public:
 
 private:
     friend class Db;
+
+// Thrown by a statement when SQLite has already given up the transaction it ran in (a full disk,
+// a failed write), so that nothing more of the handler runs outside a transaction.
+class DbAborted : public std::runtime_error
+{
+public:
+    DbAborted(const std::string &what, QString playerMessage) : std::runtime_error(what), m_message(std::move(playerMessage)) {}
+    QString playerMessage() const { return m_message; }
+
+private:
+    QString m_message;
+};
     Query(Db *db, sqlite3_stmt *stmt, bool cached, const std::string *sql);
     void release();
     Query &bindInt(int pos, qint64 v);
@@ -90,6 +115,8 @@ public:
     void close();
     bool isOpen() const { return m_db != nullptr; }
     QString lastError() const { return m_error; }
+    // What a player is told when a change could not be saved (full disk, read-only database).
+    QString failureMessage() const;
 
     // Prepares (or takes from the cache) a statement and binds the arguments in order.
     template<typename... A> Query query(const char *sql, const A &...args)
@@ -150,6 +177,8 @@ public:
 private:
     friend class Query;
     void setError(const char *where);
+    // After a failed step: notes the cause and stops when the transaction is gone.
+    void statementFailed(const char *where);
     void giveBack(const std::string *sql, sqlite3_stmt *stmt);
     bool begin();
     bool end(bool commit);
@@ -160,6 +189,8 @@ private:
     std::map<std::string, std::vector<sqlite3_stmt *>, std::less<>> m_cache; // found by the bare text
     int m_txDepth = 0;
     bool m_txFailed = false;
+    bool m_txLost = false; // SQLite rolled the transaction back by itself
+    int m_lastCode = 0;    // primary result code of the last failure
 };
 
 } // namespace qms

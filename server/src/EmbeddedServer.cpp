@@ -1,65 +1,41 @@
 #include "EmbeddedServer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <mutex>
+#include <thread>
 #include <vector>
+
+#include <pthread.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <QAbstractHttpServer>
-#include <QEventLoop>
 #include <QHostAddress>
-#include <QHttpServerRequest>
-#include <QHttpServerResponder>
-#include <QMutex>
-#include <QTcpServer>
 #include <QThread>
-#include <QTimer>
-#include <QWaitCondition>
 
 #include "GameServer.h"
+#include "HttpTransport.h"
 #include "platform/Log.h"
 
 namespace qms {
 
 namespace {
 
-// HTTP in front of the game; one per HTTP thread. Parsing and writing run in parallel, the game
-// call itself under the shared lock.
-class HttpFront : public QAbstractHttpServer
+// The game behind one HTTP loop: the path is decoded here, the request runs with the game held
+// only for the script itself.
+HttpOutgoing serveGame(GameServer &game, std::mutex &lock, const HttpIncoming &in)
 {
-public:
-    HttpFront(GameServer &game, std::mutex &lock) : m_game(game), m_lock(lock) {}
-
-protected:
-    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override
-    {
-        const QUrl url = request.url();
-        const QByteArray query = url.query(QUrl::FullyEncoded).toUtf8();
-        GameServer::Pending pending = m_game.prepare(url.path(), query, request.body());
-        {
-            std::lock_guard<std::mutex> hold(m_lock);
-            m_game.run(pending);
-        }
-        const HttpAnswer a = GameServer::answer(pending);
-        makeResponder(request, socket)
-            .write(a.body, {{"Content-Type", a.contentType}, {"Cache-Control", "no-store"}},
-                   QHttpServerResponder::StatusCode(a.status));
-        return true;
-    }
-    void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override
-    {
-        makeResponder(request, socket).write(QHttpServerResponder::StatusCode::NotFound);
-    }
-
-private:
-    GameServer &m_game;
-    std::mutex &m_lock;
-};
+    const qsizetype q = in.target.indexOf('?');
+    const QByteArray rawPath = q < 0 ? in.target : in.target.left(q);
+    const QByteArray query = q < 0 ? QByteArray() : in.target.mid(q + 1);
+    const QString path = QString::fromUtf8(QByteArray::fromPercentEncoding(rawPath));
+    const HttpAnswer a = game.serve(path, query, in.body, in.peer, lock);
+    return HttpOutgoing{a.status, a.contentType, a.body};
+}
 
 // A listening socket that other threads may open on the same port (the kernel spreads new
 // connections over them). Returns -1 on failure; port 0 takes a free port, reported back.
@@ -104,21 +80,6 @@ int listenShared(const QHostAddress &address, quint16 *port, bool shared = true)
     return fd;
 }
 
-// Serves HTTP on one listening socket until its thread is told to quit.
-void serveHttp(int fd, GameServer &game, std::mutex &lock)
-{
-    HttpFront http(game, lock);
-    auto *tcp = new QTcpServer;
-    if (!tcp->setSocketDescriptor(fd)) {
-        delete tcp;
-        ::close(fd);
-        return;
-    }
-    http.bind(tcp); // takes ownership
-    QEventLoop loop;
-    loop.exec();
-}
-
 } // namespace
 
 struct EmbeddedServer::Impl
@@ -126,7 +87,11 @@ struct EmbeddedServer::Impl
     GameServer game;
     std::mutex lock;
     QString demoPassword;
-    std::vector<QThread *> threads; // [0] also runs the world timer
+    std::atomic<int> connections{0};
+    // With a fixed clock the connection timeouts follow it too, so tests move them by hand.
+    std::atomic<qint64> transportMs{0};
+    std::vector<std::unique_ptr<HttpTransport>> loops; // [0] also runs the world timer
+    std::vector<std::thread> threads;
 };
 
 EmbeddedServer::EmbeddedServer() = default;
@@ -190,24 +155,31 @@ QUrl EmbeddedServer::start(const Options &options)
     }
 
     Impl *d = impl.get();
+    HttpLimits limits = options.limits;
+    limits.maxBodyBytes = Router::kMaxBodyBytes;
+    d->transportMs = impl->game.clock().nowMs();
     for (size_t i = 0; i < fds.size(); ++i) {
-        const int fd = fds[i];
-        const bool world = i == 0 && !options.fixedClock;
-        const int tickMs = std::max(10, options.tickMs);
-        QThread *t = QThread::create([d, fd, world, tickMs] {
-            QTimer timer;
-            if (world) {
-                QObject::connect(&timer, &QTimer::timeout, [d] {
-                    std::lock_guard<std::mutex> hold(d->lock);
-                    d->game.tick();
-                });
-                timer.start(tickMs);
-            }
-            serveHttp(fd, d->game, d->lock);
+        GameServer *game = &d->game;
+        std::mutex *lock = &d->lock;
+        auto loop = std::make_unique<HttpTransport>(fds[i], limits, d->connections, [game, lock](const HttpIncoming &in) {
+            return serveGame(*game, *lock, in);
         });
-        t->setObjectName(QStringLiteral("quellmare-http-%1").arg(i));
-        t->start();
-        d->threads.push_back(t);
+        if (options.fixedClock)
+            loop->setClock([d] { return d->transportMs.load(); });
+        if (i == 0 && !options.fixedClock)
+            loop->setPeriodic(std::max(10, options.tickMs), [d] {
+                std::lock_guard<std::mutex> hold(d->lock);
+                d->game.tick();
+            });
+        d->loops.push_back(std::move(loop));
+    }
+    for (size_t i = 0; i < d->loops.size(); ++i) {
+        HttpTransport *loop = d->loops[i].get();
+        d->threads.emplace_back([loop, i] {
+            const std::string name = "qm-http-" + std::to_string(i);
+            ::pthread_setname_np(::pthread_self(), name.c_str());
+            loop->run();
+        });
     }
     m_impl = std::move(impl);
     QString host = address.toString();
@@ -221,12 +193,12 @@ void EmbeddedServer::stop()
 {
     if (!m_impl)
         return;
-    for (QThread *t : m_impl->threads)
-        t->quit();
-    for (QThread *t : m_impl->threads) {
-        t->wait();
-        delete t;
-    }
+    for (auto &loop : m_impl->loops)
+        loop->stop();
+    for (std::thread &t : m_impl->threads)
+        t.join();
+    m_impl->threads.clear();
+    m_impl->loops.clear();
     m_impl.reset();
 }
 
@@ -246,6 +218,11 @@ void EmbeddedServer::runOnServer(const std::function<void(GameServer &)> &fn)
 void EmbeddedServer::advance(qint64 ms)
 {
     runOnServer([ms](GameServer &g) { g.advance(ms); });
+    if (m_impl) {
+        m_impl->transportMs += ms;
+        for (auto &loop : m_impl->loops)
+            loop->wake();
+    }
 }
 
 QString EmbeddedServer::issueDemoToken()

@@ -6,12 +6,14 @@
 #include <QString>
 #include <QUrl>
 
+#include "HttpTransport.h"
+
 namespace qms {
 
 class GameServer;
 
 // The game server run inside the client, on its own threads, on a free loopback port.
-// Several threads share the listening port and speak HTTP; the game itself runs one request at a
+// Several threads share the listening port and speak HTTP (HttpTransport); the game itself runs one request at a
 // time under a lock, so its database and world never see two callers at once.
 class EmbeddedServer
 {
@@ -33,6 +35,9 @@ public:
         // scale when faster), so that no tick keeps requests waiting long (0: all that are due).
         // A fixed clock always makes them all.
         int raceStepsPerTick = 4;
+        // Connection timeouts and cap (the body limit is the scripts' own). With fixedClock the
+        // timeouts run on the fixed clock: advance() moves them.
+        HttpLimits limits;
     };
 
     EmbeddedServer();
