@@ -107,7 +107,7 @@ struct Guards
 {
     Throttle signInAccount{{5, 2, 15 * 60, 3600}};
     Throttle signInAddress{{20, 1, 15 * 60, 3600}};
-    Throttle signUpAddress{{5, 60, 6 * 3600, 6 * 3600}};
+    Throttle signUpAddress{{4, 60, 6 * 3600, 6 * 3600}}; // the fifth in a row is the last for a while
     Throttle signUpEmail{{2, 300, 24 * 3600, 24 * 3600}};
 };
 

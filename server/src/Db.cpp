@@ -213,9 +213,16 @@ void Db::statementFailed(const char *where)
 {
     setError(where);
     m_lastCode = sqlite3_errcode(m_db) & 0xff;
-    if (m_txDepth > 0 && sqlite3_get_autocommit(m_db)) {
-        m_txLost = true;
-        m_txFailed = true;
+    if (m_txDepth <= 0)
+        return;
+    // A refused value (a constraint) is the handler's to deal with; a failing disk or database is
+    // not: the transaction is given up and the handler stops, so nothing half-done is kept.
+    const bool storage = m_lastCode == SQLITE_FULL || m_lastCode == SQLITE_IOERR || m_lastCode == SQLITE_READONLY
+                         || m_lastCode == SQLITE_CORRUPT || m_lastCode == SQLITE_NOMEM || m_lastCode == SQLITE_CANTOPEN
+                         || m_lastCode == SQLITE_NOTADB;
+    if (storage || sqlite3_get_autocommit(m_db)) {
+        m_txLost = sqlite3_get_autocommit(m_db) != 0;
+        m_txFailed = m_txStopped = true;
         throw DbAborted(m_error.toStdString(), failureMessage());
     }
 }
@@ -235,9 +242,10 @@ Query Db::prepare(const char *sql)
         return {};
     // Inside a transaction that SQLite has already rolled back, a statement would run on its own
     // and be kept: stop here instead.
-    if (m_txDepth > 0 && (m_txLost || sqlite3_get_autocommit(m_db))) {
-        m_txLost = m_txFailed = true;
-        throw DbAborted("the transaction was rolled back by the database", failureMessage());
+    if (m_txDepth > 0 && (m_txLost || m_txStopped || sqlite3_get_autocommit(m_db))) {
+        m_txLost = m_txLost || sqlite3_get_autocommit(m_db);
+        m_txFailed = m_txStopped = true;
+        throw DbAborted("the transaction was given up after a storage failure", failureMessage());
     }
     auto it = m_cache.find(std::string_view(sql));
     if (it == m_cache.end())
@@ -309,7 +317,7 @@ bool Db::begin()
     if (m_txDepth++ > 0)
         return true;
     m_txFailed = false;
-    m_txLost = false;
+    m_txLost = m_txStopped = false;
     m_lastCode = 0;
     if (!m_db)
         return false;
@@ -317,7 +325,7 @@ bool Db::begin()
         // No transaction: whatever the caller runs now must not be kept half-done.
         setError("begin");
         m_lastCode = sqlite3_errcode(m_db) & 0xff;
-        m_txLost = m_txFailed = true;
+        m_txLost = m_txFailed = m_txStopped = true;
         return false;
     }
     return true;
@@ -332,7 +340,7 @@ bool Db::end(bool commit)
     if (--m_txDepth > 0)
         return !m_txFailed;
     const bool lost = m_txLost;
-    m_txLost = false;
+    m_txLost = m_txStopped = false;
     if (!m_db)
         return false;
     // Roll back only what is still open: SQLite may have rolled back on its own (full disk).

@@ -189,7 +189,8 @@ private:
     std::map<std::string, std::vector<sqlite3_stmt *>, std::less<>> m_cache; // found by the bare text
     int m_txDepth = 0;
     bool m_txFailed = false;
-    bool m_txLost = false; // SQLite rolled the transaction back by itself
+    bool m_txLost = false;    // SQLite rolled the transaction back by itself
+    bool m_txStopped = false; // a storage failure: no more statements in this transaction
     int m_lastCode = 0;    // primary result code of the last failure
 };
 
