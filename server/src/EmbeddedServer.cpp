@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -25,16 +28,90 @@ namespace qms {
 
 namespace {
 
+// Threads for the slow steps of requests (password hashing), so that they hold up neither the
+// game nor the other connections of an HTTP loop.
+class SlowPool
+{
+public:
+    explicit SlowPool(int threads)
+    {
+        for (int i = 0; i < threads; ++i)
+            m_threads.emplace_back([this, i] {
+                const std::string name = "qm-slow-" + std::to_string(i);
+                ::pthread_setname_np(::pthread_self(), name.c_str());
+                work();
+            });
+    }
+    ~SlowPool()
+    {
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            m_stopping = true;
+        }
+        m_wake.notify_all();
+        for (std::thread &t : m_threads)
+            t.join();
+    }
+    void post(std::function<void()> job)
+    {
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            m_jobs.push_back(std::move(job));
+        }
+        m_wake.notify_one();
+    }
+
+private:
+    void work()
+    {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock<std::mutex> hold(m_lock);
+                m_wake.wait(hold, [this] { return m_stopping || !m_jobs.empty(); });
+                if (m_jobs.empty())
+                    return; // stopping, and nothing left to finish
+                job = std::move(m_jobs.front());
+                m_jobs.pop_front();
+            }
+            job();
+        }
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_jobs;
+    bool m_stopping = false;
+    std::vector<std::thread> m_threads;
+};
+
+HttpOutgoing outgoing(const HttpAnswer &a) { return HttpOutgoing{a.status, a.contentType, a.body}; }
+
 // The game behind one HTTP loop: the path is decoded here, the request runs with the game held
-// only for the script itself.
-HttpOutgoing serveGame(GameServer &game, std::mutex &lock, const HttpIncoming &in)
+// only for the script itself; slow steps, and repeats waiting for their first answer, go to the pool.
+void serveGame(GameServer &game, std::mutex &lock, SlowPool &pool, const HttpIncoming &in, HttpTransport::Done done)
 {
     const qsizetype q = in.target.indexOf('?');
     const QByteArray rawPath = q < 0 ? in.target : in.target.left(q);
     const QByteArray query = q < 0 ? QByteArray() : in.target.mid(q + 1);
     const QString path = QString::fromUtf8(QByteArray::fromPercentEncoding(rawPath));
-    const HttpAnswer a = game.serve(path, query, in.body, in.peer, lock);
-    return HttpOutgoing{a.status, a.contentType, a.body};
+    auto p = std::make_shared<GameServer::Pending>(game.prepare(path, query, in.body, in.peer));
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        game.run(*p);
+    }
+    if (!p->call || (!Router::needsSlow(*p->call) && !p->call->isReplay)) {
+        done(outgoing(GameServer::answer(*p)));
+        return;
+    }
+    pool.post([&game, &lock, p, done = std::move(done)] {
+        while (Router::needsSlow(*p->call)) {
+            Router::runSlow(*p->call);
+            std::lock_guard<std::mutex> hold(lock);
+            game.router().resume(*p->call);
+        }
+        done(outgoing(GameServer::answer(*p)));
+    });
 }
 
 // A listening socket that other threads may open on the same port (the kernel spreads new
@@ -90,6 +167,7 @@ struct EmbeddedServer::Impl
     std::atomic<int> connections{0};
     // With a fixed clock the connection timeouts follow it too, so tests move them by hand.
     std::atomic<qint64> transportMs{0};
+    std::unique_ptr<SlowPool> slow;
     std::vector<std::unique_ptr<HttpTransport>> loops; // [0] also runs the world timer
     std::vector<std::thread> threads;
 };
@@ -158,12 +236,12 @@ QUrl EmbeddedServer::start(const Options &options)
     HttpLimits limits = options.limits;
     limits.maxBodyBytes = Router::kMaxBodyBytes;
     d->transportMs = impl->game.clock().nowMs();
+    d->slow = std::make_unique<SlowPool>(std::clamp(QThread::idealThreadCount() / 4, 2, 4));
     for (size_t i = 0; i < fds.size(); ++i) {
-        GameServer *game = &d->game;
-        std::mutex *lock = &d->lock;
-        auto loop = std::make_unique<HttpTransport>(fds[i], limits, d->connections, [game, lock](const HttpIncoming &in) {
-            return serveGame(*game, *lock, in);
-        });
+        auto loop = std::make_unique<HttpTransport>(fds[i], limits, d->connections,
+                                                    [d](const HttpIncoming &in, HttpTransport::Done done) {
+                                                        serveGame(d->game, d->lock, *d->slow, in, std::move(done));
+                                                    });
         if (options.fixedClock)
             loop->setClock([d] { return d->transportMs.load(); });
         if (i == 0 && !options.fixedClock)
@@ -198,6 +276,7 @@ void EmbeddedServer::stop()
     for (std::thread &t : m_impl->threads)
         t.join();
     m_impl->threads.clear();
+    m_impl->slow.reset(); // finishes what it holds; the answers go nowhere
     m_impl->loops.clear();
     m_impl.reset();
 }

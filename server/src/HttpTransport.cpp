@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -112,6 +114,36 @@ QByteArray peerOf(const sockaddr_storage &ss)
     return QByteArray(text);
 }
 
+// Answers finished off the loop thread wait here for it. Shared with every pending answer so
+// that one finishing after the loop has gone is simply dropped.
+struct Mailbox
+{
+    std::mutex m;
+    std::vector<std::pair<uint64_t, HttpOutgoing>> queue;
+    int fd = -1; // eventfd of the loop
+    bool closed = false;
+    std::thread::id loop;
+    // An answer given at once, on the loop thread, inside the handler.
+    HttpOutgoing *inlineSlot = nullptr;
+    uint64_t inlineTag = 0;
+    bool inlineDone = false;
+
+    void complete(uint64_t tag, HttpOutgoing a)
+    {
+        if (std::this_thread::get_id() == loop && inlineSlot && inlineTag == tag) {
+            *inlineSlot = std::move(a);
+            inlineDone = true;
+            return;
+        }
+        std::lock_guard<std::mutex> hold(m);
+        if (closed)
+            return;
+        queue.emplace_back(tag, std::move(a));
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t r = ::write(fd, &one, sizeof one);
+    }
+};
+
 } // namespace
 
 struct HttpTransport::Impl
@@ -128,6 +160,8 @@ struct HttpTransport::Impl
         size_t outPos = 0;
         qint64 deadline = 0;
         bool busy = false;      // a request has begun (its first byte arrived)
+        bool waiting = false;   // its answer is being worked out off the loop
+        bool isHead = false;
         bool closeAfter = false;
         bool counted = true;    // holds a place under the cap
         size_t headLen = 0;
@@ -142,6 +176,7 @@ struct HttpTransport::Impl
             limits.maxConnections = defaultMaxConnections();
         epfd = ::epoll_create1(EPOLL_CLOEXEC);
         wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        mailbox->fd = wakeFd;
         spareFd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
         ::fcntl(listenFd, F_SETFL, ::fcntl(listenFd, F_GETFL) | O_NONBLOCK);
         epoll_event ev{};
@@ -154,6 +189,10 @@ struct HttpTransport::Impl
 
     ~Impl()
     {
+        {
+            std::lock_guard<std::mutex> hold(mailbox->m);
+            mailbox->closed = true;
+        }
         for (auto &[fd, c] : conns) {
             ::close(fd);
             if (c->counted)
@@ -179,6 +218,7 @@ struct HttpTransport::Impl
     std::atomic<bool> stopping{false};
     std::unordered_map<int, std::unique_ptr<Conn>> conns;
     std::vector<char> readBuf = std::vector<char>(64 * 1024);
+    std::shared_ptr<Mailbox> mailbox = std::make_shared<Mailbox>();
 
     // Events carry the descriptor and a serial, so that an event for a connection closed earlier
     // in the same batch never reaches a newer one on the same descriptor.
@@ -187,7 +227,8 @@ struct HttpTransport::Impl
     void watch(Conn &c, bool writing)
     {
         epoll_event ev{};
-        ev.events = writing ? EPOLLOUT : EPOLLIN;
+        // While its answer is worked out, a connection is only watched for hang-ups.
+        ev.events = c.waiting ? 0u : writing ? uint32_t(EPOLLOUT) : uint32_t(EPOLLIN);
         ev.data.u64 = tagOf(c);
         ::epoll_ctl(epfd, EPOLL_CTL_MOD, c.fd, &ev);
     }
@@ -337,7 +378,7 @@ struct HttpTransport::Impl
     // its answer cannot be written at once.
     void process(Conn &c)
     {
-        while (c.state != State::Closing && c.out.empty()) {
+        while (c.state != State::Closing && c.out.empty() && !c.waiting) {
             if (c.state == State::Head) {
                 const size_t end = c.in.find("\r\n\r\n");
                 if (end == std::string::npos) {
@@ -470,22 +511,59 @@ struct HttpTransport::Impl
             c.in.shrink_to_fit(); // a large body's buffer goes back
         c.state = State::Head;
         c.headLen = c.bodyLen = 0;
+        c.isHead = req.method == "HEAD";
         HttpOutgoing a;
+        const uint64_t tag = tagOf(c);
+        mailbox->inlineSlot = &a;
+        mailbox->inlineTag = tag;
+        mailbox->inlineDone = false;
         try {
-            a = handler(req);
+            handler(req, [box = mailbox, tag](HttpOutgoing out) { box->complete(tag, std::move(out)); });
         } catch (...) {
             a.status = 500;
             a.contentType = "text/plain; charset=utf-8";
             a.body = "The server could not answer.\n";
+            mailbox->inlineDone = true;
         }
+        mailbox->inlineSlot = nullptr;
+        if (!mailbox->inlineDone) {
+            c.waiting = true;
+            watch(c, false);
+            return true;
+        }
+        return respond(c, a);
+    }
+
+    // Returns false when the connection went away.
+    bool respond(Conn &c, const HttpOutgoing &a)
+    {
+        c.waiting = false;
         c.out = head(a.status, a.contentType, a.body.size(), c.closeAfter);
-        if (req.method != "HEAD")
+        if (!c.isHead)
             c.out.append(a.body.constData(), size_t(a.body.size()));
         c.outPos = 0;
         c.busy = !c.in.empty();
         c.deadline = clock() + (c.busy ? limits.requestTimeoutMs : limits.idleTimeoutMs);
         // A pipelined request may already be buffered; it is handled once this answer is out.
         return flush(c);
+    }
+
+    // Answers finished off the loop.
+    void deliver()
+    {
+        std::vector<std::pair<uint64_t, HttpOutgoing>> ready;
+        {
+            std::lock_guard<std::mutex> hold(mailbox->m);
+            ready.swap(mailbox->queue);
+        }
+        for (auto &[tag, a] : ready) {
+            const auto it = conns.find(int(uint32_t(tag)));
+            if (it == conns.end() || it->second->serial != uint32_t(tag >> 32) || !it->second->waiting)
+                continue; // the client went away meanwhile
+            Conn &c = *it->second;
+            if (respond(c, a) && c.out.empty() && c.state != State::Closing)
+                process(c);
+        }
     }
 
     void onWritable(Conn &c)
@@ -504,6 +582,8 @@ struct HttpTransport::Impl
             if (c->deadline <= now)
                 expired.push_back(c.get());
         for (Conn *c : expired) {
+            if (c->waiting)
+                continue; // the server's own work, not the client's slowness
             if (c->busy && c->state != State::Closing && c->out.empty())
                 refuse(*c, 408, "The request took too long.\n"); // then closes after its grace
             else
@@ -538,6 +618,7 @@ int HttpTransport::defaultMaxConnections()
 
 void HttpTransport::run()
 {
+    d->mailbox->loop = std::this_thread::get_id();
     std::vector<epoll_event> events(256);
     qint64 nextPeriodic = monotonicMs() + d->periodMs;
     qint64 nextSweep = monotonicMs() + 500;
@@ -557,6 +638,7 @@ void HttpTransport::run()
             if (tag == Impl::kWakeTag) {
                 uint64_t v = 0;
                 [[maybe_unused]] const ssize_t r = ::read(d->wakeFd, &v, sizeof v);
+                d->deliver();
                 d->sweep();
                 continue;
             }

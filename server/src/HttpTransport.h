@@ -47,7 +47,10 @@ struct HttpLimits
 class HttpTransport
 {
 public:
-    using Handler = std::function<HttpOutgoing(const HttpIncoming &)>;
+    // Answers through `done`, at once or later from any thread (slow work off the loop), so that
+    // one slow request never holds up the other connections of its loop.
+    using Done = std::function<void(HttpOutgoing)>;
+    using Handler = std::function<void(const HttpIncoming &, Done done)>;
 
     HttpTransport(int listenFd, HttpLimits limits, std::atomic<int> &openConnections, Handler handler);
     ~HttpTransport();

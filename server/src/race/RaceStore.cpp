@@ -237,27 +237,82 @@ std::vector<Runner> loadField(Db &db, qint64 raceId, std::vector<qint64> *owners
 // Computer horses for a race: always ones that meet its restrictions; first those of the class's
 // pedigree band that are not in another race still to be run, then band horses already in one,
 // then horses of other bands, so that a restriction the band cannot meet still gets a field.
+// At most this many candidates are read per pool, so that a draw costs the same in a world of
+// any size; a world with fewer computer horses than this reads them all, as always.
+constexpr int kCandidateWindow = 512;
+
+// Computer horses of one band (or of all the others) still alive: all of them when they fit the
+// window, otherwise a window of them at a random place in id order.
+void readCandidates(Db &db, const RaceRow &r, bool band, std::mt19937 &rng, std::vector<Runner> &out)
+{
+    static const std::string inBand = std::string("SELECT ") + kRunnerColumns
+        + " FROM horses h WHERE h.owner_id=0 AND h.alive=1 AND h.breeding BETWEEN ? AND ? AND h.id>=? ORDER BY h.id LIMIT ?";
+    static const std::string outBand = std::string("SELECT ") + kRunnerColumns
+        + " FROM horses h WHERE h.owner_id=0 AND h.alive=1 AND (h.breeding<? OR h.breeding>?) AND h.id>=? ORDER BY h.id "
+          "LIMIT ?";
+    const char *sql = band ? inBand.c_str() : outBand.c_str();
+    auto read = [&](qint64 from, int limit) {
+        Query q = db.query(sql, r.minPed, r.maxPed, from, limit);
+        int n = 0;
+        while (q.next()) {
+            out.push_back(readRunner(q));
+            ++n;
+        }
+        return n;
+    };
+    const size_t start = out.size();
+    if (read(0, kCandidateWindow + 1) <= kCandidateWindow)
+        return;
+    out.resize(start);
+    const qint64 maxId = db.value(0, "SELECT MAX(id) FROM horses");
+    const qint64 from = maxId > 0 ? qint64(rng() % quint64(maxId)) : 0;
+    const int got = read(from, kCandidateWindow);
+    if (got < kCandidateWindow) // wraps round to the lowest ids
+        read(0, kCandidateWindow - got);
+    std::sort(out.begin() + qsizetype(start), out.end(), [](const Runner &a, const Runner &b) { return a.id < b.id; });
+    out.erase(std::unique(out.begin() + qsizetype(start), out.end(), [](const Runner &a, const Runner &b) { return a.id == b.id; }),
+              out.end());
+}
+
+// Computer horses for a race: always ones that meet its restrictions; first those of the class's
+// pedigree band that are not in another race still to be run, then band horses already in one,
+// then horses of other bands, so that a restriction the band cannot meet still gets a field.
 std::vector<qint64> draftComputerHorses(Db &db, const RaceRow &r, int count, std::mt19937 &rng)
 {
     if (count <= 0)
         return {};
+    std::vector<Runner> band, other;
+    readCandidates(db, r, true, rng, band);
+    readCandidates(db, r, false, rng, other);
+    // Busy: in a race still to be run. Asked only for these candidates, not for the whole world.
     std::unordered_set<qint64> busy;
     {
-        Query q = db.query("SELECT e.horse_id FROM races x JOIN race_entries e ON e.race_id=x.id "
-                           "WHERE x.status<4 AND e.owner_id=0");
+        QByteArray ids = "[";
+        for (const auto *list : {&band, &other})
+            for (const Runner &c : *list) {
+                if (ids.size() > 1)
+                    ids += ',';
+                ids += QByteArray::number(c.id);
+            }
+        ids += ']';
+        Query q = db.query("SELECT e.horse_id FROM race_entries e JOIN races x ON x.id=e.race_id "
+                           "WHERE x.status<4 AND e.owner_id=0 AND e.horse_id IN (SELECT value FROM json_each(?))",
+                           QString::fromLatin1(ids));
         while (q.next())
             busy.insert(q.i64(0));
     }
-    const std::string sql
-        = std::string("SELECT ") + kRunnerColumns + " FROM horses h WHERE h.owner_id=0 AND h.alive=1";
     std::vector<Runner> pools[4]; // band idle, band busy, other idle, other busy
-    {
-        Query q = db.query(sql.c_str());
-        while (q.next()) {
-            const Runner c = readRunner(q);
-            const bool inBand = c.breeding >= r.minPed && c.breeding <= r.maxPed;
-            pools[(inBand ? 0 : 2) + (busy.count(c.id) ? 1 : 0)].push_back(c);
-        }
+    // In id order over both lists, as one scan of all computer horses would give them.
+    std::vector<const Runner *> all;
+    all.reserve(band.size() + other.size());
+    for (const Runner &c : band)
+        all.push_back(&c);
+    for (const Runner &c : other)
+        all.push_back(&c);
+    std::sort(all.begin(), all.end(), [](const Runner *a, const Runner *b) { return a->id < b->id; });
+    for (const Runner *c : all) {
+        const bool inBand = c->breeding >= r.minPed && c->breeding <= r.maxPed;
+        pools[(inBand ? 0 : 2) + (busy.count(c->id) ? 1 : 0)].push_back(*c);
     }
     const RaceSetup setup = setupOf(r);
     std::vector<qint64> out;
