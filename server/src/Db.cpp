@@ -1,5 +1,7 @@
 #include "Db.h"
 
+#include <atomic>
+
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -181,6 +183,8 @@ bool Db::open(const QString &path)
         close();
         return false;
     }
+    static std::atomic<quint64> serials{0};
+    m_serial = ++serials;
     sqlite3_busy_timeout(m_db, 2000);
     // One connection owns the file for the life of the server, so it keeps its lock instead of
     // taking it again for every transaction.

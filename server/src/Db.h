@@ -173,6 +173,8 @@ public:
     };
 
     sqlite3 *handle() const { return m_db; }
+    // Different for every database opened in this process (for memos kept per database).
+    quint64 serial() const { return m_serial; }
 
 private:
     friend class Query;
@@ -192,6 +194,7 @@ private:
     bool m_txLost = false;    // SQLite rolled the transaction back by itself
     bool m_txStopped = false; // a storage failure: no more statements in this transaction
     int m_lastCode = 0;    // primary result code of the last failure
+    quint64 m_serial = 0;
 };
 
 } // namespace qms

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <random>
 #include <unordered_set>
 #include <vector>
@@ -261,10 +262,14 @@ void readCandidates(Db &db, const RaceRow &r, bool band, std::mt19937 &rng, std:
         return n;
     };
     const size_t start = out.size();
+    const qint64 maxId = db.value(0, "SELECT MAX(id) FROM horses");
+    if (maxId <= 2 * kCandidateWindow) { // a small world: all of them, in one pass
+        read(0, int(maxId) + 1);
+        return;
+    }
     if (read(0, kCandidateWindow + 1) <= kCandidateWindow)
         return;
     out.resize(start);
-    const qint64 maxId = db.value(0, "SELECT MAX(id) FROM horses");
     const qint64 from = maxId > 0 ? qint64(rng() % quint64(maxId)) : 0;
     const int got = read(from, kCandidateWindow);
     if (got < kCandidateWindow) // wraps round to the lowest ids
@@ -627,25 +632,56 @@ void catchUpCountry(ServerContext &ctx, qint64 cid)
     }
 }
 
+namespace {
+struct ScheduleMemo
+{
+    quint64 db = 0;
+    qint64 countries = -1;
+    qint64 shortAt = 0;
+};
+// Per database (one per server), found by its open serial; used with the game held.
+ScheduleMemo &scheduleMemo(const Db &db)
+{
+    static std::mutex lock;
+    static std::vector<ScheduleMemo> memos;
+    std::lock_guard<std::mutex> hold(lock);
+    for (ScheduleMemo &m : memos)
+        if (m.db == db.serial())
+            return m;
+    if (memos.size() >= 64)
+        memos.erase(memos.begin());
+    memos.push_back(ScheduleMemo{db.serial(), -1, 0});
+    return memos.back();
+}
+} // namespace
+
 void advanceAll(ServerContext &ctx)
 {
     Db &db = ctx.db;
     const qint64 now = ctx.clock.nowMs();
     const qint64 period = spanMs(ctx, Timing::Period);
-    // Only countries whose schedule runs short; most ticks find none.
-    std::vector<std::pair<qint64, int>> countries;
-    {
-        Query q = db.query(
-            "SELECT c.id, c.creq FROM countries c WHERE COALESCE((SELECT MAX(r.start_ms) FROM races r "
-            "WHERE r.cid=c.id AND r.race_type=''), 0) < ? ORDER BY c.id",
-            now + Timing::SlotsAhead * period);
-        while (q.next())
-            countries.emplace_back(q.i64(0), q.i32(1));
-    }
-    for (const auto &[cid, creq] : countries) {
-        Db::Transaction tx(db);
-        scheduleCountry(ctx, cid, creq);
-        tx.commit();
+    // Only countries whose schedule runs short; most ticks find none, and need not look: the
+    // earliest moment one runs short is remembered (and looked at again when countries change).
+    const qint64 countryMark = db.value(0, "SELECT COUNT(*) * 1000003 + COALESCE(MAX(id), 0) FROM countries");
+    ScheduleMemo &memo = scheduleMemo(db);
+    if (memo.countries != countryMark || now + Timing::SlotsAhead * period >= memo.shortAt) {
+        std::vector<std::pair<qint64, int>> countries;
+        {
+            Query q = db.query(
+                "SELECT c.id, c.creq FROM countries c WHERE COALESCE((SELECT MAX(r.start_ms) FROM races r "
+                "WHERE r.cid=c.id AND r.race_type=''), 0) < ? ORDER BY c.id",
+                now + Timing::SlotsAhead * period);
+            while (q.next())
+                countries.emplace_back(q.i64(0), q.i32(1));
+        }
+        for (const auto &[cid, creq] : countries) {
+            Db::Transaction tx(db);
+            scheduleCountry(ctx, cid, creq);
+            tx.commit();
+        }
+        memo.countries = countryMark;
+        memo.shortAt = db.value(0, "SELECT MIN(COALESCE((SELECT MAX(r.start_ms) FROM races r "
+                                   "WHERE r.cid=c.id AND r.race_type=''), 0)) FROM countries c");
     }
     // Every due race in the world, oldest first; a race far behind moves several steps. With a
     // step budget the rest waits for the next tick.
