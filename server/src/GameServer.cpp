@@ -13,6 +13,7 @@
 #include "platform/Log.h"
 #include "race/RaceModule.h"
 #include "stable/StableModule.h"
+#include "social/SocialModule.h"
 
 namespace qms {
 
@@ -63,6 +64,7 @@ bool GameServer::setUp(const Settings &s)
     }
     registerRaceModule(m_router, m_ctx);
     registerStableModule(m_router, m_ctx);
+    registerSocialModule(m_router, m_ctx);
     if (!world::seedWorld(m_ctx)) {
         m_error = QStringLiteral("world setup failed: %1").arg(m_db.lastError());
         return false;
@@ -73,6 +75,7 @@ bool GameServer::setUp(const Settings &s)
         m_error = QStringLiteral("demo player setup failed: %1").arg(m_db.lastError());
         return false;
     }
+    seedSocialWorld(m_ctx);
     return true;
 }
 
@@ -116,6 +119,12 @@ GameServer::Pending GameServer::prepare(const QString &path, const QByteArray &q
             return p;
         }
     }
+    // The chat server's scripts live under their own base.
+    static const QString chat = QStringLiteral("/chat/");
+    if (path.startsWith(chat) && social::isChatScript(path.mid(chat.size()))) {
+        p.call.emplace(m_router.prepare(path.mid(chat.size()), query, body));
+        return p;
+    }
     p.path = path;
     p.query = query;
     return p;
@@ -151,6 +160,7 @@ void GameServer::tick()
         }
         tickRaceModule(m_ctx);
         tickStableModule(m_ctx);
+        tickSocialModule(m_ctx);
     } catch (const DbAborted &e) {
         // A full disk: this tick's changes are gone as a whole; the next tick tries again.
         qCWarning(lcServer) << "world tick stopped:" << e.what();

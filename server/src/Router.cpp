@@ -346,6 +346,9 @@ void Router::finish(Request &req, Reply &out)
 {
     if (req.playerId > 0 && !out.noGeneric() && m_generic)
         m_generic(req.playerId, out);
+    if (req.playerId > 0 && !out.noGeneric())
+        for (const auto &more : m_moreGeneric)
+            more(req.playerId, out);
 }
 
 void Router::run(Request &req, Reply &out, const QByteArray *tokenKey)

@@ -138,14 +138,16 @@ TEST_F(Accounts, SignUpWritesPasswordToPrivateOutboxAndStartsTutorial)
         EXPECT_FALSE(r.str("message").isEmpty());
     }
     EXPECT_EQ(outbox().size(), 1);
-    EXPECT_EQ(dbValue("SELECT COUNT(*) FROM players"), 2);
+    // The demo player and the new one; the simulated players come with every world.
+    const char *realPlayers = "SELECT COUNT(*) FROM players WHERE id NOT IN (SELECT player_id FROM social_players WHERE sim>0)";
+    EXPECT_EQ(dbValue(realPlayers), 2);
 
     // The same address again answers exactly as a new one (nobody learns who plays here); only
     // the address's owner hears, by mail, that it already has an account.
     const Answer fresh = post(QStringLiteral("sendSignup.php"), {{QStringLiteral("email"), QStringLiteral("new@example.org")}});
     const Answer again = post(QStringLiteral("sendSignup.php"), {{QStringLiteral("email"), QStringLiteral("RIDER@example.org")}});
     EXPECT_EQ(again.body, fresh.body);
-    EXPECT_EQ(dbValue("SELECT COUNT(*) FROM players"), 3);
+    EXPECT_EQ(dbValue(realPlayers), 3);
     EXPECT_TRUE(lastMail().contains(QStringLiteral("already has one")));
     EXPECT_FALSE(lastMail().contains(QStringLiteral("Password:")));
 }

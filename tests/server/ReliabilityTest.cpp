@@ -233,7 +233,8 @@ TEST_F(Reliability, SignUpsFromOneAddressAreLimited)
         last = post(QStringLiteral("sendSignup.php"), {{QStringLiteral("email"), QStringLiteral("p%1@example.org").arg(i)}})
                    .str("message");
     EXPECT_TRUE(last.startsWith(QStringLiteral("Too many sign-up requests."))) << last.toStdString();
-    EXPECT_EQ(dbValue("SELECT COUNT(*) FROM players"), 6); // the demo player and five
+    // The demo player and five (the simulated players come with every world).
+    EXPECT_EQ(dbValue("SELECT COUNT(*) FROM players WHERE id NOT IN (SELECT player_id FROM social_players WHERE sim>0)"), 6);
 }
 
 // ---- requests that arrive twice ---------------------------------------------------------------

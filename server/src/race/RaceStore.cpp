@@ -18,6 +18,7 @@
 #include "race/Betting.h"
 #include "race/RaceEngine.h"
 #include "race/RacePlan.h"
+#include "social/Achievements.h"
 
 namespace qms::race {
 
@@ -547,6 +548,8 @@ bool finishRace(ServerContext &ctx, qint64 raceId)
                 "UPDATE players SET races=races+1, wins=wins+?, places=places+?, shows=shows+?, cups=cups+?, "
                 "prize=prize+?, cash=MIN(cash+?, 4000000000000000000) WHERE id=?",
                 win, second, third, cup && win ? 1 : 0, p.prize, p.prize, p.owner);
+        if (p.owner > 0 && win)
+            achievements::record(ctx, p.owner, achievements::Kind::Wins);
     }
     // Horses whose entry never reached the field (none, unless a field was cut) are free again.
     db.exec("UPDATE horses SET entered_race=0 WHERE entered_race=?", raceId);
