@@ -264,7 +264,7 @@ void readCandidates(Db &db, const RaceRow &r, bool band, std::mt19937 &rng, std:
     };
     const size_t start = out.size();
     const qint64 maxId = db.value(0, "SELECT MAX(id) FROM horses");
-    if (maxId <= 2 * kCandidateWindow) { // a small world: all of them, in one pass
+    if (maxId <= kCandidateWindow) { // a small world: all of them, in one pass
         read(0, int(maxId) + 1);
         return;
     }
@@ -362,7 +362,13 @@ QString horseLink(qint64 id, const QString &name)
 
 bool migrateRaceSchema(Db &db)
 {
-    return db.migrate(QStringLiteral("race"), kSteps);
+    // Indexes the world tick's lookups need to stay linear in the size of the world; a list of
+    // its own, so that it never collides with steps appended to the race tables.
+    static const std::vector<const char *> kIndexSteps = {
+        "CREATE INDEX IF NOT EXISTS horses_entered ON horses(entered_race);"
+        "CREATE INDEX IF NOT EXISTS races_cid_start ON races(cid, start_ms);",
+    };
+    return db.migrate(QStringLiteral("race"), kSteps) && db.migrate(QStringLiteral("race-indexes"), kIndexSteps);
 }
 
 qint64 spanMs(const ServerContext &ctx, double worldSeconds)
