@@ -240,11 +240,12 @@ std::vector<Runner> loadField(Db &db, qint64 raceId, std::vector<qint64> *owners
 // pedigree band that are not in another race still to be run, then band horses already in one,
 // then horses of other bands, so that a restriction the band cannot meet still gets a field.
 // At most this many candidates are read per pool, so that a draw costs the same in a world of
-// any size; a world with fewer computer horses than this reads them all, as always.
-constexpr int kCandidateWindow = 512;
+// any size (a field needs a dozen); a world of up to kSmallWorld horses reads them all, as always.
+constexpr int kCandidateWindow = 160;
+constexpr int kSmallWorld = 512;
 
-// Computer horses of one band (or of all the others) still alive: all of them when they fit the
-// window, otherwise a window of them at a random place in id order.
+// Computer horses of one band (or of all the others) still alive: all of them in a small world,
+// otherwise a window of them from a random place in id order.
 void readCandidates(Db &db, const RaceRow &r, bool band, std::mt19937 &rng, std::vector<Runner> &out)
 {
     static const std::string inBand = std::string("SELECT ") + kRunnerColumns
@@ -264,14 +265,11 @@ void readCandidates(Db &db, const RaceRow &r, bool band, std::mt19937 &rng, std:
     };
     const size_t start = out.size();
     const qint64 maxId = db.value(0, "SELECT MAX(id) FROM horses");
-    if (maxId <= kCandidateWindow) { // a small world: all of them, in one pass
-        read(0, int(maxId) + 1);
+    if (maxId <= kSmallWorld) {
+        read(0, kSmallWorld + 1);
         return;
     }
-    if (read(0, kCandidateWindow + 1) <= kCandidateWindow)
-        return;
-    out.resize(start);
-    const qint64 from = maxId > 0 ? qint64(rng() % quint64(maxId)) : 0;
+    const qint64 from = qint64(rng() % quint64(maxId));
     const int got = read(from, kCandidateWindow);
     if (got < kCandidateWindow) // wraps round to the lowest ids
         read(0, kCandidateWindow - got);
