@@ -174,8 +174,8 @@ def next_race_table(binary, port, seconds, label):
     return rows
 
 
-def bare_throughput(binary, port, seconds):
-    proc = subprocess.Popen([binary, str(port)], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+def bare_throughput(binary, port, seconds, threads):
+    proc = subprocess.Popen([binary, str(port), str(threads)], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     proc.stdout.readline()
     try:
         return {c: wrk(port, "/tarrow/get-next-race.php?tok=x&ver=5.01&pfrm=1", c, seconds) for c in (8, 64, 256)}
@@ -280,23 +280,29 @@ def main():
         return "all" in only or k in only
 
     if want("table"):
-        bare = bare_throughput(a.bare, port, a.seconds) if a.bare else {}
-        port += 1
+        # The server's own thread count (up to 4) and Qt HttpServer's plain single thread.
+        threads = min(4, max(1, (os.cpu_count() or 2) // 2))
+        bare = bare_throughput(a.bare, port, a.seconds, threads) if a.bare else {}
+        bare1 = bare_throughput(a.bare, port + 1, a.seconds, 1) if a.bare else {}
+        port += 2
         print("\n## get-next-race, drawn field, 1.75 sign-ins/s mixed in (%d s per row)" % a.seconds)
-        print("| server | conns | req/s | p50 ms | p95 ms | p99 ms | % of bare | errors |")
-        print("|---|---|---|---|---|---|---|---|")
-        for c, r in sorted(bare.items()):
-            print("| bare Qt HttpServer | %d | %.0f | %.2f | %.2f | %.2f | 100 | %d |"
-                  % (c, r["rps"], r["p50"], r["p95"], r["p99"], r["errors"]))
+        print("| server | conns | req/s | p50 ms | p95 ms | p99 ms | % of bare (%d threads) | % of bare (1 thread) | errors |"
+              % threads)
+        print("|---|---|---|---|---|---|---|---|---|")
+        for name, table in (("bare Qt HttpServer, %d threads" % threads, bare), ("bare Qt HttpServer, 1 thread", bare1)):
+            for c, r in sorted(table.items()):
+                print("| %s | %d | %.0f | %.2f | %.2f | %.2f | | | %d |"
+                      % (name, c, r["rps"], r["p50"], r["p95"], r["p99"], r["errors"]))
         for label, binary in servers:
             for _, conns, r in next_race_table(binary, port, a.seconds, label):
                 port += 1
                 if r is None:
-                    print("| %s | %d | no drawn field | | | | | |" % (label, conns))
+                    print("| %s | %d | no drawn field | | | | | | |" % (label, conns))
                     continue
                 share = 100 * r["rps"] / bare[conns]["rps"] if conns in bare and bare[conns]["rps"] else 0
-                print("| %s | %d | %.0f | %.2f | %.2f | %.2f | %.0f | %d |"
-                      % (label, conns, r["rps"], r["p50"], r["p95"], r["p99"], share, r["errors"]))
+                share1 = 100 * r["rps"] / bare1[conns]["rps"] if conns in bare1 and bare1[conns]["rps"] else 0
+                print("| %s | %d | %.0f | %.2f | %.2f | %.2f | %.0f | %.0f | %d |"
+                      % (label, conns, r["rps"], r["p50"], r["p95"], r["p99"], share, share1, r["errors"]))
             port += 1
         sys.stdout.flush()
     if want("post"):
