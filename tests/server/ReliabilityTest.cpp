@@ -7,11 +7,14 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <thread>
+
 #include <QDir>
 
 #include "Modules.h"
 #include "Router.h"
 #include "ServerFixture.h"
+#include "platform/QtHttpClient.h"
 #include "support/FaultProxy.h"
 
 namespace {
@@ -184,6 +187,48 @@ TEST(ReliabilityCap, ConnectionsOverTheCapGetAClearRefusal)
     EXPECT_EQ(next.answer().rfind("HTTP/1.1 200 ", 0), 0u);
 }
 
+TEST_F(Reliability, TheFaultProxyBreaksRequestsAsTold)
+{
+    FaultProxy proxy(base);
+    ASSERT_TRUE(proxy.ok());
+    // A raw client, so that no HTTP layer re-sends anything behind the test's back.
+    const std::string target = "/tarrow/get-countries.php?tok=&ver=5.01&pfrm=1";
+    auto via = [&] {
+        Raw r(quint16(proxy.url().port()));
+        r.send(request(target));
+        return r.answer();
+    };
+    auto status = [](const std::string &a) { return a.size() > 12 ? std::stoi(a.substr(9, 3)) : 0; };
+    using F = FaultProxy::Fault;
+    proxy.addRule({F::Drop, QStringLiteral("get-countries.php"), 0, 1});
+    proxy.addRule({F::ServerError, {}, 0, 1});
+    proxy.addRule({F::Garbage, {}, 0, 1});
+    proxy.addRule({F::Delay, {}, 0, 1, 1.0, 1});
+    EXPECT_TRUE(via().empty());
+    EXPECT_EQ(status(via()), 500);
+    const std::string garbage = via();
+    EXPECT_EQ(status(garbage), 200);
+    EXPECT_EQ(garbage.find("{\""), std::string::npos);
+    EXPECT_NE(via().find("{\""), std::string::npos); // delayed, then passed on
+    EXPECT_NE(via().find("{\""), std::string::npos); // no rule left
+    // By rate: a repeatable share of the matching requests.
+    proxy.addRule({F::ServerError, QStringLiteral("get-countries.php"), 0, -1, 0.5});
+    int failed = 0;
+    for (int i = 0; i < 20; ++i)
+        failed += status(via()) == 500;
+    EXPECT_GT(failed, 3);
+    EXPECT_LT(failed, 17);
+    // A hung request never answers; stopping the proxy lets go of it.
+    proxy.clearRules();
+    proxy.addRule({F::Hang, {}, 0, -1});
+    Raw hung(quint16(proxy.url().port()));
+    ASSERT_TRUE(hung.send(request("/tarrow/get-countries.php?tok=&ver=5.01&pfrm=1")));
+    while (proxy.seen().empty() || proxy.seen().back().fault != F::Hang) // it has the request
+        std::this_thread::yield();
+    proxy.stop();
+    EXPECT_TRUE(hung.answer().empty());
+}
+
 // ---- sign-in abuse ---------------------------------------------------------------------------
 
 TEST_F(Reliability, WrongPasswordsSlowDownTheAccountThenTheAddress)
@@ -324,6 +369,50 @@ TEST_F(Replays, AnAnswerLostOnTheWayIsNotABetPlacedTwice)
     ASSERT_GE(seen.size(), 2u);
     for (const auto &s : seen)
         EXPECT_EQ(s.target, seen.front().target); // every re-send kept its "chc"
+}
+
+TEST_F(Replays, TheClientsOwnReSendKeepsItsChcAndActsOnce)
+{
+    // Qt's HTTP layer sends a request again by itself when a kept-alive connection closes before
+    // the answer. The re-send must be the same request, so that the server sees a repeat.
+    FaultProxy proxy(base);
+    ASSERT_TRUE(proxy.ok());
+    proxy.addRule({FaultProxy::Fault::CloseBeforeAnswer, QStringLiteral("make-bet.php"), 0, 1});
+    qm::QtHttpClient client;
+    auto send = [&](const QUrl &url) {
+        qm::HttpRequest r;
+        r.url = url;
+        r.contentType = "application/x-www-form-urlencoded";
+        qm::HttpResponse got;
+        bool done = false;
+        QEventLoop loop;
+        client.send(r, [&](const qm::HttpResponse &a) {
+            got = a;
+            done = true;
+            loop.quit();
+        });
+        if (!done)
+            loop.exec();
+        return got;
+    };
+    // A first request opens the connection that the bet then goes out on.
+    ASSERT_FALSE(send(QUrl(proxy.url().toString() + QStringLiteral("tarrow/get-my-details.php?tok=%1&ver=5.01&pfrm=1&chc=5").arg(token)))
+                     .networkError);
+    const qint64 before = cash();
+    const qm::HttpResponse bet = send(betUrl(proxy.url(), 8080));
+    const auto seen = proxy.seen();
+    std::vector<QByteArray> bets;
+    for (const auto &s : seen)
+        if (s.target.contains("make-bet.php"))
+            bets.push_back(s.target);
+    ASSERT_FALSE(bets.empty());
+    for (const QByteArray &t : bets)
+        EXPECT_EQ(t, bets.front());
+    if (bets.size() > 1) { // re-sent: the repeat got the first answer
+        EXPECT_TRUE(bet.body.contains("\"bet\":\"1\"")) << bet.body.constData();
+    }
+    EXPECT_EQ(this->bets(), 1);
+    EXPECT_EQ(cash(), before - 10);
 }
 
 } // namespace
