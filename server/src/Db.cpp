@@ -278,6 +278,7 @@ void Db::giveBack(const std::string *sql, sqlite3_stmt *stmt)
 
 qint64 Db::lastInsertId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
 int Db::changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
+qint64 Db::changeCount() const { return m_db ? qint64(sqlite3_total_changes64(m_db)) : 0; }
 
 bool Db::script(const char *sql)
 {
@@ -325,6 +326,7 @@ bool Db::begin()
     m_lastCode = 0;
     if (!m_db)
         return false;
+    m_txStartChanges = changeCount();
     if (sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
         // No transaction: whatever the caller runs now must not be kept half-done.
         setError("begin");

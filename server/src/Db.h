@@ -175,6 +175,10 @@ public:
     sqlite3 *handle() const { return m_db; }
     // Different for every database opened in this process (for memos kept per database).
     quint64 serial() const { return m_serial; }
+    // Moves with every row this connection changes (for memos that a write must void).
+    qint64 changeCount() const;
+    // True unless the open transaction has changed rows (which a rollback could still undo).
+    bool seesOnlyCommitted() const { return m_txDepth == 0 || changeCount() == m_txStartChanges; }
 
 private:
     friend class Query;
@@ -195,6 +199,7 @@ private:
     bool m_txStopped = false; // a storage failure: no more statements in this transaction
     int m_lastCode = 0;    // primary result code of the last failure
     quint64 m_serial = 0;
+    qint64 m_txStartChanges = 0;
 };
 
 } // namespace qms

@@ -775,8 +775,83 @@ qint64 runInstantRace(ServerContext &ctx, qint64 horseId, qint64 cid)
     return tx.commit() ? raceId : 0;
 }
 
+static bool writeRaceFresh(ServerContext &ctx, qm::Json &out, const std::string &p, qint64 raceId, bool card,
+                           int asStatus, qint64 *startMs = nullptr);
+
+namespace {
+// The last race cards written, kept until the database changes in any way (its change counter
+// moves with every write), so that the many players of a country polling the same field share
+// one reading of it. Only the countdown depends on the time; it is written fresh each time.
+struct CardMemo
+{
+    quint64 db = 0;
+    qint64 changes = -1;
+    qint64 raceId = 0;
+    std::string prefix;
+    int asStatus = 0;
+    qint64 startMs = 0;
+    size_t countdown = 0; // position of "timetorace"
+    std::vector<qm::Json::Member> members;
+};
+std::mutex g_cardLock;
+std::vector<CardMemo> g_cards; // a few, most recent last
+
+std::string countdownText(qint64 startMs, qint64 now)
+{
+    // Whole seconds the client counts down; negative once the race has started.
+    const qint64 toStart = startMs - now;
+    return num(toStart >= 0 ? (toStart + 999) / 1000 : -((-toStart) / 1000));
+}
+} // namespace
+
 bool writeRace(
     ServerContext &ctx, qm::Json &out, const std::string &p, qint64 raceId, bool card, int asStatus)
+{
+    if (!card)
+        return writeRaceFresh(ctx, out, p, raceId, card, asStatus);
+    const quint64 db = ctx.db.serial();
+    const qint64 changes = ctx.db.changeCount();
+    {
+        std::lock_guard<std::mutex> hold(g_cardLock);
+        for (const CardMemo &m : g_cards)
+            if (m.db == db && m.changes == changes && m.raceId == raceId && m.asStatus == asStatus && m.prefix == p) {
+                out.reserve(out.size() + m.members.size());
+                for (size_t i = 0; i < m.members.size(); ++i)
+                    out.add(m.members[i].key, i == m.countdown ? qm::Json(countdownText(m.startMs, ctx.clock.nowMs()))
+                                                               : m.members[i].value);
+                return true;
+            }
+    }
+    qm::Json fresh = qm::Json::object();
+    qint64 startMs = 0;
+    if (!writeRaceFresh(ctx, fresh, p, raceId, card, asStatus, &startMs))
+        return false;
+    CardMemo m;
+    m.db = db;
+    m.changes = changes;
+    m.raceId = raceId;
+    m.prefix = p;
+    m.asStatus = asStatus;
+    m.startMs = startMs;
+    m.members = fresh.members();
+    const std::string countdownKey = p + "timetorace";
+    for (size_t i = 0; i < m.members.size(); ++i)
+        if (m.members[i].key == countdownKey)
+            m.countdown = i;
+    out.reserve(out.size() + m.members.size());
+    for (const auto &member : m.members)
+        out.add(member.key, member.value);
+    if (!ctx.db.seesOnlyCommitted())
+        return true; // what this call wrote may still be rolled back: not for others
+    std::lock_guard<std::mutex> hold(g_cardLock);
+    if (g_cards.size() >= 16)
+        g_cards.erase(g_cards.begin());
+    g_cards.push_back(std::move(m));
+    return true;
+}
+
+static bool writeRaceFresh(
+    ServerContext &ctx, qm::Json &out, const std::string &p, qint64 raceId, bool card, int asStatus, qint64 *startMs)
 {
     Query q = ctx.db.query(
         "SELECT id, track_name, length, runners, track_condition, status, spec1, spec2, prize1, prize2, "
@@ -800,9 +875,9 @@ bool writeRace(
     put(out, p + "prize1", num(q.i64(8)));
     put(out, p + "prize2", num(q.i64(9)));
     put(out, p + "prize3", num(q.i64(10)));
-    // Whole seconds the client counts down; negative once the race has started.
-    const qint64 toStart = q.i64(11) - now;
-    put(out, p + "timetorace", num(toStart >= 0 ? (toStart + 999) / 1000 : -((-toStart) / 1000)));
+    if (startMs)
+        *startMs = q.i64(11);
+    put(out, p + "timetorace", countdownText(q.i64(11), now));
     put(out, p + "trackstyle", num(q.i64(12)));
     put(out, p + "weather", num(q.i64(13)));
     put(out, p + "raceType", q.str(14));
