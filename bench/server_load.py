@@ -286,7 +286,7 @@ def main():
         bare1 = bare_throughput(a.bare, port + 1, a.seconds, 1) if a.bare else {}
         port += 2
         print("\n## get-next-race, drawn field, 1.75 sign-ins/s mixed in (%d s per row)" % a.seconds)
-        print("| server | conns | req/s | p50 ms | p95 ms | p99 ms | % of bare (%d threads) | % of bare (1 thread) | errors |"
+        print("| server | conns | req/s | p50 ms | p95 ms | p99 ms | %% of bare (%d threads) | %% of bare (1 thread) | errors |"
               % threads)
         print("|---|---|---|---|---|---|---|---|---|")
         for name, table in (("bare Qt HttpServer, %d threads" % threads, bare), ("bare Qt HttpServer, 1 thread", bare1)):

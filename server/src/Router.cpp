@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include <QCryptographicHash>
 #include <QUrl>
 
 #include "Db.h"
@@ -158,20 +157,26 @@ qint64 Router::authenticate(const QString &token) const
 
 namespace {
 // What makes two requests the same one: the script, its query without the token (a re-sent
-// request may carry a newer token of the same player) and the body.
-QByteArray replayKeyOf(const QString &script, const QByteArray &query, const QByteArray &body)
+// request may carry a newer token of the same player), the body and the session.
+ReplayCache::Key replayKeyOf(const QString &script, const QByteArray &query, const QByteArray &body,
+                             const QByteArray &tokenKey)
 {
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    h.addData(script.toUtf8());
-    h.addData(QByteArrayView("\n", 1));
-    for (const QByteArray &pair : query.split('&'))
+    QByteArray rest;
+    rest.reserve(query.size());
+    qsizetype from = 0;
+    while (from <= query.size()) {
+        qsizetype end = query.indexOf('&', from);
+        if (end < 0)
+            end = query.size();
+        const QByteArrayView pair(query.constData() + from, end - from);
         if (!pair.isEmpty() && pair != "tok" && !pair.startsWith("tok=")) {
-            h.addData(pair);
-            h.addData(QByteArrayView("&", 1));
+            rest += pair;
+            rest += '&';
         }
-    h.addData(QByteArrayView("\n", 1));
-    h.addData(body);
-    return h.result();
+        from = end + 1;
+    }
+    const QByteArray name = script.toUtf8();
+    return ReplayCache::keyOf({name, rest, body, tokenKey});
 }
 } // namespace
 
@@ -188,25 +193,25 @@ Router::Call Router::prepare(const QString &script, const QByteArray &query, con
     const auto route = m_routes.constFind(script);
     if (route != m_routes.cend() && route->access == Access::Player)
         c.tokenKey = tokenKeyOf(c.req.param(QStringLiteral("tok")));
-    if (route != m_routes.cend() && !c.req.param(QStringLiteral("chc")).isEmpty())
-        c.replayKey = replayKeyOf(script, query, body);
+    if (route != m_routes.cend() && !c.req.param(QStringLiteral("chc")).isEmpty()) {
+        // Looked up here, without the game: the same token means the same player.
+        c.replayKey = replayKeyOf(script, query, body, c.tokenKey);
+        c.replays = m_replays.get();
+        std::shared_ptr<ReplayEntry> fresh;
+        if (auto earlier = m_replays->find(c.replayKey, m_ctx.clock.now(), &fresh)) {
+            c.replay = std::move(earlier);
+            c.isReplay = true;
+        } else {
+            c.replay = std::move(fresh);
+        }
+    }
     return c;
 }
 
 void Router::run(Call &call)
 {
-    if (!call.decoded || !admit(call.req, call.out, &call.tokenKey))
+    if (!call.decoded || call.isReplay || !admit(call.req, call.out, &call.tokenKey))
         return;
-    if (!call.replayKey.isEmpty()) {
-        std::shared_ptr<ReplayEntry> fresh;
-        call.replays = m_replays.get();
-        if (auto earlier = m_replays->find(call.replayKey, call.req.playerId, m_ctx.clock.now(), &fresh)) {
-            call.replay = std::move(earlier);
-            call.isReplay = true;
-            return;
-        }
-        call.replay = std::move(fresh);
-    }
     if (!runHandler(m_routes.constFind(call.req.script)->handler, call.req, call.out))
         call.failed = true;
     if (call.req.m_slow) {
@@ -249,13 +254,10 @@ HttpAnswer Router::answer(Call &call)
     }
     a.body = call.out.body();
     if (call.replay) {
-        if (call.failed) {
-            call.replays->forget(call.replayKey, call.req.playerId);
-            call.replay->drop();
-        } else {
-            call.replay->fill(a.body);
-            call.replays->filled(call.replayKey, call.req.playerId, *call.replay);
-        }
+        if (call.failed)
+            call.replays->drop(call.replayKey, *call.replay);
+        else
+            call.replays->fill(call.replayKey, *call.replay, a.body);
     }
     return a;
 }

@@ -152,7 +152,7 @@ public:
         Request req;
         Reply out;
         QByteArray tokenKey;
-        QByteArray replayKey;   // the request without its token; empty when it carries no "chc"
+        std::array<uint64_t, 2> replayKey{}; // the request and its session (with a "chc" only)
         bool decoded = false;   // false: refused before decoding (too large)
         bool failed = false;    // the server failed (not a refusal): the answer is not kept
         bool slowPending = false;
@@ -160,7 +160,8 @@ public:
         bool isReplay = false;
         ReplayCache *replays = nullptr;
     };
-    // Decodes the pairs and hashes the token; touches no game state.
+    // Decodes the pairs, hashes the token and finds an earlier identical request; touches no
+    // game state.
     Call prepare(const QString &script, const QByteArray &query, const QByteArray &body) const;
     // With the game held. Afterwards, while needsSlow(): runSlow() without it, resume() with it.
     void run(Call &call);
@@ -170,7 +171,7 @@ public:
     // Writes the answer (any thread). A repeated request waits here for its first answer.
     static HttpAnswer answer(Call &call);
 
-    // A repeated identical request (same player, script, parameters, body and "chc") within
+    // A repeated identical request (same session, script, parameters, body and "chc") within
     // this time gets the first answer again and changes nothing.
     static constexpr qint64 kReplaySeconds = 600;
 
