@@ -17,6 +17,8 @@
 #include "ServerContext.h"
 #include "World.h"
 #include "platform/Log.h"
+#include "protocol/AccountsScripts.h"
+#include "protocol/PlayerKeys.h"
 
 namespace qms {
 
@@ -88,17 +90,17 @@ void genericFields(ServerContext &ctx, qint64 pid, Reply &out)
                            pid);
     if (!q.next())
         return;
-    out.set("pid", pid);
-    out.set("cash", q.i64(0));
-    out.set("cash2", q.i64(1));
-    out.set("hbucks", q.i64(2));
+    out.set(qm::proto::player::Id, pid);
+    out.set(qm::proto::player::Cash, q.i64(0));
+    out.set(qm::proto::player::Zelcoins, q.i64(1));
+    out.set(qm::proto::player::Hbucks, q.i64(2));
     if (q.i64(3) > 0 && !q.isNull(4)) {
-        out.set("cid", q.i64(3));
-        out.set("cname", q.str(4));
+        out.set(qm::proto::player::CountryId, q.i64(3));
+        out.set(qm::proto::player::CountryName, q.str(4));
     }
-    out.set("vip", q.i64(5) ? "1" : "0");
-    out.set("agerest", q.i64(6));
-    out.set("nextAdReward", q.i64(7));
+    out.set(qm::proto::player::Vip, q.i64(5) ? "1" : "0");
+    out.set(qm::proto::player::AgeRestricted, q.i64(6));
+    out.set(qm::proto::player::NextAdReward, q.i64(7));
 }
 
 // Sign-in and sign-up attempts, by account and by network address. Kept in memory: a restart
@@ -276,6 +278,13 @@ void signUp(Guards &guards, Request &req, Reply &out)
                   }
                   const qint64 pid = ctx.db.lastInsertId();
                   world::giveStarterHorse(ctx, pid);
+                  // A new player starts in the busiest starter country (fewer than 10 wins), so the
+                  // tutorial's first race and the race list have a home and company; the airport
+                  // is there to move on.
+                  ctx.db.exec("UPDATE players SET country_id=COALESCE((SELECT c.id FROM countries c WHERE c.creq=4 "
+                              "ORDER BY (SELECT COUNT(*) FROM players p WHERE p.country_id=c.id) DESC, c.id LIMIT 1), 0) "
+                              "WHERE id=?",
+                              pid);
                   if (!writeOutbox(ctx, email, QStringLiteral("Welcome to Quellmare"),
                                    QStringLiteral("Welcome to Quellmare!\n\nUser name: %1\nPassword: %2\n\nSign in with "
                                                   "these details (this e-mail address works as the user name too); your "
@@ -436,12 +445,12 @@ bool registerAccountsModule(Router &router, ServerContext &ctx)
     router.setAuthenticator([&ctx](const QByteArray &key) { return authenticate(ctx, key); });
     router.setGenericFields([&ctx](qint64 pid, Reply &out) { genericFields(ctx, pid, out); });
     auto guards = std::make_shared<Guards>();
-    router.add(QStringLiteral("login.php"), [guards](Request &req, Reply &out) { login(*guards, req, out); },
+    router.add(qm::proto::accounts::Login, [guards](Request &req, Reply &out) { login(*guards, req, out); },
                Router::Access::Public);
-    router.add(QStringLiteral("sendSignup.php"), [guards](Request &req, Reply &out) { signUp(*guards, req, out); },
+    router.add(qm::proto::accounts::SendSignup, [guards](Request &req, Reply &out) { signUp(*guards, req, out); },
                Router::Access::Public);
-    router.add(QStringLiteral("sendForgottenPassword.php"), forgottenPassword, Router::Access::Public);
-    router.add(QStringLiteral("get-my-details.php"), myDetails);
+    router.add(qm::proto::accounts::SendForgottenPassword, forgottenPassword, Router::Access::Public);
+    router.add(qm::proto::accounts::GetMyDetails, myDetails);
     return true;
 }
 

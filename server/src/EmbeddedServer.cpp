@@ -1,4 +1,4 @@
-#include "EmbeddedServer.h"
+#include "quellmare/server/EmbeddedServer.h"
 
 #include <algorithm>
 #include <atomic>
@@ -233,7 +233,10 @@ QUrl EmbeddedServer::start(const Options &options)
     }
 
     Impl *d = impl.get();
-    HttpLimits limits = options.limits;
+    HttpLimits limits;
+    limits.requestTimeoutMs = options.limits.requestTimeoutMs;
+    limits.idleTimeoutMs = options.limits.idleTimeoutMs;
+    limits.maxConnections = options.limits.maxConnections;
     limits.maxBodyBytes = Router::kMaxBodyBytes;
     d->transportMs = impl->game.clock().nowMs();
     d->slow = std::make_unique<SlowPool>(std::clamp(QThread::idealThreadCount() / 4, 2, 4));

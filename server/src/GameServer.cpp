@@ -13,6 +13,9 @@
 #include "platform/Log.h"
 #include "race/RaceModule.h"
 #include "stable/StableModule.h"
+#include "breeding/BreedingModule.h"
+#include "city/CityModule.h"
+#include "market/MarketModule.h"
 #include "social/SocialModule.h"
 
 namespace qms {
@@ -64,6 +67,11 @@ bool GameServer::setUp(const Settings &s)
     }
     registerRaceModule(m_router, m_ctx);
     registerStableModule(m_router, m_ctx);
+    if (!registerBreedingModule(m_router, m_ctx) || !registerMarketModule(m_router, m_ctx)
+        || !registerCityModule(m_router, m_ctx)) {
+        m_error = QStringLiteral("breeding setup failed: %1").arg(m_db.lastError());
+        return false;
+    }
     registerSocialModule(m_router, m_ctx);
     if (!world::seedWorld(m_ctx)) {
         m_error = QStringLiteral("world setup failed: %1").arg(m_db.lastError());
@@ -160,6 +168,7 @@ void GameServer::tick()
         }
         tickRaceModule(m_ctx);
         tickStableModule(m_ctx);
+        tickBreedingModule(m_ctx);
         tickSocialModule(m_ctx);
     } catch (const DbAborted &e) {
         // A full disk: this tick's changes are gone as a whole; the next tick tries again.

@@ -4,7 +4,10 @@
 #include "model/PlayerData.h"
 #include "platform/Log.h"
 #include "ui/common/GameMessage.h"
-#include "ui/common/Utils.h"
+#include "ui/common/Tutorial.h"
+#include "util/Utils.h"
+#include "protocol/ItemsScripts.h"
+#include "protocol/PlayerKeys.h"
 
 namespace qm {
 
@@ -47,6 +50,16 @@ QString textAt(const Json &v, size_t i)
 void GameManager::MakeEmptyPlayer()
 {
     player = std::make_shared<PlayerData>();
+    PlayerData::SetSignedIn(player);
+}
+
+void GameManager::UpdateItems()
+{
+    std::weak_ptr<PlayerData> p = player;
+    RequestAPI(QString(proto::items::GetAllUserItems), [p](const Json &result) {
+        if (PlayerPtr me = p.lock())
+            me->GetItems(result);
+    });
 }
 
 QString GameManager::PlayerToken() const
@@ -67,32 +80,31 @@ bool GameManager::HandleGenericMessages(const Json &j)
         return true;
     if (j.has("token"))
         player->auth_token = j.str("token");
-    if (j.has("newbie") && tutorialStart)
-        tutorialStart();
-    if (j.has("vip"))
-        player->vip = j.str("vip") == QLatin1String("1");
-    readInt(j, "agerest", player->ageRestricted);
-    if (j.has("cash")) {
-        readMoney(j, "cash", player->cash);
-        if (updateCashDisplay)
-            updateCashDisplay();
+    if (j.has("newbie"))
+        Tutorial::instance()->InitTutorial();
+    if (j.has(proto::player::Vip))
+        player->vip = j.str(proto::player::Vip) == QLatin1String("1");
+    readInt(j, proto::player::AgeRestricted, player->ageRestricted);
+    if (j.has(proto::player::Cash)) {
+        readMoney(j, proto::player::Cash, player->cash);
+        emit cashChanged();
     }
-    readMoney(j, "cash2", player->cash2);
-    readInt(j, "hbucks", player->tokens);
-    readInt(j, "pid", player->id);
-    if (j.has("cid")) {
+    readMoney(j, proto::player::Zelcoins, player->cash2);
+    readInt(j, proto::player::Hbucks, player->tokens);
+    readInt(j, proto::player::Id, player->id);
+    if (j.has(proto::player::CountryId)) {
         qCDebug(lcCore) << "Set Country";
         int cid = player->countryID;
         bool ok = false;
-        const int v = j.str("cid").trimmed().toInt(&ok);
+        const int v = j.str(proto::player::CountryId).trimmed().toInt(&ok);
         if (ok) {
             cid = v;
             SetCountryID(cid);
         }
     }
-    if (j.has("cname"))
-        player->countryName = j.str("cname");
-    readInt(j, "nextAdReward", player->nextAdReward);
+    if (j.has(proto::player::CountryName))
+        player->countryName = j.str(proto::player::CountryName);
+    readInt(j, proto::player::NextAdReward, player->nextAdReward);
     return true;
 }
 
@@ -105,15 +117,10 @@ void GameManager::SetCountryID(int countryID)
 {
     if (!player)
         return;
-    if (!chat.exists || !chat.exists()) {
-        player->countryID = countryID;
-        return;
-    }
-    if (countryID != player->countryID && chat.hasClient && chat.hasClient() && chat.clearChat)
-        chat.clearChat();
+    const int previous = player->countryID;
     player->countryID = countryID;
-    if (chat.isShowing && chat.isShowing() && chat.updateChat)
-        chat.updateChat();
+    // The chat follows the room of the new country.
+    emit countrySet(previous, countryID);
 }
 
 } // namespace qm

@@ -1,11 +1,14 @@
 #include "core/SettingsPanel.h"
 
+#include "ui/widgets/RandomColorSelector.h"
+
 #include "core/Config.h"
 #include "core/GameManager.h"
 #include "model/PlayerData.h"
 #include "platform/Platform.h"
 #include "platform/UrlOpener.h"
 #include "ui/common/GameMessage.h"
+#include "protocol/AccountsScripts.h"
 
 #include <QUrl>
 
@@ -24,8 +27,9 @@ void SettingsPanel::Init()
 void SettingsPanel::Close()
 {
     hide();
-    if (destroyColourSelector)
-        destroyColourSelector();
+    // The colour picker drops its grid when this panel closes.
+    RandomColorSelector::instance()->DestroyContent();
+    emit closed();
 }
 
 void SettingsPanel::ClickProfileManagement()
@@ -53,7 +57,7 @@ void SettingsPanel::ClickRequestDeletion()
 
 void SettingsPanel::ConfirmAccountDeletion()
 {
-    GameManager::instance()->RequestAPI(QStringLiteral("request-platform-data-delete-logged-in.php"));
+    GameManager::instance()->RequestAPI(QString(proto::accounts::RequestDataDelete));
 }
 
 } // namespace qm

@@ -1,14 +1,21 @@
 // The care and trade actions of the horse panel: one request each; the server decides, and a
 // successful answer updates the horse's record at once.
+#include <QMetaMethod>
+
 #include "core/GameManager.h"
 #include "model/PlayerData.h"
 #include "model/RaceData.h"
-#include "race/Races.h"
 #include "stable/RunnerDetail.h"
 #include "stable/Stables.h"
 #include "stable/TrainerSelection.h"
+#include "ui/common/AdOffer.h"
 #include "ui/common/GameMessage.h"
-#include "ui/common/Utils.h"
+#include "ui/common/Navigator.h"
+#include "ui/common/SoundEffectPlayer.h"
+#include "util/Utils.h"
+#include "protocol/RaceScripts.h"
+#include "protocol/StableScripts.h"
+
 
 namespace qm {
 
@@ -44,12 +51,15 @@ void RunnerDetail::reloadStables()
 
 namespace {
 
-// Redraws the panel for h when it still shows h (a late answer leaves another horse alone).
+// A confirmed action changed h: the panel redraws when it still shows h (a late answer leaves
+// another horse alone), and every other view holding h hears of it (the stall it stands in).
 void redrawIfShown(const RunnerPtr &h)
 {
     RunnerDetail *d = RunnerDetail::instance();
     if (d->runner == h)
         d->Init(h);
+    if (h)
+        h->Changed();
 }
 
 } // namespace
@@ -70,7 +80,7 @@ void RunnerDetail::feedWith(const QString &script, int64_t wait)
 
 void RunnerDetail::Feed()
 {
-    feedWith(QStringLiteral("feed-horse.php"), kFeedWait);
+    feedWith(QString(proto::stable::FeedHorse), kFeedWait);
 }
 
 void RunnerDetail::ClickFeedPlus()
@@ -82,7 +92,7 @@ void RunnerDetail::ClickFeedPlus()
 
 void RunnerDetail::FeedPlus()
 {
-    feedWith(QStringLiteral("feed-horse-plus.php"), kFeedPlusWait);
+    feedWith(QString(proto::stable::FeedHorsePlus), kFeedPlusWait);
 }
 
 void RunnerDetail::ClickGeld()
@@ -98,11 +108,10 @@ void RunnerDetail::Geld()
     if (!runner)
         return;
     const qint64 id = runner->id;
-    send(QStringLiteral("geld-horse.php?h=%1").arg(id), [id](const Json &j) {
+    send(proto::stable::GeldHorse + QStringLiteral("?h=%1").arg(id), [id](const Json &j) {
         if (!j.has("success"))
             return;
-        if (playSound)
-            playSound(QStringLiteral("snip"));
+        SoundEffectPlayer::instance()->PlaySnip();
         RunnerDetail::instance()->GetHorse(id);
     });
 }
@@ -112,19 +121,18 @@ void RunnerDetail::Brush()
     if (!runner)
         return;
     if (viewType() != 0) {
-        if (openBrushing)
-            openBrushing(runner, player() ? player()->brushType : 0);
+        Navigator::instance()->open(QStringLiteral("BrushingPanel"),
+                                    NavArgs::Horse(runner, player() ? player()->brushType : 0));
         return;
     }
     RunnerPtr h = runner;
-    send(QStringLiteral("brush-horse2.php?h=") + horseId(*h), [h](const Json &j) {
+    send(proto::stable::BrushHorse + QStringLiteral("?h=") + horseId(*h), [h](const Json &j) {
         if (!j.has("success"))
             return;
         readInt(j, "happy", h->happy);
         h->brush = false;
         h->brushTime = kBrushWait;
-        if (playSound)
-            playSound(QStringLiteral("brush"));
+        SoundEffectPlayer::instance()->PlayBrushing();
         RunnerDetail *d = RunnerDetail::instance();
         if (d->runner != h)
             return;
@@ -148,7 +156,7 @@ void RunnerDetail::TrainConfirm(int trainType)
     if (!runner)
         return;
     RunnerPtr h = runner;
-    send(QStringLiteral("train-horse.php?t=%1&h=%2").arg(trainType).arg(h->id), [h](const Json &j) {
+    send(proto::stable::TrainHorse + QStringLiteral("?t=%1&h=%2").arg(trainType).arg(h->id), [h](const Json &j) {
         readInt(j, "strength", h->strength);
         readInt(j, "endurance", h->endurance);
         if (!j.has("success")) {
@@ -170,7 +178,7 @@ void RunnerDetail::Sell()
         return;
     RunnerPtr h = runner;
     if (h->stud == 3 && h->mine) {
-        send(QStringLiteral("stud-return.php?h=") + horseId(*h), [h](const Json &j) {
+        send(proto::stable::StudReturn + QStringLiteral("?h=") + horseId(*h), [h](const Json &j) {
             if (!j.has("success"))
                 return;
             h->stud = 0;
@@ -185,7 +193,7 @@ void RunnerDetail::Sell()
                                        QString(), QString(), [] { RunnerDetail::instance()->BuyPlayerHorse(); }, {});
         return;
     }
-    send(QStringLiteral("sell-horse.php?h=") + horseId(*h), [](const Json &j) { RunnerDetail::instance()->SellPriceReturn(j); });
+    send(proto::stable::SellHorse + QStringLiteral("?h=") + horseId(*h), [](const Json &j) { RunnerDetail::instance()->SellPriceReturn(j); });
 }
 
 void RunnerDetail::SellPriceReturn(const Json &json)
@@ -217,7 +225,7 @@ void RunnerDetail::SellConfirm()
 {
     if (!runner)
         return;
-    send(QStringLiteral("sell-horse.php?h=%1&p=%2&confirm=1").arg(runner->id).arg(tempPrice), [](const Json &j) {
+    send(proto::stable::SellHorse + QStringLiteral("?h=%1&p=%2&confirm=1").arg(runner->id).arg(tempPrice), [](const Json &j) {
         if (!j.has("success"))
             return;
         RunnerDetail::instance()->Close();
@@ -227,7 +235,7 @@ void RunnerDetail::SellConfirm()
 
 void RunnerDetail::GetSellersLicense()
 {
-    send(QStringLiteral("buy-seller-license.php"), [](const Json &j) {
+    send(QString(proto::stable::BuySellerLicense), [](const Json &j) {
         if (j.str("success") == QLatin1String("1"))
             RunnerDetail::instance()->Sell();
     });
@@ -238,14 +246,15 @@ void RunnerDetail::BuyPlayerHorse()
     if (!runner)
         return;
     RunnerPtr h = runner;
-    send(QStringLiteral("buy-market-player-horse.php?h=") + horseId(*h), [h](const Json &j) {
+    send(proto::stable::BuyMarketPlayerHorse + QStringLiteral("?h=") + horseId(*h), [this, h](const Json &j) {
         if (j.str("success") != QLatin1String("1"))
             return;
         GameMessage::AddMessage(QStringLiteral("You have purchased ") + h->name + QStringLiteral(" from ") + h->ownerName
                                     + QStringLiteral("."),
                                 QString(), QString(), QStringLiteral("OK"));
-        if (boughtHorse) {
-            boughtHorse();
+        // The market finishes the purchase when it is there to listen.
+        if (isSignalConnected(QMetaMethod::fromSignal(&RunnerDetail::horseBought))) {
+            emit horseBought(j);
         } else {
             RunnerDetail::instance()->Close();
             RunnerDetail::instance()->reloadStables();
@@ -262,7 +271,7 @@ void RunnerDetail::SellNow()
                                 QStringLiteral("Cannot Sell"), QString(), QStringLiteral("OK"));
         return;
     }
-    send(QStringLiteral("sell-horse-new.php?h=") + horseId(*runner),
+    send(proto::stable::SellHorseNow + QStringLiteral("?h=") + horseId(*runner),
          [](const Json &j) { RunnerDetail::instance()->SellNowPriceReturn(j); });
 }
 
@@ -285,7 +294,7 @@ void RunnerDetail::SellNowConfirm()
 {
     if (!runner)
         return;
-    send(QStringLiteral("sell-horse-new.php?h=%1&p=%2&confirm=1").arg(runner->id).arg(tempPrice), [](const Json &j) {
+    send(proto::stable::SellHorseNow + QStringLiteral("?h=%1&p=%2&confirm=1").arg(runner->id).arg(tempPrice), [](const Json &j) {
         if (!j.has("success"))
             return;
         RunnerDetail::instance()->Close();
@@ -305,7 +314,7 @@ void RunnerDetail::ConfirmSetFree()
 {
     if (!runner)
         return;
-    send(QStringLiteral("set-free-horse.php?h=") + horseId(*runner), [](const Json &j) {
+    send(proto::stable::SetFreeHorse + QStringLiteral("?h=") + horseId(*runner), [](const Json &j) {
         if (!j.has("success"))
             return;
         RunnerDetail::instance()->hide();
@@ -319,12 +328,11 @@ void RunnerDetail::Stud()
         return;
     RunnerPtr h = runner;
     if (h->gender == 1) {
-        if (openStudFarm)
-            openStudFarm(h);
+        Navigator::instance()->open(QStringLiteral("StudFarmPanel"), NavArgs::Horse(h));
         return;
     }
     if (h->stud == 1 || h->stud == 2) {
-        send(QStringLiteral("stud-return.php?h=") + horseId(*h), [h](const Json &j) {
+        send(proto::stable::StudReturn + QStringLiteral("?h=") + horseId(*h), [h](const Json &j) {
             if (!j.has("success"))
                 return;
             h->stud = 0;
@@ -386,8 +394,8 @@ void RunnerDetail::StudConfirm()
 {
     const PlayerData *p = player();
     const bool vip = p && p->vip;
-    if (!vip && advertReady && advertReady() && showAdvert) {
-        showAdvert([] { RunnerDetail::instance()->StudAdShown(); });
+    if (!vip && AdOffer::instance()->IsReady()) {
+        AdOffer::instance()->Show([] { RunnerDetail::instance()->StudAdShown(); });
         return;
     }
     studRequest(false);
@@ -408,8 +416,8 @@ void RunnerDetail::studRequest(bool priv)
     if (!runner)
         return;
     const int64_t fee = GameMessage::instance()->sliderValue;
-    const QString url = priv ? QStringLiteral("stud-horse.php?p=1&h=%1&cost=%2").arg(runner->id).arg(fee)
-                             : QStringLiteral("stud-horse.php?h=%1&cost=%2").arg(runner->id).arg(fee);
+    const QString url = priv ? proto::stable::StudHorse + QStringLiteral("?p=1&h=%1&cost=%2").arg(runner->id).arg(fee)
+                             : proto::stable::StudHorse + QStringLiteral("?h=%1&cost=%2").arg(runner->id).arg(fee);
     send(url, [](const Json &j) {
         if (!j.has("success"))
             return;
@@ -424,12 +432,11 @@ void RunnerDetail::Race()
         return;
     RunnerPtr h = runner;
     if (h->enteredIn <= 0) {
-        if (openRaceList)
-            openRaceList(1);
+        Navigator::instance()->open(QStringLiteral("RaceList"), NavArgs::Horse(runner, 1));
         return;
     }
     const int64_t race = h->enteredIn;
-    send(QStringLiteral("scratch-horse.php?h=") + horseId(*h), [h, race](const Json &j) {
+    send(proto::race::ScratchHorse + QStringLiteral("?h=") + horseId(*h), [h, race](const Json &j) {
         if (!j.has("success"))
             return;
         RaceData::GetCachedCreate(race)->hasHorse = 0;
@@ -445,8 +452,14 @@ void RunnerDetail::EnterXmasRace()
 {
     if (!runner)
         return;
-    send(QStringLiteral("winter-race.php?h=") + horseId(*runner), [](const Json &j) { RunnerDetail::instance()->EventRaceEntered(j); },
+    send(proto::stable::WinterRace + QStringLiteral("?h=") + horseId(*runner), [](const Json &j) { RunnerDetail::instance()->EventRaceEntered(j); },
          true);
+}
+
+void RunnerDetail::SendNewbieRace(qint64 horseId)
+{
+    send(proto::race::NewbieRace + QStringLiteral("?h=") + QString::number(horseId),
+         [](const Json &j) { RunnerDetail::instance()->EventRaceEntered(j); }, true);
 }
 
 void RunnerDetail::EventRaceEntered(const Json &json)
@@ -454,10 +467,7 @@ void RunnerDetail::EventRaceEntered(const Json &json)
     if (!json.has("raceid"))
         return;
     hide();
-    if (startEventRace)
-        startEventRace(json);
-    else
-        Races::instance()->InitWithRace(json);
+    emit eventRaceStarted(json);
 }
 
 } // namespace qm

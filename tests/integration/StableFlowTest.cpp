@@ -6,11 +6,13 @@
 #include <QTemporaryDir>
 
 #include "Db.h"
-#include "EmbeddedServer.h"
+#include "quellmare/server/EmbeddedServer.h"
 #include "GameServer.h"
 #include "World.h"
 #include "core/Config.h"
 #include "core/GameManager.h"
+#include "app/Wiring.h"
+#include "ui/common/Navigator.h"
 #include "model/PlayerData.h"
 #include "model/RaceData.h"
 #include "model/RunnerData.h"
@@ -23,6 +25,7 @@
 #include "stable/TrainerSelection.h"
 #include "ui/common/GameMessage.h"
 #include "world/MapPanel.h"
+#include "support/FakePlatform.h"
 
 using namespace qm;
 
@@ -46,7 +49,7 @@ class StableFlowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Platform::installFakes(dir.path());
+        installFakePlatform(dir.path());
         Platform::get().http = std::make_shared<QtHttpClient>();
         qms::EmbeddedServer::Options o;
         o.dbPath = dir.path() + "/world.sqlite";
@@ -65,6 +68,7 @@ protected:
         RunnerDetail::ResetForTests();
         gm = GameManager::instance();
         gm->player = std::make_shared<PlayerData>();
+        PlayerData::SetSignedIn(gm->player);
         gm->player->auth_token = server.issueDemoToken();
         dialogView = std::make_unique<QQuickItem>();
         GameMessage::instance()->Register(dialogView.get(), new QQuickItem(dialogView.get()), nullptr);
@@ -156,7 +160,8 @@ TEST_F(StableFlowTest, FeedTrainExpandAndEnterARace)
         << "each stall costs twice the one before";
 
     // A race from the horse panel: the race list in picking mode, then the first open race that takes her.
-    RaceList::RegisterRoutes();
+    Navigator::instance()->resetForTests();
+    WireGame();
     stables->ClickStable(index);
     detail->Race();
     RaceList *list = RaceList::instance();

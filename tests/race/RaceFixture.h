@@ -4,12 +4,13 @@
 
 #include <QTemporaryDir>
 
+#include "ui/common/Navigator.h"
 #include "core/Config.h"
 #include "core/GameManager.h"
 #include "model/RaceData.h"
 #include "model/RunnerData.h"
 #include "platform/Clock.h"
-#include "platform/FakeHttpClient.h"
+#include "support/FakeHttpClient.h"
 #include "platform/FrameTicker.h"
 #include "platform/Json.h"
 #include "platform/Platform.h"
@@ -19,6 +20,7 @@
 #include "race/RaceBackground.h"
 #include "race/Races.h"
 #include "race/WeatherController.h"
+#include "support/FakePlatform.h"
 
 // One horse of a race card for the fixture answers.
 struct Entry
@@ -36,7 +38,7 @@ class RaceFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        qm::Platform::installFakes(dir.path());
+        qm::installFakePlatform(dir.path());
         qm::Config::SetServer("http://game.test/");
         qm::GameManager::ResetForTests();
         gm = qm::GameManager::instance();
@@ -46,6 +48,8 @@ protected:
         qm::RunnerData::ResetCacheForTests();
         qm::RaceBackground::Reset();
         qm::Config::lowFPSDetected = 0;
+        // The race view alone: no other panel is registered.
+        qm::Navigator::instance()->resetForTests();
         races = qm::Races::instance();
         races->ResetForTests();
         qm::CameraModes::instance()->InitPosition(0);
@@ -53,6 +57,7 @@ protected:
     void TearDown() override
     {
         races->ResetForTests();
+        qm::Navigator::instance()->resetForTests();
         qm::Tweens::instance().clear();
         qm::GameManager::ResetForTests();
         qm::Clock::useSystem();

@@ -124,7 +124,7 @@ TEST_F(Reliability, ABodyOverTheLimitIsRefusedBeforeItIsRead)
 
 TEST_F(Reliability, HalfSentAndIdleConnectionsAreClosedAfterTheirTimeouts)
 {
-    const qms::HttpLimits limits;
+    const auto limits = qms::EmbeddedServer::Options().limits;
     Raw half(port()), idle(port());
     ASSERT_TRUE(half.send("POST /tarrow/get-countries.php HTTP/1.1\r\nHost: x\r\n")); // the head never ends
     ASSERT_TRUE(idle.send(request(countries())));

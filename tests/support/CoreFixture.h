@@ -6,10 +6,13 @@
 
 #include "core/Config.h"
 #include "core/GameManager.h"
-#include "platform/FakeHttpClient.h"
+#include "app/Wiring.h"
+#include "support/FakeHttpClient.h"
+#include "support/FakePlatform.h"
 #include "platform/Platform.h"
 #include "platform/Storage.h"
 #include "platform/UrlOpener.h"
+#include "ui/common/Navigator.h"
 
 // A fresh manager on fake services with its own data folder.
 class CoreFixture : public ::testing::Test
@@ -17,10 +20,13 @@ class CoreFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        qm::Platform::installFakes(dir.path());
+        qm::installFakePlatform(dir.path());
         qm::Config::SetServer("http://game.test/");
         qm::GameManager::ResetForTests();
         gm = qm::GameManager::instance();
+        // Every panel registered as in the game; a test may replace one with its own.
+        qm::Navigator::instance()->resetForTests();
+        qm::WireGame();
     }
     void TearDown() override { qm::GameManager::ResetForTests(); }
 

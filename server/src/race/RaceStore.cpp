@@ -15,10 +15,13 @@
 #include "ServerClock.h"
 #include "ServerContext.h"
 #include "World.h"
+#include "breeding/WorldRenewal.h"
 #include "race/Betting.h"
 #include "race/RaceEngine.h"
 #include "race/RacePlan.h"
 #include "social/Achievements.h"
+#include "protocol/HorseKeys.h"
+#include "protocol/RaceKeys.h"
 
 namespace qms::race {
 
@@ -116,6 +119,7 @@ CREATE INDEX race_entries_barrier ON race_entries(race_id, barrier);
 };
 
 constexpr int kActivityKept = 30;
+constexpr int kMinField = 4; // fewer runners than this and a race does not run
 constexpr double kRunKeptSeconds = 3 * 24 * 3600; // run races stay viewable this long
 
 std::string num(qint64 v)
@@ -356,6 +360,22 @@ QString horseLink(qint64 id, const QString &name)
         .arg(QString::fromStdString(plainName(name.toStdString())));
 }
 
+// Stakes go back to the bettors and entered horses back to their stables; the race leaves the card.
+void callOff(ServerContext &ctx, const RaceRow &r)
+{
+    Db &db = ctx.db;
+    db.exec("UPDATE players SET cash=MIN(cash+(SELECT COALESCE(SUM(b.cost),0) FROM bets b WHERE b.race_id=?1 "
+            "AND b.player_id=players.id AND b.settled=0), 4000000000000000000) "
+            "WHERE id IN (SELECT player_id FROM bets WHERE race_id=?1 AND settled=0)",
+        r.id);
+    db.exec("UPDATE horses SET entered_race=0 WHERE entered_race=?", r.id);
+    db.exec("DELETE FROM bets WHERE race_id=?", r.id);
+    db.exec("DELETE FROM race_entries WHERE race_id=?", r.id);
+    db.exec("DELETE FROM races WHERE id=?", r.id);
+    if (r.type.isEmpty())
+        addActivity(ctx, r.cid, QStringLiteral("Race #%1 was called off: too few runners").arg(r.id % 1000));
+}
+
 } // namespace
 
 bool migrateRaceSchema(Db &db)
@@ -413,7 +433,18 @@ bool closeEntries(ServerContext &ctx, qint64 raceId)
     std::mt19937 rng(r.seed ^ 0x5bd1e995u);
     const int entered = int(db.value(0, "SELECT COUNT(*) FROM race_entries WHERE race_id=?", raceId));
     const qint64 now = ctx.clock.nowMs();
-    for (qint64 h : draftComputerHorses(db, r, r.fieldSize - entered, rng))
+    std::vector<qint64> drafted = draftComputerHorses(db, r, r.fieldSize - entered, rng);
+    // A race never runs short: the world breeds computer horses for it, or it is called off.
+    const int minField = std::min(r.fieldSize, kMinField);
+    if (entered + int(drafted.size()) < minField)
+        for (qint64 h : breeding::freshComputerRunners(
+                 ctx, r.minPed, r.maxPed, r.spec1, r.spec2, minField - entered - int(drafted.size())))
+            drafted.push_back(h);
+    if (entered + int(drafted.size()) < minField) {
+        callOff(ctx, r);
+        return tx.commit();
+    }
+    for (qint64 h : drafted)
         db.exec("INSERT OR IGNORE INTO race_entries(race_id, horse_id, owner_id, entered_ms) VALUES(?,?,0,?)",
             raceId, h, now);
 
@@ -834,7 +865,7 @@ bool writeRace(
     m.asStatus = asStatus;
     m.startMs = startMs;
     m.members = fresh.members();
-    const std::string countdownKey = p + "timetorace";
+    const std::string countdownKey = p + qm::proto::race::key::TimeToRace;
     for (size_t i = 0; i < m.members.size(); ++i)
         if (m.members[i].key == countdownKey)
             m.countdown = i;
@@ -853,6 +884,8 @@ bool writeRace(
 static bool writeRaceFresh(
     ServerContext &ctx, qm::Json &out, const std::string &p, qint64 raceId, bool card, int asStatus, qint64 *startMs)
 {
+    namespace rkey = qm::proto::race::key;
+    namespace hkey = qm::proto::horse;
     Query q = ctx.db.query(
         "SELECT id, track_name, length, runners, track_condition, status, spec1, spec2, prize1, prize2, "
         "prize3, start_ms, track_style, weather, race_type, quin, tri, winners_text, losers_text, "
@@ -863,32 +896,32 @@ static bool writeRaceFresh(
     const int status = q.i32(5);
     out.reserve(out.size() + 24 + (card && status >= 2 ? 20 * size_t(std::max<qint64>(0, q.i64(3))) : 0));
     const qint64 now = ctx.clock.nowMs();
-    put(out, p + "raceid", num(raceId));
-    put(out, p + "sraceid", num(raceId));
-    put(out, p + "trackname", q.str(1));
-    put(out, p + "racelength", num(q.i64(2)));
-    put(out, p + "horses", num(status >= 2 ? q.i64(3) : q.i64(19)));
-    put(out, p + "trackcondition", num(q.i64(4)));
-    put(out, p + "status", num(asStatus > 0 ? asStatus : status));
-    put(out, p + "spec1", num(q.i64(6)));
-    put(out, p + "spec2", num(q.i64(7)));
-    put(out, p + "prize1", num(q.i64(8)));
-    put(out, p + "prize2", num(q.i64(9)));
-    put(out, p + "prize3", num(q.i64(10)));
+    put(out, p + rkey::RaceId, num(raceId));
+    put(out, p + rkey::ShortRaceId, num(raceId));
+    put(out, p + rkey::TrackName, q.str(1));
+    put(out, p + rkey::RaceLength, num(q.i64(2)));
+    put(out, p + rkey::Horses, num(status >= 2 ? q.i64(3) : q.i64(19)));
+    put(out, p + rkey::TrackCondition, num(q.i64(4)));
+    put(out, p + rkey::Status, num(asStatus > 0 ? asStatus : status));
+    put(out, p + rkey::Spec1, num(q.i64(6)));
+    put(out, p + rkey::Spec2, num(q.i64(7)));
+    put(out, p + rkey::Prize1, num(q.i64(8)));
+    put(out, p + rkey::Prize2, num(q.i64(9)));
+    put(out, p + rkey::Prize3, num(q.i64(10)));
     if (startMs)
         *startMs = q.i64(11);
-    put(out, p + "timetorace", countdownText(q.i64(11), now));
-    put(out, p + "trackstyle", num(q.i64(12)));
-    put(out, p + "weather", num(q.i64(13)));
-    put(out, p + "raceType", q.str(14));
+    put(out, p + rkey::TimeToRace, countdownText(q.i64(11), now));
+    put(out, p + rkey::TrackStyle, num(q.i64(12)));
+    put(out, p + rkey::Weather, num(q.i64(13)));
+    put(out, p + rkey::RaceType, q.str(14));
     if (!card || status < 2)
         return true;
     const bool timed = status >= 3;
     if (timed) {
-        put(out, p + "winnerstext", q.str(17));
-        put(out, p + "loserstext", q.str(18));
-        put(out, p + "tri", fixed2(q.f64(16)));
-        put(out, p + "quin", fixed2(q.f64(15)));
+        put(out, p + rkey::WinnersText, q.str(17));
+        put(out, p + rkey::LosersText, q.str(18));
+        put(out, p + rkey::Tri, fixed2(q.f64(16)));
+        put(out, p + rkey::Quin, fixed2(q.f64(15)));
     }
     q = Query();
     Query e = ctx.db.query(
@@ -897,25 +930,24 @@ static bool writeRaceFresh(
         "FROM race_entries e LEFT JOIN players o ON o.id=e.owner_id "
         "WHERE e.race_id=? AND e.barrier>0 ORDER BY e.barrier",
         raceId);
-    static const char *const kCols[] = {"col1", "col2", "col3", "col4", "col5"};
     for (int i = 0; e.next(); ++i) {
-        const std::string h = p + "h" + std::to_string(i);
-        put(out, h + "id", num(e.i64(0)));
-        put(out, h + "name", e.str(1));
+        const std::string h = p + rkey::Runner + std::to_string(i);
+        put(out, h + hkey::Id, num(e.i64(0)));
+        put(out, h + hkey::Name, e.str(1));
         for (int c = 0; c < 5; ++c)
-            put(out, h + kCols[c], num(e.i64(2 + c)));
-        put(out, h + "sad", num(e.i64(7)));
-        put(out, h + "boosters", num(e.i64(8)));
+            put(out, h + hkey::kColours[c], num(e.i64(2 + c)));
+        put(out, h + hkey::Saddle, num(e.i64(7)));
+        put(out, h + hkey::Boosters, num(e.i64(8)));
         const qint64 owner = e.i64(9);
-        put(out, h + "uid", num(owner));
-        put(out, h + "uname", owner == 0 ? QStringLiteral("Quellmare") : e.str(10));
-        put(out, h + "win", fixed2(e.f64(11)));
-        put(out, h + "place", fixed2(e.f64(12)));
-        put(out, h + "show", fixed2(e.f64(13)));
+        put(out, h + hkey::OwnerId, num(owner));
+        put(out, h + hkey::OwnerName, owner == 0 ? QStringLiteral("Quellmare") : e.str(10));
+        put(out, h + rkey::Win, fixed2(e.f64(11)));
+        put(out, h + rkey::Place, fixed2(e.f64(12)));
+        put(out, h + rkey::Show, fixed2(e.f64(13)));
         if (timed) {
-            put(out, h + "fx", num(e.i64(14)));
-            put(out, h + "scen", num(e.i64(15)));
-            put(out, h + "time", fixed2(e.f64(16)));
+            put(out, h + rkey::Fx, num(e.i64(14)));
+            put(out, h + rkey::Scenario, num(e.i64(15)));
+            put(out, h + rkey::Time, fixed2(e.f64(16)));
         }
     }
     return true;

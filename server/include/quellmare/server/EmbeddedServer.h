@@ -6,14 +6,12 @@
 #include <QString>
 #include <QUrl>
 
-#include "HttpTransport.h"
-
 namespace qms {
 
 class GameServer;
 
 // The game server run inside the client, on its own threads, on a free loopback port.
-// Several threads share the listening port and speak HTTP (HttpTransport); the game itself runs one request at a
+// Several threads share the listening port and speak HTTP; the game itself runs one request at a
 // time under a lock, so its database and world never see two callers at once.
 class EmbeddedServer
 {
@@ -37,7 +35,12 @@ public:
         int raceStepsPerTick = 4;
         // Connection timeouts and cap (the body limit is the scripts' own). With fixedClock the
         // timeouts run on the fixed clock: advance() moves them.
-        HttpLimits limits;
+        struct Limits
+        {
+            int requestTimeoutMs = 10'000; // from a request's first byte to its whole body
+            int idleTimeoutMs = 30'000;    // a kept-alive connection with no request
+            int maxConnections = 0;        // open at once; 0: by the descriptor limit
+        } limits;
     };
 
     EmbeddedServer();
