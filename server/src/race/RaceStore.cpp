@@ -273,10 +273,31 @@ void readCandidates(Db &db, const RaceRow &r, bool band, std::mt19937 &rng, std:
         read(0, kSmallWorld + 1);
         return;
     }
-    const qint64 from = qint64(rng() % quint64(maxId));
-    const int got = read(from, kCandidateWindow);
-    if (got < kCandidateWindow) // wraps round to the lowest ids
-        read(0, kCandidateWindow - got);
+    if (band) {
+        // Along the (owner, breeding) index from a random place in the band: a window costs the
+        // same however many horses the world has.
+        static const std::string fromPlace = std::string("SELECT ") + kRunnerColumns
+            + " FROM horses h WHERE h.owner_id=0 AND h.breeding BETWEEN ? AND ? AND (h.breeding, h.id) >= (?, ?) "
+              "AND h.alive=1 ORDER BY h.breeding, h.id LIMIT ?";
+        const int breeding = r.maxPed > r.minPed ? r.minPed + int(rng() % quint32(r.maxPed - r.minPed + 1)) : r.minPed;
+        int got = 0;
+        {
+            Query q = db.query(fromPlace.c_str(), r.minPed, r.maxPed, breeding, qint64(rng() % quint64(maxId)),
+                               kCandidateWindow);
+            for (; q.next(); ++got)
+                out.push_back(readRunner(q));
+        }
+        if (got < kCandidateWindow) { // wraps round to the band's start
+            Query q = db.query(fromPlace.c_str(), r.minPed, r.maxPed, r.minPed, qint64(0), kCandidateWindow - got);
+            while (q.next())
+                out.push_back(readRunner(q));
+        }
+    } else {
+        const qint64 from = qint64(rng() % quint64(maxId));
+        const int got = read(from, kCandidateWindow);
+        if (got < kCandidateWindow) // wraps round to the lowest ids
+            read(0, kCandidateWindow - got);
+    }
     std::sort(out.begin() + qsizetype(start), out.end(), [](const Runner &a, const Runner &b) { return a.id < b.id; });
     out.erase(std::unique(out.begin() + qsizetype(start), out.end(), [](const Runner &a, const Runner &b) { return a.id == b.id; }),
               out.end());
@@ -289,47 +310,41 @@ std::vector<qint64> draftComputerHorses(Db &db, const RaceRow &r, int count, std
 {
     if (count <= 0)
         return {};
-    std::vector<Runner> band, other;
-    readCandidates(db, r, true, rng, band);
-    readCandidates(db, r, false, rng, other);
     // Busy: in a race still to be run. Asked only for these candidates, not for the whole world.
-    std::unordered_set<qint64> busy;
-    {
+    auto busyOf = [&db](const std::vector<Runner> &list) {
+        std::unordered_set<qint64> busy;
         QByteArray ids = "[";
-        for (const auto *list : {&band, &other})
-            for (const Runner &c : *list) {
-                if (ids.size() > 1)
-                    ids += ',';
-                ids += QByteArray::number(c.id);
-            }
+        for (const Runner &c : list) {
+            if (ids.size() > 1)
+                ids += ',';
+            ids += QByteArray::number(c.id);
+        }
         ids += ']';
         Query q = db.query("SELECT e.horse_id FROM race_entries e JOIN races x ON x.id=e.race_id "
                            "WHERE x.status<4 AND e.owner_id=0 AND e.horse_id IN (SELECT value FROM json_each(?))",
                            QString::fromLatin1(ids));
         while (q.next())
             busy.insert(q.i64(0));
-    }
-    std::vector<Runner> pools[4]; // band idle, band busy, other idle, other busy
-    // In id order over both lists, as one scan of all computer horses would give them.
-    std::vector<const Runner *> all;
-    all.reserve(band.size() + other.size());
-    for (const Runner &c : band)
-        all.push_back(&c);
-    for (const Runner &c : other)
-        all.push_back(&c);
-    std::sort(all.begin(), all.end(), [](const Runner *a, const Runner *b) { return a->id < b->id; });
-    for (const Runner *c : all) {
-        const bool inBand = c->breeding >= r.minPed && c->breeding <= r.maxPed;
-        pools[(inBand ? 0 : 2) + (busy.count(c->id) ? 1 : 0)].push_back(*c);
-    }
+        return busy;
+    };
     const RaceSetup setup = setupOf(r);
     std::vector<qint64> out;
-    for (const auto &pool : pools) {
-        const auto picked = pickComputerRunners(pool, setup, count - int(out.size()), 0, 1 << 20, rng);
-        for (int i : picked)
-            out.push_back(pool[size_t(i)].id);
-        if (int(out.size()) >= count)
-            break;
+    // Band horses first (idle, then busy); the other bands are read only when the band falls short.
+    for (const bool band : {true, false}) {
+        std::vector<Runner> list;
+        readCandidates(db, r, band, rng, list);
+        std::sort(list.begin(), list.end(), [](const Runner &a, const Runner &b) { return a.id < b.id; });
+        const auto busy = busyOf(list);
+        std::vector<Runner> pools[2]; // idle, busy
+        for (const Runner &c : list)
+            pools[busy.count(c.id) ? 1 : 0].push_back(c);
+        for (const auto &pool : pools) {
+            const auto picked = pickComputerRunners(pool, setup, count - int(out.size()), 0, 1 << 20, rng);
+            for (int i : picked)
+                out.push_back(pool[size_t(i)].id);
+            if (int(out.size()) >= count)
+                return out;
+        }
     }
     return out;
 }
