@@ -130,6 +130,9 @@ void stables(Request &req, Reply &out)
     const bool own = owner == req.playerId;
     const int size = p.i32(3);
     out.set("stablename", p.str(0));
+    // A friend's stables say so: the visitor may brush there.
+    if (!own && db.value(0, "SELECT COUNT(*) FROM friends WHERE player_id=? AND friend_id=?", req.playerId, owner) > 0)
+        out.set("friends", "1");
     if (own) {
         out.set("brushType", p.i64(1));
         out.set("equips", p.i64(2));
