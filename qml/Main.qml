@@ -7,8 +7,8 @@ Window {
     id: root
     width: 1280
     height: 720
-    minimumWidth: 800
-    minimumHeight: 500
+    minimumWidth: 400
+    minimumHeight: 400
     visible: true
     title: qsTr("Quellmare")
     color: Theme.night

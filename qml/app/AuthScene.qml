@@ -148,6 +148,12 @@ FocusScope {
                     LinkText { text: qsTr("Forgot password?"); onClicked: Login.ClickForgottenPasword() }
                     LinkText { text: qsTr("New here? Sign up"); onClicked: Login.ClickSignUp() }
                 }
+                LinkText {
+                    objectName: "howToLinkAccounts"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: qsTr("How do I link my accounts?")
+                    onClicked: Login.HowToLinkAccounts()
+                }
             }
 
             // Create account

@@ -7,21 +7,43 @@ import "../core"
 // below them.
 Item {
     id: mainScene
-    Component.onCompleted: GameManager.StartMain()
+    // The tall-screen split follows every resize; the first report comes before the start.
+    onWidthChanged: WebLayoutResizer.SizeWindows(width, height)
+    onHeightChanged: WebLayoutResizer.SizeWindows(width, height)
+    Component.onCompleted: {
+        WebLayoutResizer.SizeWindows(width, height)
+        GameManager.StartMain()
+    }
 
     Rectangle {
         anchors.fill: parent
         color: Theme.sky
     }
 
+    // Tall window: the race view takes the 16:9 band at the top, the chat the rest.
     Item {
         id: raceLayer
         objectName: "raceLayer"
-        anchors.fill: parent
+        width: parent.width
+        height: WebLayoutResizer.tall ? parent.height * (1 - WebLayoutResizer.midpoint) : parent.height
         RaceView { anchors.fill: parent }
         RaceUIPanelView {}
     }
 
+    Item {
+        id: chatLayer
+        objectName: "Chat"
+        visible: WebLayoutResizer.tall && ChatPanel.tall
+        y: raceLayer.height
+        width: parent.width
+        height: parent.height - raceLayer.height
+        ChatView {
+            anchors.fill: parent
+            anchors.margins: Theme.pad / 2
+        }
+    }
+
+    // Panels open over the whole window, the tall screen's chat included.
     Item {
         id: panelLayer
         objectName: "panelLayer"
@@ -44,10 +66,14 @@ Item {
         PlayerProfileView {}
         BrushingPanelView {}
         ChatPanelView {}
+        AdOfferView {}
 
         // Always on top, in this order.
         MessageDialog {}
         Item { id: tutorialLayer; objectName: "tutorialLayer"; anchors.fill: parent }
         LoadingOverlay {}
     }
+
+    // The advert plays over everything.
+    AdCardView {}
 }

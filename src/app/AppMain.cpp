@@ -6,6 +6,7 @@
 #include "app/Wiring.h"
 #include "model/PlayerData.h"
 #include "ui/common/GameMessage.h"
+#include "ui/common/Navigator.h"
 #include "platform/FrameTicker.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
@@ -70,7 +71,11 @@ int AppMain(int argc, char **argv)
                                   "Sign in as the embedded world's demo player at start (screenshots count "
                                   "frames from the main scene).");
     QCommandLineOption sheetOpt("art-sheet", "Write a PNG of every picture the game draws and exit.", "FILE");
-    cli.addOptions({serverOpt, dataOpt, shotOpt, framesOpt, offlineOpt, sheetOpt});
+    QCommandLineOption sizeOpt("size", "Window size, e.g. 720x1280 (a portrait window splits race view and chat).",
+                               "WxH");
+    QCommandLineOption openOpt("open", "Open this panel (e.g. MapPanel, AdOfferPanel) once the main scene is up.",
+                               "PANEL");
+    cli.addOptions({serverOpt, dataOpt, shotOpt, framesOpt, offlineOpt, sheetOpt, sizeOpt, openOpt});
     cli.process(app);
     if (cli.isSet(sheetOpt))
         return art::writeContactSheet(cli.value(sheetOpt)) ? 0 : 1;
@@ -123,6 +128,18 @@ int AppMain(int argc, char **argv)
     if (engine.rootObjects().isEmpty())
         return 1;
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    if (const QStringList wh = cli.value(sizeOpt).split(QLatin1Char('x')); window && wh.size() == 2) {
+        const int w = wh[0].toInt(), h = wh[1].toInt();
+        if (w >= 320 && h >= 320 && w <= 8192 && h <= 8192)
+            window->resize(w, h);
+    }
+    if (cli.isSet(openOpt)) {
+        const QString panel = cli.value(openOpt);
+        QObject::connect(gm, &GameManager::sceneChanged, window, [gm, panel] {
+            if (gm->scene() == QLatin1String("Main"))
+                QTimer::singleShot(1500, gm, [panel] { Navigator::instance()->open(panel); });
+        });
+    }
     const int frames = qMax(1, cli.value(framesOpt).toInt());
     const bool offline = cli.isSet(offlineOpt) && Login::instance()->offlineAvailable();
     if (cli.isSet(offlineOpt) && !offline)

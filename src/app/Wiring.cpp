@@ -1,6 +1,7 @@
 #include "app/Wiring.h"
 
 #include "breeding/HorseDesigner.h"
+#include "core/AdOfferPanel.h"
 #include "core/GameManager.h"
 #include "core/SettingsPanel.h"
 #include "items/BlacksmithPanel.h"
@@ -17,6 +18,7 @@
 #include "ui/common/Navigator.h"
 #include "ui/common/Tutorial.h"
 #include "ui/widgets/RandomColorSelector.h"
+#include "ui/widgets/WebLayoutResizer.h"
 #include "world/MapPanel.h"
 
 namespace qm {
@@ -34,6 +36,7 @@ void RegisterPanels(Navigator *nav)
     FriendList::Register(nav);
     PlayerProfile::Register(nav);
     HorseDesigner::Register(nav);
+    AdOfferPanel::Register(nav);
 
     Races *races = Races::instance();
     // The map's close-all closes the race view for real (it then reopens the map itself).
@@ -68,6 +71,19 @@ void WireGame()
     // The tutorial's "Let's Race" sends the instant race from the horse panel.
     QObject::connect(Tutorial::instance(), &Tutorial::instantRaceRequested, RunnerDetail::instance(),
                      &RunnerDetail::SendNewbieRace, Qt::UniqueConnection);
+    // The tall screen keeps the chat on screen below the race view; a wide one has it as a popup.
+    static QMetaObject::Connection shape;
+    QObject::disconnect(shape);
+    shape = QObject::connect(WebLayoutResizer::instance(), &WebLayoutResizer::tallChanged, ChatPanel::instance(),
+                             [](bool tall) {
+                                 ChatPanel *chat = ChatPanel::instance();
+                                 chat->setTall(tall);
+                                 if (tall)
+                                     chat->Init();
+                                 else
+                                     chat->Close();
+                                 RaceUIPanel::instance()->ScreenShapeChanged();
+                             });
     // Its races step names the profile button when the race panel shows one.
     static QMetaObject::Connection profile;
     QObject::disconnect(profile);

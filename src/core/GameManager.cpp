@@ -8,6 +8,7 @@
 #include "platform/HttpClient.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
+#include "ui/common/KvAdWrapper.h"
 #include "platform/Random.h"
 #include "ui/common/GameMessage.h"
 #include "ui/common/Navigator.h"
@@ -63,6 +64,7 @@ void GameManager::ResetForTests()
 {
     delete current;
     current = nullptr;
+    KvAdWrapper::instance()->ResetForTests();
 }
 
 void GameManager::RequestAPI(const QString &requestURL, Success successCallback, Failure failureCallback,
@@ -180,8 +182,12 @@ void GameManager::LoadScene(const QString &name)
 void GameManager::Start()
 {
     // Advert wrapper and settings come first: sign-in reads the saved name and password.
-    // The advert wrapper joins here once the rewarded-advert service exists.
-    qCInfo(lcCore) << "Advertisement Init";
+    if (!kvAds) {
+        kvAds = KvAdWrapper::instance();
+        KvAdWrapper::isDev = Config::isDev;
+        qCInfo(lcCore) << "Advertisement Init";
+        kvAds->Init();
+    }
     if (!gameSettings) {
         gameSettings = new GameSettings(this);
         gameSettings->Load();

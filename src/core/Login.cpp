@@ -5,6 +5,7 @@
 #include "core/GameManager.h"
 #include "core/GameSettings.h"
 #include "core/Loading.h"
+#include "core/WebLinks.h"
 #include "model/PlayerData.h"
 #include "model/RaceData.h"
 #include "model/RunnerData.h"
@@ -13,6 +14,7 @@
 #include "platform/UrlOpener.h"
 #include "ui/common/GameMessage.h"
 #include "protocol/AccountsScripts.h"
+#include "protocol/ServicesScripts.h"
 
 #include <QCoreApplication>
 #include <QJSEngine>
@@ -225,7 +227,7 @@ void Login::SignUpReturn(const Json &j)
 void Login::HowToLinkAccounts()
 {
     if (auto urls = Platform::get().urls)
-        urls->open(Config::WikiURL(QStringLiteral("Passport")));
+        urls->open(WebLinks::Url(proto::services::site::WikiPassport));
 }
 
 void Login::PlayOffline()

@@ -1,5 +1,6 @@
 #include "platform/Platform.h"
 
+#include "platform/AdService.h"
 #include "platform/QtHttpClient.h"
 #include "platform/Storage.h"
 #include "platform/UrlOpener.h"
@@ -24,6 +25,7 @@ void Platform::installDefault(const QString &dataDir)
     p.kv = std::make_shared<QSettingsStore>(p.dataDir + "/prefs.ini");
     p.credentials = std::make_shared<KeychainCredentialStore>(QStringLiteral("Quellmare"));
     p.urls = std::make_shared<DesktopUrlOpener>();
+    p.ads = std::make_shared<SimulatedAdService>();
 }
 
 } // namespace qm

@@ -10,6 +10,7 @@ class HttpClient;
 class KeyValueStore;
 class CredentialStore;
 class UrlOpener;
+class RewardedVideoService;
 
 // The services the game runs on. The app installs the real ones, tests install fakes
 // (tests/support/FakePlatform.h).
@@ -19,6 +20,7 @@ struct Platform
     std::shared_ptr<KeyValueStore> kv;
     std::shared_ptr<CredentialStore> credentials;
     std::shared_ptr<UrlOpener> urls;
+    std::shared_ptr<RewardedVideoService> ads; // the rewarded-video advert network
     QString dataDir; // folder for GameSettings.dat and every file the client keeps
 
     static Platform &get();

@@ -430,6 +430,11 @@ void RaceResults::Replay()
         Races::instance()->ReplayRace(race);
 }
 
+bool RaceResults::actionShown() const
+{
+    return currentRace && currentRace->status == 1 && RaceList::instance()->horseForEntry();
+}
+
 void RaceResults::ClickAction()
 {
     const RunnerPtr horse = RaceList::instance()->horseForEntry();

@@ -70,6 +70,7 @@ class RaceResults : public qm::Panel // qualified: the QML type registry needs t
     Q_PROPERTY(int leftTab READ leftTab NOTIFY contentChanged)
     Q_PROPERTY(int rightTab READ rightTab NOTIFY contentChanged)
     Q_PROPERTY(bool replayShown READ replayShown NOTIFY contentChanged)
+    Q_PROPERTY(bool actionShown READ actionShown NOTIFY contentChanged)
     Q_PROPERTY(bool ribbonShown READ ribbonShown NOTIFY celebrationChanged)
     Q_PROPERTY(double ribbonScale READ ribbonScale NOTIFY celebrationChanged)
     Q_PROPERTY(double ribbonOpacity READ ribbonOpacity NOTIFY celebrationChanged)
@@ -102,6 +103,8 @@ public:
     Q_INVOKABLE void Replay();
     Q_INVOKABLE void Close();
     Q_INVOKABLE void ClickAction();
+    // The entry button: the shown race takes entries and a horse panel is open.
+    bool actionShown() const;
     void AutoClose();
 
     static QString Placing(int pos);

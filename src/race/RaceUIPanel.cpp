@@ -36,6 +36,13 @@ void RaceUIPanel::Register(Navigator *nav)
     RaceResults::Register(nav);
 }
 
+void RaceUIPanel::ScreenShapeChanged()
+{
+    m_chatButton = !WebLayoutResizer::isTall;
+    m_profileButton = WebLayoutResizer::isTall;
+    emit buttonsChanged();
+}
+
 void RaceUIPanel::Init()
 {
     setTicker(QString());

@@ -114,6 +114,8 @@ public:
     bool tickerShown() const { return m_tickerShown; }
     double tickerSlide() const { return m_tickerSlide; }
     bool mainNavShown() const { return m_mainNav; }
+    // The window turned tall or wide: "Chat" shows only while the chat is not on screen for good.
+    void ScreenShapeChanged();
     bool chatButtonShown() const { return m_chatButton; }
     bool profileButtonShown() const { return m_profileButton; }
     bool settingsButtonShown() const { return m_settingsButton; }

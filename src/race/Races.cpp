@@ -9,6 +9,7 @@
 #include "core/Config.h"
 #include "core/GameManager.h"
 #include "core/GameSettings.h"
+#include "core/WebLinks.h"
 #include "model/PlayerData.h"
 #include "model/RaceData.h"
 #include "model/RunnerData.h"
@@ -27,6 +28,7 @@
 #include "ui/common/Tutorial.h"
 #include "util/Utils.h"
 #include "protocol/RaceScripts.h"
+#include "protocol/ServicesScripts.h"
 
 namespace qm {
 
@@ -489,12 +491,17 @@ void Races::UpdateTimers(float seconds)
 
 QString Races::BillboardAddress(int index)
 {
-    switch (index) {
-    case 0: return QStringLiteral("https://meadowmill-feeds.example/?src=quellmare-track");
-    case 5: return QStringLiteral("https://hoofandhorn-saddlery.example/?src=quellmare-track");
-    case 6: return QStringLiteral("https://quellmare.example/friends?src=quellmare-track");
-    default: return QString();
-    }
+    namespace site = proto::services::site;
+    const char *page = index == 0 ? site::BillboardFeeds
+                       : index == 5 ? site::BillboardSaddlery
+                       : index == 6 ? site::BillboardFriends
+                                    : nullptr;
+    return page ? WebLinks::Url(page) : QString();
+}
+
+QString Races::PerformanceGuideURL()
+{
+    return WebLinks::Url(proto::services::site::WikiPoorPerformance);
 }
 
 void Races::ClickBillboard()
@@ -507,7 +514,7 @@ void Races::ClickBillboard()
 void Races::OpenPerformanceGuide()
 {
     if (Platform::get().urls)
-        Platform::get().urls->open(performanceGuideURL);
+        Platform::get().urls->open(PerformanceGuideURL());
 }
 
 void Races::ShowPlayerName()

@@ -164,7 +164,8 @@ public:
 
     // Billboard pictures that open a page, and where they lead.
     static QString BillboardAddress(int index);
-    static inline const QString performanceGuideURL = QStringLiteral("https://wiki.quellmare.example/Poor_Performance");
+    // The wiki page on a horse that runs badly.
+    static QString PerformanceGuideURL();
 
     // The race information panel that takes the overlays (null: the view shows its own).
     void setInfoPanel(RaceUIPanel *panel);

@@ -8,7 +8,7 @@
 #include "stable/RunnerDetail.h"
 #include "stable/Stables.h"
 #include "stable/TrainerSelection.h"
-#include "ui/common/AdOffer.h"
+#include "ui/common/KvAdWrapper.h"
 #include "ui/common/GameMessage.h"
 #include "ui/common/Navigator.h"
 #include "ui/common/SoundEffectPlayer.h"
@@ -394,8 +394,9 @@ void RunnerDetail::StudConfirm()
 {
     const PlayerData *p = player();
     const bool vip = p && p->vip;
-    if (!vip && AdOffer::instance()->IsReady()) {
-        AdOffer::instance()->Show([] { RunnerDetail::instance()->StudAdShown(); });
+    KvAdWrapper *ads = KvAdWrapper::instance();
+    if (!vip && ads->isReady()) {
+        ads->ShowAd([] { RunnerDetail::instance()->StudAdShown(); });
         return;
     }
     studRequest(false);

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 
+#include "core/AdOfferPanel.h"
 #include "core/GameManager.h"
 #include "model/PlayerData.h"
 #include "model/RecordChanges.h"
@@ -14,7 +15,6 @@
 #include "stable/RunnerDetail.h"
 #include "stable/StableListItem.h"
 #include "stable/TrainerSelection.h"
-#include "ui/common/AdOffer.h"
 #include "ui/common/GameMessage.h"
 #include "ui/common/Navigator.h"
 #include "ui/common/SoundEffectPlayer.h"
@@ -203,7 +203,7 @@ void Stables::GetStablesReturn(const Json &json)
 
     Tweens::instance().delay(kScrollRestoreKey, 0, [] { Stables::instance()->RestoreScroll(); });
     emit restoreScrollRequested();
-    AdOffer::instance()->CheckAdEligable();
+    AdOfferPanel::instance()->CheckAdEligable();
 }
 
 void Stables::RestoreScroll()

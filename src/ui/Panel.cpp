@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "ui/widgets/WebLayoutResizer.h"
 
 namespace qm {
 
@@ -33,8 +32,9 @@ void Panel::MoveToTop(QQuickItem *view)
         return;
     QList<QQuickItem *> kids = view->parentItem()->childItems();
     const int n = int(kids.size());
-    // Below the top three (tall: four) children, the always-on-top layers.
-    int target = WebLayoutResizer::isTall ? n - 5 : n - 4;
+    // Below the top three children, the always-on-top layers (the tall screen's chat has a
+    // layer of its own outside the panels).
+    int target = n - 4;
     target = std::clamp(target, 0, n - 1);
     kids.removeOne(view);
     if (kids.isEmpty())

@@ -8,6 +8,7 @@
 
 #include "core/Config.h"
 #include "core/GameManager.h"
+#include "core/WebLinks.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
@@ -15,6 +16,7 @@
 #include "ui/common/Navigator.h"
 #include "ui/common/Tutorial.h"
 #include "world/MapPicture.h"
+#include "protocol/ServicesScripts.h"
 
 namespace qm {
 
@@ -38,7 +40,7 @@ bool MapPanel::IsPlaceOpen(const QString &key)
 
 QString MapPanel::WikiURL()
 {
-    return Config::baseURL + QStringLiteral("wiki/");
+    return WebLinks::Url(proto::services::site::WikiHome);
 }
 
 void MapPanel::ResetForTests()

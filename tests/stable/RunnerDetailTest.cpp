@@ -1,6 +1,7 @@
 #include "StableFixture.h"
 #include "support/NavRecorder.h"
-#include "ui/common/AdOffer.h"
+#include "platform/Tweens.h"
+#include "ui/common/KvAdWrapper.h"
 #include "ui/common/Tutorial.h"
 
 #include "util/Utils.h"
@@ -273,23 +274,27 @@ TEST_F(RunnerDetailTest, StudFeesAdvertAndPrivateStud)
     gm->player->vip = false;
     detail->Init(makeHorse(100, {{"breeding", "5"}}));
     bool advertShown = false;
-    AdOffer *ads = AdOffer::instance();
-    ads->SetReady(false);
+    KvAdWrapper *ads = KvAdWrapper::instance();
+    ads->ResetForTests();
     QObject guard;
-    QObject::connect(ads, &AdOffer::shown, &guard, [&] { advertShown = true; });
+    QObject::connect(ads, &KvAdWrapper::cardChanged, &guard, [&] { advertShown = advertShown || ads->playing(); });
     detail->Stud();
     EXPECT_EQ(shownMessage().header, "Stud Your Horse?");
     pressYes(); // no advert ready: at once, with the slider's value (it starts at the minimum)
     EXPECT_FALSE(advertShown);
     EXPECT_TRUE(lastUrl().contains("stud-horse.php?h=100&cost=16000")) << lastUrl().toStdString();
 
-    ads->SetReady(true);
+    ads->Init();
+    Tweens::instance().advance(1); // the advert loads
+    ASSERT_TRUE(ads->isReady());
     detail->Stud();
     pressYes();
     ASSERT_TRUE(advertShown);
     EXPECT_EQ(sentCount("stud-horse.php"), 1); // waits for the advert's reward
     const size_t before = http().sent().size();
-    ads->Complete();
+    for (int s = 0; s < 6; ++s)
+        Tweens::instance().advance(1);
+    ads->Finish();
     EXPECT_EQ(http().sent().size(), before + 1);
     EXPECT_TRUE(lastUrl().contains("stud-horse.php?h=100&cost="));
 

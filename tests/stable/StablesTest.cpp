@@ -3,7 +3,8 @@
 #include <QSignalSpy>
 
 #include "support/NavRecorder.h"
-#include "ui/common/AdOffer.h"
+#include "core/AdOfferPanel.h"
+#include "ui/common/KvAdWrapper.h"
 #include "ui/common/RowListModel.h"
 #include "ui/common/Tutorial.h"
 
@@ -225,10 +226,11 @@ TEST_F(StablesTest, BackInTheOwnViewClosesTheTopmostPanelThenSignsOut)
 
 TEST_F(StablesTest, ReplyReadingSkipsBadEntriesAndRemindsOfTeamInvitesOnce)
 {
-    int tutorial = 0, advert = 0;
+    int tutorial = 0;
     QObject guard;
     QObject::connect(Tutorial::instance(), &Tutorial::stepChecked, &guard, [&] { ++tutorial; });
-    QObject::connect(AdOffer::instance(), &AdOffer::eligibilityChecked, &guard, [&] { ++advert; });
+    gm->player->nextAdReward = 1; // an advert reward is due: the offer checks on every stables answer
+    AdOfferPanel::instance()->Close();
     NavRecorder panels;
     panels.add("TeamAdminPanel");
     Json reply = stableReply(3, 0, {{"invpend", "1"}, {"brushType", "2"}, {"pattern", "3"}, {"scol1", "255"},
@@ -242,7 +244,8 @@ TEST_F(StablesTest, ReplyReadingSkipsBadEntriesAndRemindsOfTeamInvitesOnce)
     EXPECT_EQ(gm->player->runners[1]->id, 103);
     EXPECT_EQ(gm->player->brushType, 2);
     EXPECT_EQ(tutorial, 1);
-    EXPECT_EQ(advert, 1);
+    EXPECT_EQ(AdOfferPanel::instance()->isVisible(), KvAdWrapper::instance()->isReady());
+    AdOfferPanel::instance()->Close();
     ASSERT_EQ(messageCount(), 1);
     EXPECT_EQ(shownMessage().header, "Team Racing");
     EXPECT_EQ(shownMessage().body, "You have a racing team invite, want to look at it now?");

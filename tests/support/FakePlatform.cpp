@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "platform/AdService.h"
 #include "platform/Platform.h"
 #include "support/FakeHttpClient.h"
 
@@ -16,6 +17,7 @@ void installFakePlatform(const QString &dataDir)
     p.kv = std::make_shared<MemoryStore>();
     p.credentials = std::make_shared<MemoryCredentialStore>();
     p.urls = std::make_shared<RecordingUrlOpener>();
+    p.ads = std::make_shared<SimulatedAdService>();
 }
 
 int MemoryStore::getInt(const QString &key, int fallback) const

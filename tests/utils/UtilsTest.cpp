@@ -209,7 +209,7 @@ TEST(UtilsOther, MoveToTopStaysBelowTheAlwaysOnTopLayers)
             kids.back()->setParentItem(&layer);
         }
         qm::Panel::MoveToTop(kids[0]);
-        const int top = tall ? 4 : 3;
+        const int top = 3; // the same on a tall screen: its chat is not a panel
         EXPECT_EQ(layer.childItems().indexOf(kids[0]), 7 - 1 - top) << "tall " << tall;
         EXPECT_EQ(layer.childItems().last(), kids.back());
         qm::Panel::MoveToTop(nullptr);

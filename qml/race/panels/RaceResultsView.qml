@@ -104,13 +104,22 @@ Item {
                 id: replay
                 objectName: "replayButton"
                 visible: RaceResults.replayShown
-                height: visible ? Theme.buttonHeight : 0
-                anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                height: visible || RaceResults.actionShown ? Theme.buttonHeight : 0
+                anchors { left: parent.left; right: RaceResults.actionShown ? parent.horizontalCenter : parent.right; bottom: parent.bottom }
+                anchors.rightMargin: RaceResults.actionShown ? Theme.pad / 2 : 0
                 text: "Replay"
                 face: Theme.sky
                 edge: Theme.night
                 textColor: Theme.cream
                 onClicked: RaceResults.Replay()
+            }
+            GameButton {
+                objectName: "resultsActionButton"
+                visible: RaceResults.actionShown
+                anchors { left: RaceResults.replayShown ? parent.horizontalCenter : parent.left; right: parent.right; bottom: parent.bottom }
+                anchors.leftMargin: RaceResults.replayShown ? Theme.pad / 2 : 0
+                text: "Enter Horse"
+                onClicked: RaceResults.ClickAction()
             }
         }
     }

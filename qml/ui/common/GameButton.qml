@@ -1,7 +1,7 @@
 import QtQuick
 import Quellmare
 
-// The game's chunky button: a raised face that sinks when pressed.
+// The game's chunky button: a raised face that sinks when pressed, with the tap sound.
 Item {
     id: button
     property alias text: label.text
@@ -21,28 +21,39 @@ Item {
         radius: Theme.radius
         color: button.edge
     }
-    Rectangle {
-        id: top
-        width: parent.width
-        height: parent.height - 6
-        y: area.pressed ? 5 : 0
-        radius: Theme.radius
-        color: area.containsMouse ? Qt.lighter(button.face, 1.08) : button.face
-        border.color: button.edge
-        border.width: 2
+    ButtonPress {
+        id: press
+        target: face
+        interactable: button.enabled
+        yOffset: 5 / Theme.buttonHeight
+        buttonPress: "tap"
+    }
+    // The face's holder: the press moves what is inside it.
+    Item {
+        id: face
+        anchors.fill: parent
         Rectangle {
-            anchors { left: parent.left; right: parent.right; top: parent.top; margins: 4 }
-            height: parent.height * 0.4
-            radius: Theme.radius - 4
-            color: "#33ffffff"
-        }
-        Text {
-            id: label
-            anchors.centerIn: parent
-            color: button.textColor
-            font.family: Theme.fontFamily
-            font.pixelSize: Theme.fontNormal
-            font.bold: true
+            id: top
+            width: parent.width
+            height: parent.height - 6
+            radius: Theme.radius
+            color: area.containsMouse ? Qt.lighter(button.face, 1.08) : button.face
+            border.color: button.edge
+            border.width: 2
+            Rectangle {
+                anchors { left: parent.left; right: parent.right; top: parent.top; margins: 4 }
+                height: parent.height * 0.4
+                radius: Theme.radius - 4
+                color: "#33ffffff"
+            }
+            Text {
+                id: label
+                anchors.centerIn: parent
+                color: button.textColor
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.fontNormal
+                font.bold: true
+            }
         }
     }
     MouseArea {
@@ -50,6 +61,9 @@ Item {
         anchors.fill: parent
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
+        onPressed: press.OnPointerDown()
+        onReleased: press.OnPointerUp()
+        onCanceled: press.OnPointerUp()
         onClicked: button.clicked()
     }
 }
