@@ -55,7 +55,7 @@ Item {
             x: 120
             y: 150
             width: cg.width - x
-            height: 250
+            height: 210
             radius: Theme.radius
             color: Theme.parchment
             border.color: Theme.leatherDark

@@ -1,5 +1,7 @@
 #include "platform/AdService.h"
 
+#include <QPointer>
+
 #include "platform/Tweens.h"
 
 namespace qm {
@@ -13,10 +15,9 @@ SimulatedAdService::SimulatedAdService(QObject *parent) : RewardedVideoService(p
     m_key = "ad-service-" + std::to_string(++s_serial);
 }
 
-SimulatedAdService::~SimulatedAdService()
-{
-    Tweens::instance().cancelPrefix(m_key);
-}
+// The tweens may be gone already when the platform's services go at exit: leave them alone here;
+// the timers' actions check that the service still lives.
+SimulatedAdService::~SimulatedAdService() = default;
 
 void SimulatedAdService::initialize(const QString &gameId, bool testMode)
 {
@@ -38,10 +39,13 @@ void SimulatedAdService::load(const QString &placement)
         return;
     }
     m_loading = placement;
-    Tweens::instance().delay(m_key + "-load", kLoadSeconds, [this, placement] {
-        m_loading.clear();
-        m_loaded = placement;
-        emit adLoaded(placement);
+    Tweens::instance().delay(m_key + "-load", kLoadSeconds, [self = QPointer(this), placement] {
+        if (!self)
+            return;
+        SimulatedAdService *s = self;
+        s->m_loading.clear();
+        s->m_loaded = placement;
+        emit s->adLoaded(placement);
     });
 }
 
@@ -60,7 +64,10 @@ void SimulatedAdService::show(const QString &placement)
     m_secondsLeft = kAdSeconds;
     emit showStarted(placement);
     emit cardChanged();
-    Tweens::instance().delay(m_key + "-tick", 1.0f, [this] { tick(); });
+    Tweens::instance().delay(m_key + "-tick", 1.0f, [self = QPointer(this)] {
+        if (self)
+            self->tick();
+    });
 }
 
 void SimulatedAdService::tick()
@@ -69,8 +76,12 @@ void SimulatedAdService::tick()
         return;
     --m_secondsLeft;
     emit cardChanged();
-    if (m_secondsLeft > 0)
-        Tweens::instance().delay(m_key + "-tick", 1.0f, [this] { tick(); });
+    if (m_secondsLeft > 0) {
+        Tweens::instance().delay(m_key + "-tick", 1.0f, [self = QPointer(this)] {
+            if (self)
+                self->tick();
+        });
+    }
 }
 
 void SimulatedAdService::skip()

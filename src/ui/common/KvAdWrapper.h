@@ -27,6 +27,7 @@ class KvAdWrapper : public QObject
     Q_PROPERTY(bool canClose READ canClose NOTIFY cardChanged)
     Q_PROPERTY(QString countdownText READ countdownText NOTIFY cardChanged)
     Q_PROPERTY(bool testMode READ testMode NOTIFY cardChanged)
+    Q_PROPERTY(int adSeconds READ adSeconds CONSTANT)
 public:
     static KvAdWrapper *instance();
     static KvAdWrapper *create(QQmlEngine *, QJSEngine *);
@@ -62,6 +63,7 @@ public:
     bool canClose() const { return playing() && secondsLeft() <= 0; }
     QString countdownText() const;
     bool testMode() const;
+    int adSeconds() const { return SimulatedAdService::kAdSeconds; }
 
     void ResetForTests();
 
