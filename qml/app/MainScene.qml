@@ -36,6 +36,8 @@ Item {
         RaceResultsView {}
         HorsePickerView {}
         SettingsPanelView {}
+        AirportNewView {}
+        AirportView {}
         HorseDesignerView {}
         RandomColorSelectorView {}
 

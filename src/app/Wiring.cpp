@@ -11,6 +11,8 @@
 #include "ui/common/Navigator.h"
 #include "ui/common/Tutorial.h"
 #include "ui/widgets/RandomColorSelector.h"
+#include "world/Airport.h"
+#include "world/AirportNew.h"
 #include "world/MapPanel.h"
 
 namespace qm {
@@ -22,6 +24,8 @@ void RegisterPanels(Navigator *nav)
     RaceList::Register(nav);
     RaceUIPanel::Register(nav);
     HorseDesigner::Register(nav);
+    AirportNew::Register(nav);
+    Airport::Register(nav);
 
     Races *races = Races::instance();
     // The map's close-all closes the race view for real (it then reopens the map itself).
