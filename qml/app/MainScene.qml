@@ -36,6 +36,7 @@ Item {
         RaceResultsView {}
         HorsePickerView {}
         SettingsPanelView {}
+        CityHallView {}
         AirportNewView {}
         AirportView {}
         HorseDesignerView {}

@@ -13,6 +13,7 @@
 #include "ui/widgets/RandomColorSelector.h"
 #include "world/Airport.h"
 #include "world/AirportNew.h"
+#include "world/CityHall.h"
 #include "world/MapPanel.h"
 
 namespace qm {
@@ -26,6 +27,7 @@ void RegisterPanels(Navigator *nav)
     HorseDesigner::Register(nav);
     AirportNew::Register(nav);
     Airport::Register(nav);
+    CityHall::Register(nav);
 
     Races *races = Races::instance();
     // The map's close-all closes the race view for real (it then reopens the map itself).

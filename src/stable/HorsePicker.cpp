@@ -18,9 +18,11 @@ void HorseList::setTitle(const QString &t)
     emit headingChanged();
 }
 
-void HorseList::OpenRaceable(const QString &raceText, std::function<void(const RunnerPtr &)> onPick)
+void HorseList::OpenRaceable(const QString &raceText, std::function<void(const RunnerPtr &)> onPick,
+                             const QString &title)
 {
     m_entryText = raceText;
+    m_titleOverride = title;
     m_onEntry = std::move(onPick);
     GameManager::instance()->RequestAPI(QStringLiteral("get-raceable-horses.php"),
                                         [](const Json &j) { HorseList::instance()->GotRaceableHorses(j); });
@@ -33,7 +35,7 @@ void HorseList::GotRaceableHorses(const Json &j)
     subTitle = false;
     callback = {};
     mode = Modes::RACEABLE_HORSES;
-    titleText = QStringLiteral("Raceable Horses");
+    titleText = m_titleOverride.isEmpty() ? QStringLiteral("Raceable Horses") : m_titleOverride;
     ReadList(j);
     // The race being entered, while its list still shows.
     if (!m_entryText.isEmpty() && Navigator::instance()->isOpen(QStringLiteral("RaceList"))) {
@@ -182,6 +184,7 @@ void HorseList::ResetForTests()
     callback = {};
     m_onEntry = {};
     m_entryText.clear();
+    m_titleOverride.clear();
     mode = Modes::RACEABLE_HORSES;
     titleText.clear();
     subTitleText_.clear();

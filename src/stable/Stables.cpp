@@ -74,7 +74,8 @@ void Stables::Register(Navigator *nav)
     // The shared horse picker; opened by name it fetches the horses for a race entry.
     HorseList *picker = HorseList::instance();
     nav->registerPanel(QStringLiteral("HorseList"), picker, [picker](const NavArgs &a) {
-        picker->OpenRaceable(a.extra.value(QStringLiteral("raceText")).toString(), a.onHorse);
+        picker->OpenRaceable(a.extra.value(QStringLiteral("raceText")).toString(), a.onHorse,
+                             a.extra.value(QStringLiteral("title")).toString());
     });
     TrainerSelection *t = TrainerSelection::instance();
     nav->registerPanel(QStringLiteral("TrainerSelection"), t, [t](const NavArgs &) { t->Init(); });
