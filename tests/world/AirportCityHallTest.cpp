@@ -164,8 +164,10 @@ TEST_F(WorldPanelsTest, TravelRestartsTheRaceViewAndClearsTheChatOnlyOnSuccess)
     NavRecorder races;
     races.add(QStringLiteral("Races"));
     QSignalSpy chat(gm, &GameManager::chatCleared);
+    gm->gameSettings->lastCountryType = 2;
     openAirport();
     const CountryPtr corvo = static_cast<CountryListItem *>(airport->rowObjects().front())->countryData();
+    ASSERT_EQ(corvo->countryName, QStringLiteral("Corvo"));
     airport->ClickChangeCountry(corvo);
     EXPECT_TRUE(http().last().url.toString().contains(QStringLiteral("change-country.php?c=3")));
     http().replyNext(R"({"message":"Only VIP members can race in Corvo."})");
