@@ -113,7 +113,6 @@ void BettingPanel::Init(const RacePtr &race)
                                                     p->PopulateRace();
                                             });
     }
-    Tutorial::instance()->CheckForStep();
 }
 
 void BettingPanel::GetNextBettingRace()
@@ -137,6 +136,8 @@ void BettingPanel::PopulateRace()
     m_cash.UpdateValue();
     show();
     MoveToTop();
+    // The tutorial looks for the panel on screen.
+    Tutorial::instance()->CheckForStep();
 }
 
 void BettingPanel::ClearRows()

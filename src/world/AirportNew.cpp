@@ -195,7 +195,11 @@ void AirportNew::ClickChangeCountry(const CountryPtr &country)
             AirportNew *a = AirportNew::instance();
             a->Close();
             emit a->hereChanged();
-            Navigator::instance()->open(QStringLiteral("Races"));
+            // The old country's race panels go; the race view starts over in the new one.
+            Navigator *nav = Navigator::instance();
+            for (const char *panel : {"RaceResults", "RaceList", "BettingPanel"})
+                nav->close(QString::fromLatin1(panel));
+            nav->open(QStringLiteral("Races"));
         });
 }
 

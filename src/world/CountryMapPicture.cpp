@@ -48,17 +48,17 @@ const QImage &CountryMapPicture::Palette(int countryID)
 {
     static const std::array<QImage, 4> palettes = {
         // Meadow land.
-        strip({{0, 0xff1d4e89}, {100, 0xff2f7fc1}, {112, 0xff7cc4e4}, {116, 0xffe9d8a0}, {124, 0xff7fbf4d},
-               {160, 0xff4f9d3a}, {190, 0xff2f6b24}, {215, 0xff8a7a62}, {240, 0xfff4f1ea}, {255, 0xffffffff}}),
+        strip({{0, 0xff1d4e89}, {70, 0xff2f7fc1}, {82, 0xff7cc4e4}, {86, 0xffe9d8a0}, {94, 0xff8fcf5a},
+               {125, 0xff4f9d3a}, {155, 0xff2f6b24}, {180, 0xff8a7a62}, {205, 0xfff4f1ea}, {255, 0xffffffff}}),
         // Dry plains.
-        strip({{0, 0xff155f7a}, {100, 0xff2a93a8}, {112, 0xff8fd6d0}, {116, 0xfff3e1a6}, {130, 0xffe0b96a},
-               {165, 0xffc98c45}, {195, 0xffa5643a}, {225, 0xff7a4a2c}, {255, 0xfff0dcc0}}),
+        strip({{0, 0xff155f7a}, {70, 0xff2a93a8}, {82, 0xff8fd6d0}, {86, 0xfff3e1a6}, {100, 0xffe0b96a},
+               {130, 0xffc98c45}, {160, 0xffa5643a}, {190, 0xff7a4a2c}, {255, 0xfff0dcc0}}),
         // Tropical isles.
-        strip({{0, 0xff0c4a6e}, {100, 0xff0f8fb3}, {112, 0xff67e0e0}, {116, 0xfffdf0c4}, {124, 0xff4fc26a},
-               {165, 0xff2e9a4a}, {200, 0xff1d6b35}, {230, 0xff4a5a3a}, {255, 0xffc9d6b0}}),
+        strip({{0, 0xff0c4a6e}, {70, 0xff0f8fb3}, {82, 0xff67e0e0}, {86, 0xfffdf0c4}, {94, 0xff4fc26a},
+               {130, 0xff2e9a4a}, {165, 0xff1d6b35}, {195, 0xff4a5a3a}, {255, 0xffc9d6b0}}),
         // Northern winter.
-        strip({{0, 0xff243b55}, {100, 0xff3f6689}, {112, 0xff9fc3dc}, {116, 0xffdfe8ee}, {140, 0xffc8d8c4},
-               {175, 0xff8ca68e}, {205, 0xff6f7f86}, {230, 0xffe6eef4}, {255, 0xffffffff}}),
+        strip({{0, 0xff243b55}, {70, 0xff3f6689}, {82, 0xff9fc3dc}, {86, 0xffdfe8ee}, {105, 0xffc8d8c4},
+               {140, 0xff8ca68e}, {170, 0xff6f7f86}, {195, 0xffe6eef4}, {255, 0xffffffff}}),
     };
     return palettes[size_t(((countryID % 4) + 4) % 4)];
 }

@@ -226,7 +226,10 @@ TEST_F(NewPlayerPathTest, FromSignUpToARaceFromTheRaceList)
     const int home = gm->player->countryID;
     QSignalSpy chat(gm, &GameManager::chatCleared);
     AirportNew *airport = AirportNew::instance();
-    Navigator::instance()->openPlace(QStringLiteral("Airport"));
+    RaceResults::instance()->Close();
+    MapPanel::instance()->Init();
+    shot("7-map");
+    MapPanel::instance()->OpenPlace(QStringLiteral("Airport"));
     ASSERT_TRUE(waitFor([&] { return airport->isVisible(); }));
     airport->ClickTypeToggle(QStringLiteral("Starter"));
     shot("7-airport-starter");
@@ -242,7 +245,8 @@ TEST_F(NewPlayerPathTest, FromSignUpToARaceFromTheRaceList)
     ASSERT_TRUE(waitFor([&] { return !airport->isVisible(); })) << shownHeader().toStdString();
     EXPECT_EQ(gm->player->countryID, target->countryID);
     EXPECT_EQ(chat.count(), 1);
-    EXPECT_TRUE(races->isVisible()) << "the race view restarts in the new country";
+    EXPECT_TRUE(waitFor([&] { return races->isVisible(); })) << "the race view restarts in the new country";
+    EXPECT_FALSE(RaceResults::instance()->isVisible()) << "the old country's results went";
 
     // Enter a race from the race list: the first one taking entries whose rules the horse meets.
     RaceList *list = RaceList::instance();
@@ -253,10 +257,14 @@ TEST_F(NewPlayerPathTest, FromSignUpToARaceFromTheRaceList)
             dialog->Button1Click();
         list->Init(0);
         waitFor([&] { return !list->raceList.empty() || !list->isVisible(); });
+        if (t == 0 && showsMessage(QStringLiteral("The Race List"), 1000))
+            shot("8-race-list");
         const std::vector<RacePtr> open = list->raceList;
         for (size_t i = 0; i < open.size() && !done; ++i) {
             if (open[i]->status != 1 || open[i]->hasHorse > 0)
                 continue;
+            while (dialog->isVisible())
+                dialog->Button1Click();
             list->ClickItem(int(i));
             ASSERT_EQ(list->actionText(), QStringLiteral("Enter Race"));
             list->ClickAction();
@@ -265,11 +273,12 @@ TEST_F(NewPlayerPathTest, FromSignUpToARaceFromTheRaceList)
             waitFor([&] {
                 if (dialog->isVisible() && GameMessage::currentMsg.header == QLatin1String("Warning!"))
                     dialog->Button1Click();
-                return open[i]->hasHorse == horse->id || (dialog->isVisible() && GameMessage::currentMsg.header.isEmpty());
+                return open[i]->hasHorse == horse->id ||
+                    (dialog->isVisible() && dialog->body().contains(QLatin1String("restrictions")));
             });
             done = open[i]->hasHorse == horse->id;
             if (!done) { // a race for other horses: the refusal says why
-                EXPECT_TRUE(dialog->body().contains(QLatin1String("restrictions"))) << dialog->body().toStdString();
+                ASSERT_TRUE(dialog->body().contains(QLatin1String("restrictions"))) << dialog->body().toStdString();
                 dialog->Button1Click();
                 picker->Close();
             }
@@ -280,4 +289,24 @@ TEST_F(NewPlayerPathTest, FromSignUpToARaceFromTheRaceList)
     ASSERT_TRUE(done) << "no race took the horse";
     EXPECT_GT(horse->enteredIn, 0);
     shot("8-entered");
+
+    // Entered: the stables say where to watch it, then the map points at the races.
+    while (dialog->isVisible())
+        dialog->Button1Click();
+    list->Close();
+    Navigator::instance()->open(QStringLiteral("Stables"));
+    EXPECT_TRUE(showsMessage(QStringLiteral("Watching races"))) << shownHeader().toStdString();
+    shot("9-watching-races");
+    dialog->Button1Click();
+    MapPanel::instance()->Init();
+    EXPECT_TRUE(showsMessage(QStringLiteral("The map"))) << shownHeader().toStdString();
+    shot("10-the-map");
+    dialog->Button1Click();
+    MapPanel::instance()->OpenPlace(QStringLiteral("Races"));
+    ASSERT_TRUE(waitFor([&] { return races->isVisible() && races->race; }));
+    while (dialog->isVisible())
+        dialog->Button1Click();
+    Navigator::instance()->open(QStringLiteral("BettingPanel"), NavArgs::Id(races->race->raceID));
+    EXPECT_TRUE(showsMessage(QStringLiteral("Betting"))) << shownHeader().toStdString();
+    shot("11-betting");
 }
