@@ -227,6 +227,11 @@ TEST_F(NewPlayerPathTest, FromSignUpToARaceFromTheRaceList)
     QSignalSpy chat(gm, &GameManager::chatCleared);
     AirportNew *airport = AirportNew::instance();
     RaceResults::instance()->Close();
+    // Back in the stables, the horse has raced once: the race list comes next.
+    if (showsMessage(QStringLiteral("Entering races"), 2000))
+        shot("6-entering-races");
+    while (dialog->isVisible())
+        dialog->Button1Click();
     MapPanel::instance()->Init();
     shot("7-map");
     MapPanel::instance()->OpenPlace(QStringLiteral("Airport"));
@@ -309,4 +314,26 @@ TEST_F(NewPlayerPathTest, FromSignUpToARaceFromTheRaceList)
     Navigator::instance()->open(QStringLiteral("BettingPanel"), NavArgs::Id(races->race->raceID));
     EXPECT_TRUE(showsMessage(QStringLiteral("Betting"))) << shownHeader().toStdString();
     shot("11-betting");
+    dialog->Button1Click();
+    BettingPanel::instance()->Close();
+
+    // The entered race runs; back in the stables after two races the tutorial says goodbye.
+    const RacePtr mine = RaceData::GetCached(horse->enteredIn);
+    ASSERT_TRUE(mine);
+    for (int t = 0; t < 80 && mine->status != 4; ++t) {
+        pass(5000);
+        while (dialog->isVisible())
+            dialog->Button1Click();
+        list->Init(0);
+        waitFor([&] { return !list->raceList.empty(); });
+    }
+    ASSERT_EQ(mine->status, 4) << "the entered race never finished";
+    list->Close();
+    Navigator::instance()->close(QStringLiteral("RaceResults"));
+    while (dialog->isVisible())
+        dialog->Button1Click();
+    Navigator::instance()->open(QStringLiteral("Stables"));
+    ASSERT_TRUE(waitFor([&] { return horse->races >= 2; })) << horse->races;
+    EXPECT_TRUE(showsMessage(QStringLiteral("Where to now?"))) << shownHeader().toStdString();
+    shot("12-where-to-now");
 }
