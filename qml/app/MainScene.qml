@@ -41,6 +41,10 @@ Item {
         AirportView {}
         HorseDesignerView {}
         RandomColorSelectorView {}
+        FriendListView {}
+        PlayerProfileView {}
+        BrushingPanelView {}
+        ChatPanelView {}
 
         // Always on top, in this order.
         MessageDialog {}
