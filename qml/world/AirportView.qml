@@ -35,11 +35,18 @@ Item {
                 font.bold: true
             }
             ComboBox {
+                id: levelDropDown
                 objectName: "levelDropDown"
                 width: parent.width
                 height: 48
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.fontNormal
+                background: Rectangle {
+                    radius: 10
+                    color: Theme.cream
+                    border.width: 2
+                    border.color: levelDropDown.activeFocus ? Theme.gold : "#d8c49a"
+                }
                 model: Airport.levels
                 currentIndex: Airport.level
                 onActivated: index => Airport.level = index
@@ -52,11 +59,18 @@ Item {
                 font.bold: true
             }
             ComboBox {
+                id: countryDropDown
                 objectName: "countryDropDown"
                 width: parent.width
                 height: 48
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.fontNormal
+                background: Rectangle {
+                    radius: 10
+                    color: Theme.cream
+                    border.width: 2
+                    border.color: countryDropDown.activeFocus ? Theme.gold : "#d8c49a"
+                }
                 model: Airport.options
                 currentIndex: Airport.choice
                 displayText: Airport.options.length > 0 ? currentText : "No countries at this level"

@@ -23,7 +23,7 @@ Rectangle {
         Text {
             width: parent.width
             elide: Text.ElideRight
-            text: row.item.countryName + (row.item.current ? "  (you are here)" : "")
+            text: row.item.countryName
             color: Theme.ink
             font.family: Theme.fontFamily
             font.pixelSize: Theme.fontNormal
@@ -32,8 +32,9 @@ Rectangle {
         Text {
             width: parent.width
             elide: Text.ElideRight
-            text: row.item.countryDesc
-            color: Theme.inkSoft
+            text: (row.item.current ? "You are here \u2022 " : "") + row.item.countryDesc
+            color: row.item.current ? Theme.leatherDark : Theme.inkSoft
+            font.bold: row.item.current
             font.family: Theme.fontFamily
             font.pixelSize: Theme.fontSmall - 1
         }

@@ -67,6 +67,9 @@ void WireGame()
     QObject::disconnect(named);
     named = QObject::connect(HorseDesigner::instance(), &HorseDesigner::horseNamed, Stables::instance(),
                              [] { Stables::instance()->GetStables(QString()); });
+    // Travelling empties the chat, even when the country stays the same.
+    QObject::connect(GameManager::instance(), &GameManager::chatCleared, ChatPanel::instance(), &ChatPanel::ClearChat,
+                     Qt::UniqueConnection);
     // The tutorial's "Let's Race" sends the instant race from the horse panel.
     QObject::connect(Tutorial::instance(), &Tutorial::instantRaceRequested, RunnerDetail::instance(),
                      &RunnerDetail::SendNewbieRace, Qt::UniqueConnection);
