@@ -10,6 +10,7 @@
 #include "ServerClock.h"
 #include "ServerContext.h"
 #include "World.h"
+#include "items/ItemsModule.h"
 #include "protocol/AccountsScripts.h"
 #include "protocol/StableScripts.h"
 #include "protocol/WorldScripts.h"
@@ -135,7 +136,7 @@ void stables(Request &req, Reply &out)
         out.set("friends", "1");
     if (own) {
         out.set("brushType", p.i64(1));
-        out.set("equips", p.i64(2));
+        out.set("equips", items::equipsLeft(ctx, owner));
     }
     out.set("stablesize", size);
     out.set("expansion", expansionCost(size));
