@@ -29,11 +29,11 @@ void RaceViewWaiting(benchmark::State &state)
 {
     const int weather = int(state.range(0));
     StartRace(SixteenRunnerRace(7101, 600, 2), weather, -1);
-    auto view = MakeView(kRaceHost);
+    auto view = MakeView(qEnvironmentVariableIsSet("QM_BENCH_HOST") ? qgetenv("QM_BENCH_HOST") : QByteArray(kRaceHost));
     int frames = 0;
     QObject::connect(view.get(), &QQuickWindow::frameSwapped, view.get(), [&frames] { ++frames; });
     FrameTicker::instance().setManual(false);
-    RunFor(1500); // the first pictures made, the field standing in its stalls
+    RunFor(6000); // the first pictures made, the bird landed, the field standing in its stalls
     for (auto _ : state) {
         frames = 0;
         QElapsedTimer wall;

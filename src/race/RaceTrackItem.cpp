@@ -192,6 +192,26 @@ RaceTrackItem::RaceTrackItem(QQuickItem *parent) : QQuickItem(parent)
         onFrame();
     });
     connect(r, &Races::phaseChanged, this, &RaceTrackItem::onFrame);
+    // Falling weather is an animation of its own: it needs every frame, even while the field waits.
+    connect(r, &Races::visibleChanged, this, &RaceTrackItem::syncWeatherHold);
+    connect(WeatherController::instance(), &WeatherController::changed, this, &RaceTrackItem::syncWeatherHold);
+    connect(WeatherController::instance(), &WeatherController::visibleChanged, this, &RaceTrackItem::syncWeatherHold);
+    syncWeatherHold();
+}
+
+RaceTrackItem::~RaceTrackItem()
+{
+    FrameTicker::instance().release(this);
+}
+
+void RaceTrackItem::syncWeatherHold()
+{
+    const WeatherController *wc = WeatherController::instance();
+    const int w = wc->isVisible() ? wc->weather : 0;
+    if (Races::instance()->isVisible() && w >= 1 && w <= 3)
+        FrameTicker::instance().hold(this);
+    else
+        FrameTicker::instance().release(this);
 }
 
 void RaceTrackItem::onFrame()

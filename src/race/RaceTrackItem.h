@@ -33,6 +33,7 @@ class RaceTrackItem : public QQuickItem
     Q_PROPERTY(QRectF billboardRect READ billboardRect NOTIFY framed)
 public:
     explicit RaceTrackItem(QQuickItem *parent = nullptr);
+    ~RaceTrackItem() override;
 
     // Scene layout: where the runner layer and the scenery holder stand (world y, up).
     static constexpr float runnerLayerY = 84;
@@ -64,6 +65,7 @@ private:
                                 double left, double right, bool world);
     static void AppendFrontLayer(std::vector<TrackSprite> &out, const Races &races, QSizeF size, double time);
     void onFrame();
+    void syncWeatherHold();
     double m_time = 0;
     GallopLoop *m_gallop = nullptr;
     int m_raceSerial = 0;
