@@ -199,3 +199,24 @@ static void RaceViewWholeRace(benchmark::State &state)
     races->ResetForTests();
 }
 BENCHMARK(RaceViewWholeRace)->Arg(0)->Arg(3)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The field in its stalls waiting for the next race, frame by frame: what a frame costs there.
+static void RaceViewStallFrames(benchmark::State &state)
+{
+    const int weather = int(state.range(0));
+    StartRace(SixteenRunnerRace(7005, 600, 2), weather, -1);
+    auto view = MakeView(kRaceHost);
+    for (int i = 0; i < 400; ++i) // the bird lands, pictures made
+        RenderFrame(view.get(), [] { FrameTicker::instance().advance(kDt); });
+    std::vector<double> ms;
+    int rendered = 0;
+    for (auto _ : state) {
+        ms.clear();
+        for (int i = 0; i < kFrames; ++i)
+            ms.push_back(RenderFrame(view.get(), [] { FrameTicker::instance().advance(kDt); }, &rendered));
+    }
+    state.counters["rendered"] = rendered;
+    Report(state, ms);
+    Races::instance()->ResetForTests();
+}
+BENCHMARK(RaceViewStallFrames)->ArgName("weather")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -29,7 +29,7 @@ void RaceViewWaiting(benchmark::State &state)
 {
     const int weather = int(state.range(0));
     StartRace(SixteenRunnerRace(7101, 600, 2), weather, -1);
-    auto view = MakeView(qEnvironmentVariableIsSet("QM_BENCH_HOST") ? qgetenv("QM_BENCH_HOST") : QByteArray(kRaceHost));
+    auto view = MakeView(kRaceHost);
     int frames = 0;
     QObject::connect(view.get(), &QQuickWindow::frameSwapped, view.get(), [&frames] { ++frames; });
     FrameTicker::instance().setManual(false);

@@ -76,6 +76,7 @@ int AppMain(int argc, char **argv)
         return art::writeContactSheet(cli.value(sheetOpt)) ? 0 : 1;
 
     Platform::installDefault(cli.value(dataOpt));
+    Platform::limitPaintThreads();
 
     // With no --server the game runs its own world in-process on loopback.
     std::unique_ptr<qms::EmbeddedServer> embedded;

@@ -34,10 +34,14 @@ void FrameTicker::release(const void *holder)
 
 void FrameTicker::wakeIn(const void *holder, double seconds)
 {
-    if (seconds < 0)
+    if (seconds < 0) {
         m_wakes.remove(holder);
-    else
-        m_wakes.insert(holder, m_clock.elapsed() + qint64(std::ceil(seconds * 1000)));
+    } else {
+        // A wait may end a little late, up to a quarter of its length (at most 250 ms), so that many
+        // waits (a field of blinking runners, falling weather) share one wake.
+        const qint64 due = m_clock.elapsed() + qint64(std::ceil(seconds * 1000));
+        m_wakes.insert(holder, {due, due + std::min<qint64>(250, qint64(seconds * 250))});
+    }
     update();
 }
 
@@ -66,8 +70,8 @@ void FrameTicker::update()
     }
     // Only waits: sleep until the first is due.
     qint64 due = std::numeric_limits<qint64>::max();
-    for (qint64 d : std::as_const(m_wakes))
-        due = std::min(due, d);
+    for (const Wake &w : std::as_const(m_wakes))
+        due = std::min(due, w.latest);
     m_sleeping = m_sleptSinceTick = true;
     m_timer.setInterval(int(std::clamp<qint64>(due - m_clock.elapsed(), 0, 24 * 3600 * 1000)));
     m_timer.start();
@@ -83,7 +87,7 @@ void FrameTicker::onTimer()
     const double dt = slept ? waited : std::min(0.25, waited);
     const qint64 now = m_clock.elapsed();
     for (auto it = m_wakes.begin(); it != m_wakes.end();)
-        it = it.value() <= now ? m_wakes.erase(it) : std::next(it);
+        it = it.value().due <= now ? m_wakes.erase(it) : std::next(it);
     m_afterSleep = slept;
     advance(dt);
     m_afterSleep = false;

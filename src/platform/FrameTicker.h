@@ -46,7 +46,11 @@ private:
     QTimer m_timer;
     QElapsedTimer m_elapsed; // since the last tick, while the timer runs
     QSet<const void *> m_holders;
-    QHash<const void *, qint64> m_wakes; // holder -> due, ms on m_clock
+    struct Wake
+    {
+        qint64 due, latest; // ms on m_clock
+    };
+    QHash<const void *, Wake> m_wakes;
     QElapsedTimer m_clock;
     bool m_sleeping = false, m_sleptSinceTick = false, m_afterSleep = false;
     double m_frameTime = 0;

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QStandardPaths>
+#include <QThreadPool>
 
 namespace qm {
 
@@ -25,6 +26,11 @@ void Platform::installDefault(const QString &dataDir)
     p.kv = std::make_shared<QSettingsStore>(p.dataDir + "/prefs.ini");
     p.credentials = std::make_shared<KeychainCredentialStore>(QStringLiteral("Quellmare"));
     p.urls = std::make_shared<DesktopUrlOpener>();
+}
+
+void Platform::limitPaintThreads()
+{
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
 }
 
 void Platform::installFakes(const QString &dataDir)

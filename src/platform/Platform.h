@@ -25,6 +25,9 @@ struct Platform
     static void installDefault(const QString &dataDir = QString());
     // Fakes for tests, with a data folder of the test's choosing.
     static void installFakes(const QString &dataDir);
+    // Qt's raster painter splits large blends over the global thread pool; for frames of our size
+    // the hand-offs cost more CPU than they save and no frame gets faster. One worker keeps them cheap.
+    static void limitPaintThreads();
 };
 
 } // namespace qm

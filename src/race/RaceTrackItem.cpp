@@ -71,6 +71,7 @@ public:
     QHash<QString, QImage> backImages; // the pieces of the columns, at their size on screen
     double forHeight = -1;
     int forRace = -1;
+    int gallopReady = -1; // the race whose gallop pictures are all made
     std::vector<QSGImageNode *> nodes;
 };
 
@@ -82,13 +83,6 @@ QSize scenerySize(int n)
     if (it == sizes.end())
         it = sizes.insert(n, art::scenery(n).size());
     return *it;
-}
-
-QImage solid(const QColor &c)
-{
-    QImage img(4, 4, QImage::Format_ARGB32_Premultiplied);
-    img.fill(c);
-    return img;
 }
 
 QImage verticalGradient(const QColor &top, const QColor &bottom)
@@ -146,17 +140,30 @@ QImage runnerWithShadow(const art::RunnerLook &look, art::Pose pose, int frame)
     return img;
 }
 
-// Covers the item with a tiling picture moved by (ox, oy) pixels.
+// Covers the item with a tiling picture moved by (ox, oy) pixels. Tiles are whole pixels and
+// meet edge to edge, so a see-through tile is blended once everywhere, seams included.
 void tileSprites(std::vector<TrackSprite> &out, const QString &key, std::function<QImage()> make, QSizeF size,
-                 double tile, double ox, double oy)
+                 double tileSize, double ox, double oy)
 {
+    const double tile = std::round(tileSize);
     if (tile < 8)
         return;
-    const double sx = -std::fmod(std::fmod(ox, tile) + tile, tile);
-    const double sy = -std::fmod(std::fmod(-oy, tile) + tile, tile);
+    const double sx = std::round(-std::fmod(std::fmod(ox, tile) + tile, tile));
+    const double sy = std::round(-std::fmod(std::fmod(-oy, tile) + tile, tile));
     for (double y = sy; y < size.height(); y += tile)
         for (double x = sx; x < size.width(); x += tile)
-            out.push_back({key, make, QRectF(x, y, tile + 0.5, tile + 0.5), false});
+            out.push_back({key, make, QRectF(x, y, tile, tile), false});
+}
+
+// A weather tile with a uniform veil under it, in one picture: the veil costs no blend of its own
+// (over is associative, so this draws what veil-then-tile drew).
+QImage overVeil(const QImage &tile, const QColor &veil)
+{
+    QImage img(tile.size(), QImage::Format_ARGB32_Premultiplied);
+    img.fill(veil);
+    QPainter p(&img);
+    p.drawImage(0, 0, tile);
+    return img;
 }
 
 } // namespace
@@ -192,7 +199,6 @@ RaceTrackItem::RaceTrackItem(QQuickItem *parent) : QQuickItem(parent)
         onFrame();
     });
     connect(r, &Races::phaseChanged, this, &RaceTrackItem::onFrame);
-    // Falling weather is an animation of its own: it needs every frame, even while the field waits.
     connect(r, &Races::visibleChanged, this, &RaceTrackItem::syncWeatherHold);
     connect(WeatherController::instance(), &WeatherController::changed, this, &RaceTrackItem::syncWeatherHold);
     connect(WeatherController::instance(), &WeatherController::visibleChanged, this, &RaceTrackItem::syncWeatherHold);
@@ -201,22 +207,28 @@ RaceTrackItem::RaceTrackItem(QQuickItem *parent) : QQuickItem(parent)
 
 RaceTrackItem::~RaceTrackItem()
 {
-    FrameTicker::instance().release(this);
+    FrameTicker::instance().wakeIn(this, -1);
 }
 
-void RaceTrackItem::syncWeatherHold()
+bool RaceTrackItem::weatherFalls()
 {
     const WeatherController *wc = WeatherController::instance();
     const int w = wc->isVisible() ? wc->weather : 0;
-    if (Races::instance()->isVisible() && w >= 1 && w <= 3)
-        FrameTicker::instance().hold(this);
-    else
-        FrameTicker::instance().release(this);
+    return Races::instance()->isVisible() && w >= 1 && w <= 3;
+}
+
+// Falling weather is an animation of its own, so it asks for frames even while the field waits;
+// when nothing else moves it is drawn at a calmer rate (the race itself runs every frame).
+void RaceTrackItem::syncWeatherHold()
+{
+    FrameTicker::instance().wakeIn(this, weatherFalls() ? kWeatherFrameSeconds : -1);
 }
 
 void RaceTrackItem::onFrame()
 {
     update();
+    if (weatherFalls())
+        FrameTicker::instance().wakeIn(this, kWeatherFrameSeconds);
     const Races *races = Races::instance();
     const GameSettings *gs = GameManager::current ? GameManager::current->gameSettings : nullptr;
     m_gallop->Sync(races->horsesRunning, races->isVisible() && (!gs || gs->gameSound));
@@ -412,14 +424,13 @@ void RaceTrackItem::AppendFrontLayer(std::vector<TrackSprite> &out, const Races 
         const double uvX = races.viewX * -0.001;
         switch (wc->weather) {
         case 1: {
-            const double dark = std::clamp((wc->darkMultiplier - 1.0) * 110 + 30, 0.0, 160.0);
-            out.push_back({QStringLiteral("rainDark/%1").arg(int(dark)), [dark] { return solid(QColor(20, 30, 50, int(dark))); },
-                           QRectF(0, 0, W, size.height()), false});
+            const int dark = int(std::clamp((wc->darkMultiplier - 1.0) * 110 + 30, 0.0, 160.0));
             const double dir = wc->direction;
             const double fall = time * (500 + 500 * wc->speed) * s / 2;
             const double drift = std::tan(dir * std::numbers::pi / 180) * fall;
-            tileSprites(out, QStringLiteral("rain/%1").arg(dir), [dir] { return art::rainTexture(dir); }, size, 256 * s, -drift,
-                        fall);
+            tileSprites(out, QStringLiteral("rain/%1/%2").arg(dir).arg(dark),
+                        [dir, dark] { return overVeil(art::rainTexture(dir), QColor(20, 30, 50, dark)); }, size, 256 * s,
+                        -drift, fall);
             break;
         }
         case 2: {
@@ -433,9 +444,8 @@ void RaceTrackItem::AppendFrontLayer(std::vector<TrackSprite> &out, const Races 
         case 3: {
             const double fall = time * wc->speed * 14 * s;
             const double ox = uvX * W + wc->direction * fall;
-            out.push_back({QStringLiteral("snowVeil"), [] { return solid(QColor(230, 240, 255, 30)); },
-                           QRectF(0, 0, W, size.height()), false});
-            tileSprites(out, QStringLiteral("snow"), [] { return art::snowTexture(); }, size, 256 * s * 0.6, ox * 0.5, fall * 0.5);
+            tileSprites(out, QStringLiteral("snowVeiled"), [] { return overVeil(art::snowTexture(), QColor(230, 240, 255, 30)); },
+                        size, 256 * s * 0.6, ox * 0.5, fall * 0.5);
             tileSprites(out, QStringLiteral("snow"), [] { return art::snowTexture(); }, size, 256 * s, ox, fall);
             break;
         }
@@ -523,6 +533,7 @@ QSGNode *RaceTrackItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         root->dropTextures();
         root->dropColumns();
         root->forHeight = height();
+        root->gallopReady = -1;
     }
 
     // Each race brings new looks: the last race's runner pictures go, so a long session does
@@ -702,7 +713,7 @@ QSGNode *RaceTrackItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     qDeleteAll(retired); // no node holds them any more
     // While the field waits in its stalls, its gallop pictures are made a few per frame, so the
     // start itself does not stutter making all of them at once.
-    if (races.phase == Races::Phase::Waiting || races.phase == Races::Phase::CountingDown) {
+    if ((races.phase == Races::Phase::Waiting || races.phase == Races::Phase::CountingDown) && root->gallopReady != m_raceSerial) {
         const double ps = height() / races.camHeight * horseScale;
         const QSize px(qMax(1, qRound(art::kFrameWidth * ps)), qMax(1, qRound(art::kFrameHeight * ps)));
         const QString suffix = QLatin1Char('@') + QString::number(px.width()) + QLatin1Char('x') + QString::number(px.height());
@@ -720,6 +731,8 @@ QSGNode *RaceTrackItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
                 --budget;
             }
         }
+        if (budget > 0)
+            root->gallopReady = m_raceSerial; // every gallop picture made
     }
     // The billboard's place on screen, for touches.
     const double s = height() / races.camHeight * billboardScale;

@@ -66,6 +66,8 @@ private:
     static void AppendFrontLayer(std::vector<TrackSprite> &out, const Races &races, QSizeF size, double time);
     void onFrame();
     void syncWeatherHold();
+    static bool weatherFalls();
+    static constexpr double kWeatherFrameSeconds = 1.0 / 12;
     double m_time = 0;
     GallopLoop *m_gallop = nullptr;
     int m_raceSerial = 0;
