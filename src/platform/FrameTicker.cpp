@@ -32,7 +32,7 @@ void FrameTicker::release(const void *holder)
     update();
 }
 
-void FrameTicker::wakeIn(const void *holder, double seconds)
+void FrameTicker::wakeIn(const void *holder, double seconds, bool keepEarlier)
 {
     if (seconds < 0) {
         m_wakes.remove(holder);
@@ -40,6 +40,10 @@ void FrameTicker::wakeIn(const void *holder, double seconds)
         // A wait may end a little late, up to a quarter of its length (at most 250 ms), so that many
         // waits (a field of blinking runners, falling weather) share one wake.
         const qint64 due = m_clock.elapsed() + qint64(std::ceil(seconds * 1000));
+        auto it = m_wakes.constFind(holder);
+        // The same wait asked for again keeps the slack it was given at first.
+        if (it != m_wakes.cend() && (std::abs(it->due - due) <= 2 || (keepEarlier && it->due <= due)))
+            return;
         m_wakes.insert(holder, {due, due + std::min<qint64>(250, qint64(seconds * 250))});
     }
     update();

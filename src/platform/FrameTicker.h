@@ -21,7 +21,8 @@ public:
     void hold(const void *holder);
     void release(const void *holder);
     // One tick after the given seconds (replaces the holder's earlier wake; negative: none).
-    void wakeIn(const void *holder, double seconds);
+    // keepEarlier: a wake already due sooner stays as it is.
+    void wakeIn(const void *holder, double seconds, bool keepEarlier = false);
     bool isRunning() const { return m_timer.isActive(); }
     bool isSleeping() const { return m_timer.isActive() && m_sleeping; }
 

@@ -227,8 +227,8 @@ void RaceTrackItem::syncWeatherHold()
 void RaceTrackItem::onFrame()
 {
     update();
-    if (weatherFalls())
-        FrameTicker::instance().wakeIn(this, kWeatherFrameSeconds);
+    if (weatherFalls()) // on its own beat: ticks for other reasons in between do not push it back
+        FrameTicker::instance().wakeIn(this, kWeatherFrameSeconds, true);
     const Races *races = Races::instance();
     const GameSettings *gs = GameManager::current ? GameManager::current->gameSettings : nullptr;
     m_gallop->Sync(races->horsesRunning, races->isVisible() && (!gs || gs->gameSound));
