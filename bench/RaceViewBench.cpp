@@ -21,6 +21,7 @@
 #include <QQuickView>
 #include <QQuickWindow>
 #include <QSGImageNode>
+#include <QThread>
 
 #include "BenchUtil.h"
 #include "art/ArtLibrary.h"
@@ -220,3 +221,44 @@ static void RaceViewStallFrames(benchmark::State &state)
     Races::instance()->ResetForTests();
 }
 BENCHMARK(RaceViewStallFrames)->ArgName("weather")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The first race of a run: the art cache cold, the field set up and drawn. The frames up to the
+// end of a 5 s countdown, then the first second of the race: does any frame wait for pictures?
+static void RaceViewColdStart(benchmark::State &state)
+{
+    auto view = MakeView(kRaceHost);
+    std::vector<double> ms;
+    double setup = 0, first = 0, worst = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        art::clearCache();
+        Races::instance()->ResetForTests();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        ms.clear();
+        QElapsedTimer t;
+        t.start();
+        StartRace(SixteenRunnerRace(7006, 5, 3), 0, -1);
+        setup = double(t.nsecsElapsed()) / 1e6;
+        first = RenderFrame(view.get(), [] {});
+        // Paced as the game runs, 60 frames a second, so the background has the time it really has.
+        QElapsedTimer wall;
+        wall.start();
+        for (int i = 1; i <= 360; ++i) {
+            ms.push_back(RenderFrame(view.get(), [] { FrameTicker::instance().advance(kDt); }));
+            while (double(wall.nsecsElapsed()) / 1e9 < i * kDt)
+                QThread::usleep(200);
+        }
+        worst = *std::max_element(ms.begin(), ms.end());
+        if (qEnvironmentVariableIsSet("QM_DEBUG_FRAMES"))
+            for (size_t i = 0; i < ms.size(); ++i)
+                if (ms[i] > 4)
+                    qWarning("frame %d: %.1f ms", int(i), ms[i]);
+    }
+    state.counters["setup_ms"] = setup;
+    state.counters["first_frame_ms"] = first;
+    state.counters["worst_frame_ms"] = worst;
+    Report(state, ms);
+    Races::instance()->ResetForTests();
+}
+BENCHMARK(RaceViewColdStart)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -196,6 +196,11 @@ RaceTrackItem::RaceTrackItem(QQuickItem *parent) : QQuickItem(parent)
     connect(r, &Races::frameChanged, this, &RaceTrackItem::onFrame);
     connect(r, &Races::raceSetUp, this, [this] {
         ++m_raceSerial;
+        // The field's pictures are drawn in the background while it stands in the stalls.
+        QList<art::RunnerLook> looks;
+        for (const auto &runner : Races::instance()->runners)
+            looks << runner->artLook;
+        art::prepareRunnerFramesAsync(looks);
         onFrame();
     });
     connect(r, &Races::phaseChanged, this, &RaceTrackItem::onFrame);
@@ -390,7 +395,12 @@ void RaceTrackItem::AppendFrontLayer(std::vector<TrackSprite> &out, const Races 
         key += r.artKey;
         key += QLatin1Char('/');
         key += QString::number(int(pose) * 100 + frame);
-        out.push_back({std::move(key), [rp, pose, frame] { return runnerWithShadow(rp->artLook, pose, frame); }, rect, false});
+        out.push_back({std::move(key), [rp, pose, frame] { return runnerWithShadow(rp->artLook, pose, frame); }, rect, false,
+                       [rp, pose, frame] {
+                           return art::runnerFrameIfReady(rp->artLook, pose, frame).isNull()
+                               ? QImage()
+                               : runnerWithShadow(rp->artLook, pose, frame);
+                       }});
         if (r.hasFinchos()) {
             const bool fly = r.finchosAnim.state == QLatin1String("Fly");
             const int bf = fly ? int(r.finchosAnim.normalizedTime * art::birdFlyFrameCount()) % art::birdFlyFrameCount() : 0;
@@ -564,6 +574,11 @@ QSGNode *RaceTrackItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     std::vector<QSGTexture *> retired;
 
     // Turns a sprite into its texture, made the first time its picture is seen at this size.
+    const bool deferring = deferUnreadyRunners
+        && (races.phase == Races::Phase::Waiting || races.phase == Races::Phase::CountingDown
+            || races.phase == Races::Phase::Fetching);
+    int newRunnerTextures = 0;
+    bool unready = false;
     QString key;
     auto cutFor = [&](const TrackSprite &sp, QSize px) -> const TrackRootNode::Cut * {
         key = sp.key;
@@ -575,7 +590,21 @@ QSGNode *RaceTrackItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
             key += QLatin1Char('m');
         auto it = root->textures.find(key);
         if (it == root->textures.end()) {
-            const QImage img = sp.make ? sp.make() : QImage();
+            QImage img;
+            if (sp.peek && deferring) {
+                if (newRunnerTextures >= kRunnerTexturesPerFrame) {
+                    unready = true;
+                    return nullptr;
+                }
+                img = sp.peek();
+                if (img.isNull()) {
+                    unready = true;
+                    return nullptr;
+                }
+                ++newRunnerTextures;
+            } else if (sp.make) {
+                img = sp.make();
+            }
             if (img.isNull())
                 return nullptr;
             it = root->textures.insert(key, CutPicture(win, PreparedImage(img, px, sp.mirror)));
@@ -725,15 +754,21 @@ QSGNode *RaceTrackItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
                     + QString::number(int(art::Pose::Gallop) * 100 + f) + suffix;
                 if (root->textures.contains(k))
                     continue;
+                if (deferUnreadyRunners && art::runnerFrameIfReady(r.artLook, art::Pose::Gallop, f).isNull()) {
+                    unready = true; // still being drawn in the background
+                    continue;
+                }
                 const QImage img = runnerWithShadow(r.artLook, art::Pose::Gallop, f);
                 if (!img.isNull())
                     root->textures.insert(k, CutPicture(win, PreparedImage(img, px, false)));
                 --budget;
             }
         }
-        if (budget > 0)
+        if (budget > 0 && !unready)
             root->gallopReady = m_raceSerial; // every gallop picture made
     }
+    if (unready) // another look soon: the pictures left out are on their way
+        QMetaObject::invokeMethod(this, [this] { FrameTicker::instance().wakeIn(this, 0.03, true); }, Qt::QueuedConnection);
     // The billboard's place on screen, for touches.
     const double s = height() / races.camHeight * billboardScale;
     const QRectF bb((billboardX - races.currentX) * s / billboardScale - art::kBillboardSize.width() * s / 2,

@@ -17,10 +17,16 @@ class GallopLoop;
 // One picture of the race view for this frame, in item pixels.
 struct TrackSprite
 {
+    TrackSprite() = default;
+    TrackSprite(QString k, std::function<QImage()> m, QRectF r, bool mi, std::function<QImage()> p = {})
+        : key(std::move(k)), make(std::move(m)), rect(r), mirror(mi), peek(std::move(p))
+    {
+    }
     QString key;                   // texture cache key
     std::function<QImage()> make;  // draws the picture the first time the key is seen
     QRectF rect;
     bool mirror = false;
+    std::function<QImage()> peek;  // the picture only if it is ready without drawing (else null)
 };
 
 // Draws the race view: landscape, scenery, fences, signs, billboard, gates, finish post,
@@ -33,6 +39,10 @@ class RaceTrackItem : public QQuickItem
     Q_PROPERTY(QRectF billboardRect READ billboardRect NOTIFY framed)
 public:
     explicit RaceTrackItem(QQuickItem *parent = nullptr);
+    // While the field waits, a runner whose pictures are still being drawn in the background is
+    // left out of the frame rather than have the frame wait (tests may want every frame complete).
+    static inline bool deferUnreadyRunners = true;
+    static constexpr int kRunnerTexturesPerFrame = 4;
     ~RaceTrackItem() override;
 
     // Scene layout: where the runner layer and the scenery holder stand (world y, up).
