@@ -1,6 +1,7 @@
 # The game client: one static library registered as the QML module "Quellmare".
 qm_glob(CLIENT_SOURCES
     ${PROJECT_SOURCE_DIR}/src/core/*.cpp ${PROJECT_SOURCE_DIR}/src/core/*.h
+    ${PROJECT_SOURCE_DIR}/src/util/*.cpp ${PROJECT_SOURCE_DIR}/src/util/*.h
     ${PROJECT_SOURCE_DIR}/src/model/*.cpp ${PROJECT_SOURCE_DIR}/src/model/*.h
     ${PROJECT_SOURCE_DIR}/src/ui/*.cpp ${PROJECT_SOURCE_DIR}/src/ui/*.h
     ${PROJECT_SOURCE_DIR}/src/race/*.cpp ${PROJECT_SOURCE_DIR}/src/race/*.h
@@ -9,7 +10,8 @@ qm_glob(CLIENT_SOURCES
     ${PROJECT_SOURCE_DIR}/src/breeding/*.cpp ${PROJECT_SOURCE_DIR}/src/breeding/*.h
     ${PROJECT_SOURCE_DIR}/src/items/*.cpp ${PROJECT_SOURCE_DIR}/src/items/*.h
     ${PROJECT_SOURCE_DIR}/src/social/*.cpp ${PROJECT_SOURCE_DIR}/src/social/*.h
-    ${PROJECT_SOURCE_DIR}/src/art/*.cpp ${PROJECT_SOURCE_DIR}/src/art/*.h)
+    ${PROJECT_SOURCE_DIR}/src/art/*.cpp ${PROJECT_SOURCE_DIR}/src/art/*.h
+    ${PROJECT_SOURCE_DIR}/src/app/*.cpp ${PROJECT_SOURCE_DIR}/src/app/*.h)
 file(GLOB_RECURSE QML_ABS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/qml/*.qml)
 list(SORT QML_ABS)
 set(CLIENT_QML "")

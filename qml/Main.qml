@@ -19,14 +19,14 @@ Window {
         focus: true
         source: {
             switch (GameManager.scene) {
-            case "Auth": return "scenes/AuthScene.qml"
-            case "Main": return "scenes/MainScene.qml"
+            case "Auth": return "app/AuthScene.qml"
+            case "Main": return "app/MainScene.qml"
             case "Race":
             case "MainLogin":
             case "Exit":
             case "Settings":
-            case "Trainers": return "scenes/SimpleScreen.qml"
-            default: return "scenes/Preload.qml"
+            case "Trainers": return "app/SimpleScreen.qml"
+            default: return "app/Preload.qml"
             }
         }
     }

@@ -9,10 +9,10 @@ Item {
     readonly property bool open: info.open === true
 
     function tap() {
-        if (root.open)
-            MapPanel.OpenPlace(root.info.key)
-        else
+        // A closed place wiggles and says it is coming soon.
+        if (!root.open)
             wiggle.restart()
+        MapPanel.OpenPlace(root.info.key)
     }
 
     x: info.x

@@ -157,6 +157,11 @@ void signUp(Request &req, Reply &out)
     }
     const qint64 pid = ctx.db.lastInsertId();
     world::giveStarterHorse(ctx, pid);
+    // A new player starts in the busiest starter country (fewer than 10 wins), so the tutorial's
+    // first race and the race list have a home and company; the airport is there to move on.
+    ctx.db.exec("UPDATE players SET country_id=COALESCE((SELECT c.id FROM countries c WHERE c.creq=4 ORDER BY "
+                "(SELECT COUNT(*) FROM players p WHERE p.country_id=c.id) DESC, c.id LIMIT 1), 0) WHERE id=?",
+                pid);
     if (!writeOutbox(ctx, email, QStringLiteral("Welcome to Quellmare"),
                      QStringLiteral("Welcome to Quellmare!\n\nUser name: %1\nPassword: %2\n\nSign in with these details "
                                     "(this e-mail address works as the user name too); your first horse is waiting in "

@@ -12,6 +12,10 @@
 #include "World.h"
 #include "race/RaceModule.h"
 #include "stable/StableModule.h"
+#include "breeding/BreedingModule.h"
+#include "city/CityModule.h"
+#include "market/MarketModule.h"
+#include "social/SocialModule.h"
 
 namespace qms {
 
@@ -50,6 +54,12 @@ bool GameServer::open(const Settings &s)
     }
     registerRaceModule(m_router, m_ctx);
     registerStableModule(m_router, m_ctx);
+    if (!registerBreedingModule(m_router, m_ctx) || !registerMarketModule(m_router, m_ctx)
+        || !registerCityModule(m_router, m_ctx)) {
+        m_error = QStringLiteral("breeding setup failed: %1").arg(m_db.lastError());
+        return false;
+    }
+    registerSocialModule(m_router, m_ctx);
     if (!world::seedWorld(m_ctx)) {
         m_error = QStringLiteral("world setup failed: %1").arg(m_db.lastError());
         return false;
@@ -60,6 +70,7 @@ bool GameServer::open(const Settings &s)
         m_error = QStringLiteral("demo player setup failed: %1").arg(m_db.lastError());
         return false;
     }
+    seedSocialWorld(m_ctx);
     return true;
 }
 
@@ -80,6 +91,12 @@ GameServer::Pending GameServer::prepare(const QString &path, const QByteArray &q
             p.call.emplace(m_router.prepare(script, query, body));
             return p;
         }
+    }
+    // The chat server's scripts live under their own base.
+    static const QString chat = QStringLiteral("/chat/");
+    if (path.startsWith(chat) && social::isChatScript(path.mid(chat.size()))) {
+        p.call.emplace(m_router.prepare(path.mid(chat.size()), query, body));
+        return p;
     }
     p.path = path;
     p.query = query;
@@ -115,6 +132,8 @@ void GameServer::tick()
     }
     tickRaceModule(m_ctx);
     tickStableModule(m_ctx);
+    tickBreedingModule(m_ctx);
+    tickSocialModule(m_ctx);
 }
 
 void GameServer::advance(qint64 ms)

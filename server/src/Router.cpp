@@ -237,6 +237,9 @@ void Router::run(Request &req, Reply &out, const QByteArray *tokenKey)
     }
     if (req.playerId > 0 && !out.noGeneric() && m_generic)
         m_generic(req.playerId, out);
+    if (req.playerId > 0 && !out.noGeneric())
+        for (const auto &more : m_moreGeneric)
+            more(req.playerId, out);
 }
 
 } // namespace qms

@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include <QByteArray>
 #include <QHash>
@@ -121,6 +122,8 @@ public:
     static QByteArray tokenKeyOf(const QString &token);
     // Adds the balances, country and flags of a player to an answer. Set by the accounts module.
     void setGenericFields(std::function<void(qint64 playerId, Reply &out)> fields) { m_generic = std::move(fields); }
+    // More fields for every signed-in answer, after those (a module's announcements).
+    void addGenericFields(std::function<void(qint64 playerId, Reply &out)> more) { m_moreGeneric.push_back(std::move(more)); }
 
     // One script call in three steps, so that the HTTP threads decode the request, hash its token
     // and write the answer in parallel, and only run() needs the game to itself.
@@ -157,6 +160,7 @@ private:
     QHash<QString, Route> m_routes;
     std::function<qint64(const QByteArray &)> m_auth;
     std::function<void(qint64, Reply &)> m_generic;
+    std::vector<std::function<void(qint64, Reply &)>> m_moreGeneric;
 };
 
 } // namespace qms

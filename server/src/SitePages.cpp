@@ -6,6 +6,7 @@
 #include "Db.h"
 #include "ServerClock.h"
 #include "ServerContext.h"
+#include "social/HelpPages.h"
 
 namespace qms::site {
 
@@ -89,7 +90,7 @@ std::optional<HttpAnswer> page(ServerContext &ctx, const QString &path, const QB
     if (path == QLatin1String("/") || path == QLatin1String("/index.php"))
         return html(QStringLiteral("Quellmare"),
                     QStringLiteral("<p>This is a Quellmare game server. Start the game and sign in to play.</p>"));
-    return std::nullopt;
+    return social::helpPage(path);
 }
 
 } // namespace qms::site

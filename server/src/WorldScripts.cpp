@@ -10,6 +10,7 @@
 #include "ServerClock.h"
 #include "ServerContext.h"
 #include "World.h"
+#include "protocol/WorldScripts.h"
 
 namespace qms {
 
@@ -84,6 +85,21 @@ void changeCountry(Request &req, Reply &out)
     if (creq == 16 || creq == 17) {
         out.refuse(QStringLiteral("%1 is a private country.").arg(name));
         return;
+    }
+    // A pedigree band is about horses: a stable with none that may race there is told so.
+    if (const world::Band band = world::bandFor(creq); band.lo > 0 || band.hi < 31) {
+        const qint64 horses = db.value(0, "SELECT COUNT(*) FROM horses WHERE owner_id=? AND alive=1", req.playerId);
+        if (horses > 0
+            && db.value(0, "SELECT COUNT(*) FROM horses WHERE owner_id=? AND alive=1 AND breeding BETWEEN ? AND ?",
+                        req.playerId, band.lo, band.hi)
+                   == 0) {
+            const QString range = band.lo == 0   ? QStringLiteral("%1 and below").arg(band.hi)
+                                  : band.lo == 31 ? QStringLiteral("31+")
+                                                  : QStringLiteral("%1-%2").arg(band.lo).arg(band.hi);
+            out.refuse(QStringLiteral("%1 is for horses of Pedigree Rating %2. None of your horses can race there.")
+                           .arg(name, range));
+            return;
+        }
     }
     db.exec("UPDATE players SET country_id=? WHERE id=?", *cid, req.playerId);
     out.success();
@@ -213,8 +229,8 @@ void requestDeletion(Request &req, Reply &out)
 
 bool registerWorldModule(Router &router, ServerContext &)
 {
-    router.add(QStringLiteral("get-countries.php"), getCountries);
-    router.add(QStringLiteral("change-country.php"), changeCountry);
+    router.add(QString::fromLatin1(qm::proto::world::GetCountries), getCountries);
+    router.add(QString::fromLatin1(qm::proto::world::ChangeCountry), changeCountry);
     router.add(QStringLiteral("get-stable-horses.php"), stables);
     router.add(QStringLiteral("expand-stables.php"), expandStables);
     router.add(QStringLiteral("res-horse.php"), unfreezeHorse);

@@ -7,7 +7,7 @@
 
 #include "platform/Random.h"
 #include "platform/SpriteEffects.h"
-#include "ui/common/Utils.h"
+#include "util/Utils.h"
 
 namespace qm::art {
 

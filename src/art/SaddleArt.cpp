@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "platform/SpriteEffects.h"
-#include "ui/common/Utils.h"
+#include "util/Utils.h"
 
 namespace qm::art {
 

@@ -9,7 +9,9 @@
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/Random.h"
-#include "ui/common/Utils.h"
+#include "ui/common/GameMessage.h"
+#include "ui/common/Navigator.h"
+#include "util/Utils.h"
 
 #include <QJSEngine>
 #include <QUrl>
@@ -19,6 +21,7 @@ namespace qm {
 GameManager::GameManager()
 {
     qCInfo(lcCore) << "GameManager Init";
+    connect(GameMessage::instance(), &GameMessage::unfreezeOfferAccepted, this, &GameManager::AcceptUnfreezeOffer);
 }
 
 GameManager::~GameManager()
@@ -59,7 +62,6 @@ void GameManager::ResetForTests()
 {
     delete current;
     current = nullptr;
-    s_linkRoutes.clear();
 }
 
 void GameManager::RequestAPI(const QString &requestURL, Success successCallback, Failure failureCallback,
@@ -143,26 +145,10 @@ QString GameManager::BuildRequestURL(const QString &requestURL, const QString &t
     return url + QStringLiteral("tok=") + QString::fromUtf8(QUrl::toPercentEncoding(token)) + tail;
 }
 
-void GameManager::SetLinkRoute(const QString &verb, LinkRoute route)
-{
-    s_linkRoutes[verb] = std::move(route);
-}
-
 void GameManager::HandleGenericLinks(const QString &link)
 {
-    const QStringList pieces = link.split(' ');
-    qCDebug(lcCore).noquote() << pieces.value(0);
-    if (pieces.size() != 2)
-        return;
-    bool ok = false;
-    const qint64 id = pieces[1].toLongLong(&ok);
-    if (!ok) {
-        qCDebug(lcCore) << "link id is not a number, ignored";
-        return;
-    }
-    auto it = s_linkRoutes.find(pieces[0]);
-    if (it != s_linkRoutes.end() && it->second)
-        it->second(id);
+    qCDebug(lcCore).noquote() << link.section(' ', 0, 0);
+    Navigator::instance()->followLink(link);
 }
 
 void GameManager::LoginSuccess(const Json &result)
@@ -221,10 +207,7 @@ void GameManager::OnApplicationFocus(bool focus)
 {
     qCDebug(lcCore).noquote() << "Time =  " + QString::number(Utils::GetTime());
     if (focus) {
-        if (resumeStablesIfShowing)
-            resumeStablesIfShowing();
-        if (raceUpdateTimersIfShowing)
-            raceUpdateTimersIfShowing(Clock::sinceStartSeconds() - timePaused);
+        emit focusRegained(Clock::sinceStartSeconds() - timePaused);
     }
     qCDebug(lcCore) << "Application Focus";
     isPaused = false;

@@ -61,32 +61,12 @@ public:
     static QString BuildRequestURL(const QString &requestURL, const QString &token, QString *logUrl = nullptr);
     bool HandleGenericMessages(const Json &j);
     void SetCountryID(int countryID);
+    // Requests the signed-in player's inventory.
+    void UpdateItems();
     Q_INVOKABLE void HandleGenericLinks(const QString &link);
     void LoginSuccess(const Json &result);
     Q_INVOKABLE void AcceptUnfreezeOffer();
     static void ThrowError(const QString &message);
-
-    // In-text link verbs ("event:ViewHorse", ...) routed to the panels that open them.
-    using LinkRoute = std::function<void(qint64 id)>;
-    static void SetLinkRoute(const QString &verb, LinkRoute route);
-
-    // Tutorial start hook: the tutorial sets it once it exists.
-    static inline std::function<void()> tutorialStart;
-    // Chat hooks used by SetCountryID: set by the chat panel once it exists.
-    struct ChatHooks
-    {
-        std::function<bool()> exists;       // the chat panel was ever created
-        std::function<bool()> hasClient;    // it has a chat client
-        std::function<void()> clearChat;    // forget the room position
-        std::function<bool()> isShowing;    // its view exists and shows
-        std::function<void()> updateChat;   // refresh now
-    };
-    static inline ChatHooks chat;
-    // Cash shown on the race information panel, refreshed when "cash" arrives.
-    static inline std::function<void()> updateCashDisplay;
-    // Focus hooks: stables resume, race view catches up with time away.
-    static inline std::function<void()> resumeStablesIfShowing;
-    static inline std::function<void(double elapsed)> raceUpdateTimersIfShowing;
 
     QString scene() const { return m_scene; }
     Q_INVOKABLE void LoadScene(const QString &name);
@@ -105,6 +85,12 @@ public:
 
 signals:
     void sceneChanged();
+    // "cash" arrived in an answer.
+    void cashChanged();
+    // The player's country was set (the chat follows its room).
+    void countrySet(int previous, int countryID);
+    // The application is back in front after `elapsed` seconds away.
+    void focusRegained(double elapsed);
     void serverProblemChanged();
 
 private:
@@ -116,7 +102,6 @@ private:
     QString m_serverProblem;
     bool m_embedded = false;
     bool m_started = false;
-    static inline std::map<QString, LinkRoute> s_linkRoutes;
 };
 
 // Scene switch components: each ignores its level name and loads a fixed scene.

@@ -4,7 +4,8 @@
 #include "model/PlayerData.h"
 #include "platform/Log.h"
 #include "ui/common/GameMessage.h"
-#include "ui/common/Utils.h"
+#include "ui/common/Tutorial.h"
+#include "util/Utils.h"
 
 namespace qm {
 
@@ -47,6 +48,16 @@ QString textAt(const Json &v, size_t i)
 void GameManager::MakeEmptyPlayer()
 {
     player = std::make_shared<PlayerData>();
+    PlayerData::SetSignedIn(player);
+}
+
+void GameManager::UpdateItems()
+{
+    std::weak_ptr<PlayerData> p = player;
+    RequestAPI(QStringLiteral("get-all-user-items.php"), [p](const Json &result) {
+        if (PlayerPtr me = p.lock())
+            me->GetItems(result);
+    });
 }
 
 QString GameManager::PlayerToken() const
@@ -67,15 +78,14 @@ bool GameManager::HandleGenericMessages(const Json &j)
         return true;
     if (j.has("token"))
         player->auth_token = j.str("token");
-    if (j.has("newbie") && tutorialStart)
-        tutorialStart();
+    if (j.has("newbie"))
+        Tutorial::instance()->InitTutorial();
     if (j.has("vip"))
         player->vip = j.str("vip") == QLatin1String("1");
     readInt(j, "agerest", player->ageRestricted);
     if (j.has("cash")) {
         readMoney(j, "cash", player->cash);
-        if (updateCashDisplay)
-            updateCashDisplay();
+        emit cashChanged();
     }
     readMoney(j, "cash2", player->cash2);
     readInt(j, "hbucks", player->tokens);
@@ -105,15 +115,10 @@ void GameManager::SetCountryID(int countryID)
 {
     if (!player)
         return;
-    if (!chat.exists || !chat.exists()) {
-        player->countryID = countryID;
-        return;
-    }
-    if (countryID != player->countryID && chat.hasClient && chat.hasClient() && chat.clearChat)
-        chat.clearChat();
+    const int previous = player->countryID;
     player->countryID = countryID;
-    if (chat.isShowing && chat.isShowing() && chat.updateChat)
-        chat.updateChat();
+    // The chat follows the room of the new country.
+    emit countrySet(previous, countryID);
 }
 
 } // namespace qm

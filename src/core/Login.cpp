@@ -229,8 +229,8 @@ void Login::HowToLinkAccounts()
 
 void Login::PlayOffline()
 {
-    if (playOffline)
-        playOffline();
+    if (m_offlineSignIn)
+        m_offlineSignIn();
 }
 
 void Login::BackKey()

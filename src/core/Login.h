@@ -39,8 +39,8 @@ public:
     static inline Login *current = nullptr;
 
     static inline bool isInRaces = false;
-    // Signs in as the embedded world's demo player; set by the start-up in embedded mode.
-    static inline std::function<void()> playOffline;
+    // How to sign in as the embedded world's demo player; set by the start-up in embedded mode.
+    void SetOfflineSignIn(std::function<void()> signIn) { m_offlineSignIn = std::move(signIn); }
 
     QString username, password, createUsername, forgottenUsername;
 
@@ -71,7 +71,7 @@ public:
     void setSoundOn(bool on);
     QString versionText() const;
     int panel() const { return m_panel; }
-    bool offlineAvailable() const { return bool(playOffline); }
+    bool offlineAvailable() const { return bool(m_offlineSignIn); }
     // Pictures of the horses grazing behind the sign-in card.
     Q_INVOKABLE QUrl meadowHorse(int i) const;
 
@@ -92,6 +92,7 @@ private:
     bool m_soundOn = true;
     int m_panel = LoginPanel;
     QString m_sentUser, m_sentPassword;
+    std::function<void()> m_offlineSignIn;
 };
 
 } // namespace qm

@@ -5,6 +5,7 @@
 #include "model/PlayerData.h"
 #include "platform/Log.h"
 #include "ui/common/GameMessage.h"
+#include "ui/common/Navigator.h"
 #include "ui/widgets/WebLayoutResizer.h"
 
 namespace qm {
@@ -16,15 +17,10 @@ void Main::Start()
         return;
     WebLayoutResizer::SizeWindows();
     if (Login::isInRaces) {
-        if (openRaces)
-            openRaces();
-        else
-            qCInfo(lcCore) << "race view not available";
-        gm->player->UpdateItems();
-    } else if (openStables) {
-        openStables();
+        Navigator::instance()->open(QStringLiteral("Races"));
+        gm->UpdateItems();
     } else {
-        qCInfo(lcCore) << "stables not available";
+        Navigator::instance()->open(QStringLiteral("Stables"));
     }
     GameMessage::DisplayNextMessage();
 }

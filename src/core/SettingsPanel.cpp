@@ -1,5 +1,7 @@
 #include "core/SettingsPanel.h"
 
+#include "ui/widgets/RandomColorSelector.h"
+
 #include "core/Config.h"
 #include "core/GameManager.h"
 #include "model/PlayerData.h"
@@ -24,8 +26,9 @@ void SettingsPanel::Init()
 void SettingsPanel::Close()
 {
     hide();
-    if (destroyColourSelector)
-        destroyColourSelector();
+    // The colour picker drops its grid when this panel closes.
+    RandomColorSelector::instance()->DestroyContent();
+    emit closed();
 }
 
 void SettingsPanel::ClickProfileManagement()

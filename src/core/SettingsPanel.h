@@ -18,7 +18,6 @@ class SettingsPanel : public qm::Panel
     Q_PROPERTY(bool deletionShown READ deletionShown NOTIFY deletionShownChanged)
 public:
     // The colour picker empties itself when the panel closes (set once the picker exists).
-    static inline std::function<void()> destroyColourSelector;
 
     Q_INVOKABLE void Init();
     Q_INVOKABLE void Close();
@@ -31,6 +30,7 @@ public:
 
 signals:
     void deletionShownChanged();
+    void closed();
 
 private:
     SettingsPanel() = default;

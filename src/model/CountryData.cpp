@@ -5,7 +5,7 @@
 
 #include "model/FieldReader.h"
 #include "platform/Noise.h"
-#include "ui/common/Utils.h"
+#include "util/Utils.h"
 
 namespace qm {
 

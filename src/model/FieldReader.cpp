@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "platform/Log.h"
-#include "ui/common/Utils.h"
+#include "util/Utils.h"
 
 namespace qm {
 

@@ -4,7 +4,7 @@
 
 #include "model/FieldReader.h"
 #include "model/RunnerData.h"
-#include "ui/common/Utils.h"
+#include "util/Utils.h"
 
 namespace qm {
 

@@ -3,23 +3,21 @@
 #include <algorithm>
 #include <limits>
 
-#include "core/GameManager.h"
 #include "model/FieldReader.h"
 #include "model/TeamData.h"
-#include "ui/common/Utils.h"
+#include "util/Utils.h"
 
 namespace qm {
 
-namespace {
-
-// The signed-in player, when a manager is running; never created from here.
-PlayerPtr signedIn()
+void PlayerData::SetSignedIn(const PlayerPtr &p)
 {
-    GameManager *gm = GameManager::current;
-    return gm ? gm->player : nullptr;
+    s_signedIn = p;
 }
 
-} // namespace
+PlayerPtr PlayerData::SignedIn()
+{
+    return s_signedIn.lock();
+}
 
 PlayerPtr PlayerData::GetCachedCreate(int64_t playerID)
 {
@@ -75,7 +73,7 @@ PlayerPtr PlayerData::Create(const QString &pre, const Json &j)
     d.hardcore = 0;
     r.get("uhardc", d.hardcore);
 
-    const PlayerPtr me = signedIn();
+    const PlayerPtr me = SignedIn();
     const bool isMe = me && me != p && me->id == d.id;
     if (r.get("tadmin", d.teamAdmin) && isMe) {
         Utils::Log("Setting Team Admin to " + QString::number(d.teamAdmin));
@@ -128,15 +126,6 @@ bool PlayerData::AddRunner(const RunnerPtr &runner)
         return false;
     runners.push_back(runner);
     return true;
-}
-
-void PlayerData::UpdateItems()
-{
-    std::weak_ptr<PlayerData> self = weak_from_this();
-    GameManager::instance()->RequestAPI(QStringLiteral("get-all-user-items.php"), [self](const Json &result) {
-        if (PlayerPtr p = self.lock())
-            p->GetItems(result);
-    });
 }
 
 void PlayerData::GetItems(const Json &result)

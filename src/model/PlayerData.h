@@ -63,19 +63,25 @@ public:
 
     static PlayerPtr GetCachedCreate(int64_t playerID);
     // Reads a player under pre. Returns nullptr when "uid" is missing or not a number.
-    // Reading the signed-in player's own record copies team and team rank into GameManager::player.
+    // Reading the signed-in player's own record copies team and team rank into SignedIn().
     static PlayerPtr Create(const QString &pre, const Json &j);
 
     RunnerPtr GetRunner(int64_t id) const;
     // Adds the horse unless one with its id is already listed; false when it was there.
     bool AddRunner(const RunnerPtr &runner);
 
-    // Requests the inventory; GetItems is its answer handler.
-    void UpdateItems();
+    // The answer of "get-all-user-items.php" (sent by GameManager::UpdateItems).
     void GetItems(const Json &result);
+
+    // The signed-in player (GameManager::player), whose own record answers update.
+    static void SetSignedIn(const PlayerPtr &p);
+    static PlayerPtr SignedIn();
 
     // Tests only: forget every cached player.
     static void ResetCacheForTests();
+
+private:
+    static inline std::weak_ptr<PlayerData> s_signedIn;
 };
 
 } // namespace qm

@@ -1,7 +1,7 @@
 #include "model/RaceData.h"
 
 #include "model/FieldReader.h"
-#include "ui/common/Utils.h"
+#include "util/Utils.h"
 
 namespace qm {
 

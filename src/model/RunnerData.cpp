@@ -4,7 +4,8 @@
 #include <limits>
 
 #include "model/FieldReader.h"
-#include "ui/common/Utils.h"
+#include "model/RecordChanges.h"
+#include "util/Utils.h"
 
 namespace qm {
 
@@ -106,6 +107,11 @@ void RunnerData::ReadOwner(const FieldReader &r, const char *idKey, const char *
         ownerName = kGameOwner;
     else
         r.get(nameKey, ownerName);
+}
+
+void RunnerData::Changed() const
+{
+    RecordChanges::instance()->RunnerChanged(id);
 }
 
 RunnerPtr RunnerData::Create(const QString &pre, const Json &j, bool noCache, bool overwriteSlots)
@@ -224,6 +230,9 @@ RunnerPtr RunnerData::Create(const QString &pre, const Json &j, bool noCache, bo
         c->itemName = c->GetItemName();
         c->itemLevel = -1;
     }
+    // Every view showing this horse redraws it.
+    if (!noCache)
+        h->Changed();
     return h;
 }
 

@@ -77,6 +77,8 @@ public:
 
     // For 0 a fresh record that is not cached; otherwise the cached record, created when missing.
     static RunnerPtr GetCachedCreate(int64_t runnerID);
+    // Announces a change of this horse to every view holding it (RecordChanges).
+    void Changed() const;
     // Reads a horse under pre. Returns nullptr when a cached read lacks a usable "id".
     static RunnerPtr Create(const QString &pre, const Json &j, bool noCache = false, bool overwriteSlots = false);
     // One entry of a race card. Returns nullptr (touching nothing) when the entry's id, name,

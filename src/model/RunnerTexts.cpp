@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "model/RunnerData.h"
-#include "ui/common/Utils.h"
+#include "util/Utils.h"
 
 namespace qm {
 

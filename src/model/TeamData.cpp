@@ -2,7 +2,7 @@
 
 #include "model/FieldReader.h"
 #include "model/PlayerData.h"
-#include "ui/common/Utils.h"
+#include "util/Utils.h"
 
 namespace qm {
 

@@ -1,8 +1,9 @@
 #include "race/BetSelectorListItem.h"
 
 #include "race/BettingPanel.h"
-#include "stable/RunnerDetail.h"
-#include "ui/common/Utils.h"
+#include "ui/common/Navigator.h"
+#include "ui/common/SoundEffectPlayer.h"
+#include "util/Utils.h"
 
 namespace qm {
 
@@ -17,7 +18,7 @@ void BetSelectorListItem::Press(bool shift)
     if (shift) {
         // Opens the horse at once; flipping here too means the click leaves the tick as it was.
         if (runnerID())
-            RunnerDetail::instance()->GetHorse(runnerID());
+            Navigator::instance()->open(QStringLiteral("RunnerDetail"), NavArgs::Id(runnerID()));
         setIsOn(!m_on);
     }
 }
@@ -26,12 +27,11 @@ void BetSelectorListItem::Release()
 {
     if (Utils::GetTimeMilliseconds() - lastClick >= longPressMs) {
         if (runnerID())
-            RunnerDetail::instance()->GetHorse(runnerID());
+            Navigator::instance()->open(QStringLiteral("RunnerDetail"), NavArgs::Id(runnerID()));
     } else {
         setIsOn(!m_on);
     }
-    if (BettingPanel::playSound)
-        BettingPanel::playSound(QStringLiteral("tap"));
+    SoundEffectPlayer::instance()->PlayTap();
 }
 
 void BetSelectorListItem::setIsOn(bool on)

@@ -11,7 +11,8 @@
 #include "platform/Log.h"
 #include "race/BetSelectorListItem.h"
 #include "ui/common/GameMessage.h"
-#include "ui/common/Utils.h"
+#include "ui/common/Tutorial.h"
+#include "util/Utils.h"
 
 namespace qm {
 
@@ -112,8 +113,7 @@ void BettingPanel::Init(const RacePtr &race)
                                                     p->PopulateRace();
                                             });
     }
-    if (checkTutorial)
-        checkTutorial();
+    Tutorial::instance()->CheckForStep();
 }
 
 void BettingPanel::GetNextBettingRace()
@@ -366,13 +366,10 @@ void BettingPanel::ResetForTests()
     m_placeEnabled = false;
 }
 
-QVariantList BettingPanel::rowsValue() const
+BettingPanel::BettingPanel()
 {
-    QVariantList out;
-    out.reserve(m_rows.size());
-    for (QObject *o : m_rows)
-        out << QVariant::fromValue(o);
-    return out;
+    // The view's model follows the rows: a rebuilt list resets it.
+    connect(this, &BettingPanel::rowsChanged, this, [this] { m_rowModel.SetRows(m_rows); });
 }
 
 } // namespace qm

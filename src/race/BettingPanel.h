@@ -13,6 +13,7 @@
 #include "model/RaceData.h"
 #include "platform/Json.h"
 #include "ui/Panel.h"
+#include "ui/common/RowListModel.h"
 #include "ui/common/CashDisplay.h"
 
 namespace qm {
@@ -27,7 +28,7 @@ class BettingPanel : public qm::Panel // qualified: the QML type registry needs 
     QML_ELEMENT
     QML_SINGLETON
     QM_SINGLETON(BettingPanel)
-    Q_PROPERTY(QVariantList rows READ rowsValue NOTIFY rowsChanged)
+    Q_PROPERTY(qm::RowListModel *rows READ rowModel CONSTANT)
     Q_PROPERTY(int betType READ betType NOTIFY stepChanged)
     Q_PROPERTY(QString betHint READ betHint NOTIFY stepChanged)
     Q_PROPERTY(QString betTotal READ betTotal NOTIFY totalChanged)
@@ -43,8 +44,6 @@ class BettingPanel : public qm::Panel // qualified: the QML type registry needs 
 public:
     enum BetType { Win = 1, Place, Show, BoxedQuinella, Quinella, BoxedTrifecta, Trifecta };
 
-    static inline std::function<void()> checkTutorial;
-    static inline std::function<void(const QString &)> playSound;
     static constexpr int slipKeep = 500;
 
     RacePtr currentRace;
@@ -74,7 +73,7 @@ public:
     QString BuildQuery() const;
 
     QList<QObject *> rows() const { return m_rows; }
-    QVariantList rowsValue() const;
+    RowListModel *rowModel() { return &m_rowModel; }
     int betType() const { return m_betType; }
     QString betHint() const { return m_hint; }
     QString betTotal() const { return m_total; }
@@ -99,7 +98,7 @@ signals:
     void amountChanged();
 
 private:
-    BettingPanel() = default;
+    BettingPanel();
     void PopulateRace();
     void ListRunners();
     void ShowStep();
@@ -108,6 +107,7 @@ private:
     void setPlaceEnabled(bool e);
 
     QList<QObject *> m_rows;
+    RowListModel m_rowModel;
     int m_betType = Win;
     QString m_hint, m_total = QStringLiteral("Total: N/A"), m_slips, m_raceDetail, m_amount;
     bool m_placeEnabled = false, m_nextShown = false, m_nextEnabled = false, m_selectFieldShown = true;

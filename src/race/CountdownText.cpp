@@ -1,7 +1,7 @@
 #include "race/CountdownText.h"
 
 #include "platform/Tweens.h"
-#include "ui/common/Utils.h"
+#include "util/Utils.h"
 
 namespace qm {
 

@@ -6,28 +6,22 @@
 #include "race/BettingPanel.h"
 #include "race/RaceListItem.h"
 #include "race/RaceResults.h"
-#include "stable/HorsePicker.h"
-#include "stable/RunnerDetail.h"
-#include "stable/Stables.h"
 #include "ui/common/GameMessage.h"
-#include "world/MapPanel.h"
+#include "ui/common/Navigator.h"
+#include "ui/common/Tutorial.h"
 
 namespace qm {
 
-void RaceList::RegisterRoutes()
+void RaceList::Register(Navigator *nav)
 {
-    MapPanel::RegisterPlace(QStringLiteral("RaceList"), [] { RaceList::instance()->Init(0); });
-    MapPanel::RegisterClosable(
-        QStringLiteral("RaceList"), [] { RaceList::instance()->Close(); },
-        [] { return RaceList::instance()->isVisible(); });
-    MapPanel::RegisterClosable(
-        QStringLiteral("BettingPanel"), [] { BettingPanel::instance()->Close(); },
-        [] { return BettingPanel::instance()->isVisible(); });
-    MapPanel::RegisterClosable(
-        QStringLiteral("HorseList"), [] { HorseList::instance()->Close(); },
-        [] { return HorseList::instance()->isVisible(); });
-    RunnerDetail::openRaceList = [](int mode) { RaceList::instance()->Init(mode); };
-    Stables::openRaceList = [] { RaceList::instance()->Init(0); };
+    RaceList *list = instance();
+    // Opened from the horse panel (mode 1) with the horse to enter.
+    nav->registerPanel(QStringLiteral("RaceList"), list, [list](const NavArgs &a) {
+        list->m_forHorse = a.horse;
+        list->Init(a.mode);
+    });
+    BettingPanel *bets = BettingPanel::instance();
+    nav->registerPanel(QStringLiteral("BettingPanel"), bets, [bets](const NavArgs &a) { bets->Init(RaceData::GetCached(a.id)); });
 }
 
 void RaceList::Init(int mode)
@@ -78,8 +72,7 @@ void RaceList::GetRacesReturn(const Json &j)
             m_scrollToRow = int(raceList.size()) - 1;
     }
     emit rowsChanged();
-    if (checkTutorial)
-        checkTutorial();
+    Tutorial::instance()->CheckForStep();
 }
 
 void RaceList::setAction(const QString &text, bool shown)
@@ -119,11 +112,18 @@ void RaceList::ClickAction()
         if (race->hasHorse > 0) {
             gm->RequestAPI(QStringLiteral("scratch-horse.php?h=%1").arg(race->hasHorse),
                            [](const Json &j) { RaceList::instance()->ScratchHorseReturn(j); });
-        } else if (RunnerDetail *d = RunnerDetail::current; d && d->isVisible() && d->runner) {
-            SendEntry(race, d->runner->id, false);
+        } else if (const RunnerPtr h = horseForEntry()) {
+            SendEntry(race, h->id, false);
         } else {
-            gm->RequestAPI(QStringLiteral("get-raceable-horses.php"),
-                           [](const Json &j) { HorseList::instance()->GotRaceableHorses(j); });
+            // The picker fetches the raceable horses; the one picked enters this list's race.
+            NavArgs a = NavArgs::Mode(0);
+            a.extra.insert(QStringLiteral("raceText"), race->GetRaceEntryShortDescription());
+            a.onHorse = [](const RunnerPtr &picked) {
+                RaceList *list = RaceList::instance();
+                if (list->currentRace && picked)
+                    list->SendEntry(list->currentRace, picked->id, false);
+            };
+            Navigator::instance()->open(QStringLiteral("HorseList"), a);
         }
         break;
     case 2: BettingPanel::instance()->Init(race); break;
@@ -166,21 +166,19 @@ void RaceList::EnterRaceReturn(const Json &j, const RacePtr &race, int64_t horse
             if (j.has("sraceid"))
                 h->enteredInShort = int(j.str("sraceid").toLongLong() % 1000);
         }
-        RunnerDetail *detail = RunnerDetail::current;
-        HorseList *picker = HorseList::current;
-        if (detail && detail->isVisible()) {
+        Navigator *nav = Navigator::instance();
+        if (nav->isOpen(QStringLiteral("RunnerDetail"))) {
             Close();
-            detail->Close();
+            nav->close(QStringLiteral("RunnerDetail"));
         }
-        if (picker && picker->isVisible()) {
+        if (nav->isOpen(QStringLiteral("HorseList"))) {
             if (currentRace && currentRace->hasHorse > 0 && currentRace->status == 1)
                 setAction(QStringLiteral("Scratch Horse"), m_actionShown);
             RefreshRaceList();
-            Stables::instance()->RefreshStables();
-            picker->Close();
+            emit entriesChanged();
+            nav->close(QStringLiteral("HorseList"));
         }
-        if (checkTutorial)
-            checkTutorial();
+        Tutorial::instance()->CheckForStep();
     }
     if (j.has("confirm")) {
         GameMessage::AddMessage(
@@ -206,9 +204,13 @@ void RaceList::ScratchHorseReturn(const Json &j)
     if (currentRace && currentRace->hasHorse <= 0 && currentRace->status == 1)
         setAction(QStringLiteral("Enter Race"), m_actionShown);
     RefreshRaceList();
-    Stables::instance()->RefreshStables();
-    if (HorseList *picker = HorseList::current)
-        picker->Close();
+    emit entriesChanged();
+    Navigator::instance()->close(QStringLiteral("HorseList"));
+}
+
+RunnerPtr RaceList::horseForEntry() const
+{
+    return Navigator::instance()->isOpen(QStringLiteral("RunnerDetail")) ? m_forHorse : nullptr;
 }
 
 void RaceList::RefreshRaceList()
@@ -228,19 +230,17 @@ void RaceList::ResetForTests()
     hide();
     ClearRows();
     currentRace.reset();
+    m_forHorse.reset();
     m_raceInfo.clear();
     m_actionText.clear();
     m_actionShown = false;
     m_mode = 0;
 }
 
-QVariantList RaceList::rowsValue() const
+RaceList::RaceList()
 {
-    QVariantList out;
-    out.reserve(m_rows.size());
-    for (QObject *o : m_rows)
-        out << QVariant::fromValue(o);
-    return out;
+    // The view's model follows the rows: a rebuilt list resets it.
+    connect(this, &RaceList::rowsChanged, this, [this] { m_rowModel.SetRows(m_rows); });
 }
 
 } // namespace qm

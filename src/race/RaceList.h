@@ -12,18 +12,21 @@
 #include "model/RaceData.h"
 #include "platform/Json.h"
 #include "ui/Panel.h"
+#include "ui/common/RowListModel.h"
 
 namespace qm {
 
 // The races of the player's country, from those taking entries to those run. Selecting one
 // shows its description and one action by its state: enter or scratch, bet, or view results.
+class Navigator;
+
 class RaceList : public qm::Panel // qualified: the QML type registry needs the full base name
 {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
     QM_SINGLETON(RaceList)
-    Q_PROPERTY(QVariantList rows READ rowsValue NOTIFY rowsChanged)
+    Q_PROPERTY(qm::RowListModel *rows READ rowModel CONSTANT)
     Q_PROPERTY(QString raceInfo READ raceInfo NOTIFY selectionChanged)
     Q_PROPERTY(QString actionText READ actionText NOTIFY selectionChanged)
     Q_PROPERTY(bool actionShown READ actionShown NOTIFY selectionChanged)
@@ -34,11 +37,8 @@ public:
         "Please make sure you have read the rules of the Race of Champions before entering the race, if your "
         "horse wins your account will lose all cash and horses!");
 
-    static inline std::function<void()> checkTutorial;
-    static inline std::function<void(const QString &)> playSound;
-
-    // Map place, the stables' and the horse panel's race-list buttons. Called once at start-up.
-    static void RegisterRoutes();
+    // Registers the race list, the betting panel and the horse picker with the navigator.
+    static void Register(Navigator *nav);
 
     std::vector<RacePtr> raceList;
     RacePtr currentRace;
@@ -56,30 +56,36 @@ public:
     Q_INVOKABLE void Close();
 
     QList<QObject *> rows() const { return m_rows; }
-    QVariantList rowsValue() const;
+    RowListModel *rowModel() { return &m_rowModel; }
     QString raceInfo() const { return m_raceInfo; }
     QString actionText() const { return m_actionText; }
     bool actionShown() const { return m_actionShown; }
     int scrollToRow() const { return m_scrollToRow; }
     int mode() const { return m_mode; }
+    // The horse the list was opened for, while the horse panel still shows it.
+    RunnerPtr horseForEntry() const;
 
     void ResetForTests();
 
 signals:
     void rowsChanged();
     void selectionChanged();
+    // A horse was entered or scratched: the stables show it.
+    void entriesChanged();
 
 private:
-    RaceList() = default;
+    RaceList();
     void ClearRows();
     void setAction(const QString &text, bool shown);
 
     QList<QObject *> m_rows;
+    RowListModel m_rowModel;
     QString m_raceInfo;
     QString m_actionText;
     bool m_actionShown = false;
     int m_scrollToRow = -1;
     int m_mode = 0;
+    RunnerPtr m_forHorse;
 };
 
 } // namespace qm

@@ -1,6 +1,7 @@
 #include "race/RaceListItem.h"
 
 #include "race/RaceList.h"
+#include "ui/common/SoundEffectPlayer.h"
 
 namespace qm {
 
@@ -34,8 +35,7 @@ void RaceListItem::Init()
 
 void RaceListItem::Click()
 {
-    if (RaceList::playSound)
-        RaceList::playSound(QStringLiteral("tap"));
+    SoundEffectPlayer::instance()->PlayTap();
     RaceList::instance()->ClickItem(m_index);
 }
 

@@ -11,10 +11,9 @@
 #include "platform/Tweens.h"
 #include "race/RaceList.h"
 #include "race/Races.h"
-#include "stable/RunnerDetail.h"
-#include "stable/Stables.h"
-#include "ui/common/Utils.h"
-#include "world/MapPanel.h"
+#include "ui/common/Navigator.h"
+#include "ui/common/SoundEffectPlayer.h"
+#include "util/Utils.h"
 
 namespace qm {
 
@@ -38,27 +37,29 @@ double ResultListItem::portraitScale() const
 
 void ResultListItem::Click()
 {
-    if (RaceResults::playSound)
-        RaceResults::playSound(QStringLiteral("tap"));
+    SoundEffectPlayer::instance()->PlayTap();
     if (m_runner)
-        RunnerDetail::instance()->GetHorse(m_runner->id);
+        Navigator::instance()->open(QStringLiteral("RunnerDetail"), NavArgs::Id(m_runner->id));
 }
 
 // ---- panel --------------------------------------------------------------------------------
 
-void RaceResults::RegisterRoutes()
+void RaceResults::Register(Navigator *nav)
 {
-    GameManager::SetLinkRoute(QStringLiteral("event:ViewResults"),
-                              [](qint64 id) { RaceResults::instance()->GetRaceResultFromID(id); });
-    MapPanel::RegisterClosable(
-        QStringLiteral("RaceResults"), [] { RaceResults::instance()->hide(); },
-        [] { return RaceResults::instance()->isVisible(); });
+    RaceResults *r = instance();
+    // Opened with a race id (a link or the ticker); the sweep only hides it.
+    nav->registerPanel(QStringLiteral("RaceResults"),
+                       PanelRoute {[r](const NavArgs &a) {
+                                       if (a.id > 0)
+                                           r->GetRaceResultFromID(a.id);
+                                   }, [r] { r->hide(); },
+                                   [r] { return r->isVisible(); }});
+    connect(Races::instance(), &Races::resultsWanted, r, &RaceResults::Init, Qt::UniqueConnection);
 }
 
 void RaceResults::Sound(const char *name)
 {
-    if (playSound)
-        playSound(QString::fromLatin1(name));
+    SoundEffectPlayer::instance()->PlaySound(QString::fromLatin1(name));
 }
 
 void RaceResults::Init(const RacePtr &race, int m)
@@ -411,11 +412,8 @@ void RaceResults::Close()
     if (currentRace && currentRace->raceType == QLatin1String("instant")) {
         if (Races *races = Races::current)
             races->Close();
-        MapPanel::instance()->Close();
-        if (openStables)
-            openStables();
-        else
-            Stables::instance()->Init();
+        Navigator::instance()->close(QStringLiteral("MapPanel"));
+        Navigator::instance()->open(QStringLiteral("Stables"));
     }
     hide();
 }
@@ -433,10 +431,10 @@ void RaceResults::Replay()
 
 void RaceResults::ClickAction()
 {
-    RunnerDetail *detail = RunnerDetail::current;
-    if (!currentRace || currentRace->status != 1 || !detail || !detail->isVisible() || !detail->runner)
+    const RunnerPtr horse = RaceList::instance()->horseForEntry();
+    if (!currentRace || currentRace->status != 1 || !horse)
         return;
-    RaceList::instance()->SendEntry(currentRace, detail->runner->id, false);
+    RaceList::instance()->SendEntry(currentRace, horse->id, false);
 }
 
 void RaceResults::ResetForTests()
@@ -455,13 +453,10 @@ void RaceResults::ResetForTests()
     mode = 0;
 }
 
-QVariantList RaceResults::rowsValue() const
+RaceResults::RaceResults()
 {
-    QVariantList out;
-    out.reserve(m_rows.size());
-    for (QObject *o : m_rows)
-        out << QVariant::fromValue(o);
-    return out;
+    // The view's model follows the rows: a rebuilt list resets it.
+    connect(this, &RaceResults::rowsChanged, this, [this] { m_rowModel.SetRows(m_rows); });
 }
 
 } // namespace qm

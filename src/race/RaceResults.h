@@ -13,10 +13,13 @@
 #include "model/RunnerData.h"
 #include "platform/Json.h"
 #include "ui/Panel.h"
+#include "ui/common/RowListModel.h"
 
 namespace qm {
 
 // One row of the results: a horse with its place, or an extra text row (index -1).
+class Navigator;
+
 class ResultListItem : public QObject
 {
     Q_OBJECT
@@ -62,7 +65,7 @@ class RaceResults : public qm::Panel // qualified: the QML type registry needs t
     QML_SINGLETON
     QM_SINGLETON(RaceResults)
     Q_PROPERTY(QString raceTitle READ raceTitle NOTIFY contentChanged)
-    Q_PROPERTY(QVariantList rows READ rowsValue NOTIFY rowsChanged)
+    Q_PROPERTY(qm::RowListModel *rows READ rowModel CONSTANT)
     Q_PROPERTY(QString betsInfo READ betsInfo NOTIFY contentChanged)
     Q_PROPERTY(int leftTab READ leftTab NOTIFY contentChanged)
     Q_PROPERTY(int rightTab READ rightTab NOTIFY contentChanged)
@@ -79,14 +82,8 @@ public:
     static constexpr float autoCloseSeconds = 20;
     static constexpr int holidaySpecial = 19;
 
-    // Sounds ("raceWin", "betWin", "tap") and the tutorial, once they exist.
-    static inline std::function<void(const QString &)> playSound;
-    // Where closing an instant race leads (the stables) when the stables panel is not wanted
-    // directly; optional.
-    static inline std::function<void()> openStables;
-
-    // Routes "event:ViewResults <id>" here.
-    static void RegisterRoutes();
+    // Registers with the navigator (the "event:ViewResults <id>" link) and listens to the race view.
+    static void Register(Navigator *nav);
 
     RacePtr currentRace;
     int mode = 0;
@@ -117,7 +114,7 @@ public:
 
     QString raceTitle() const { return m_title; }
     QList<QObject *> rows() const { return m_rows; }
-    QVariantList rowsValue() const;
+    RowListModel *rowModel() { return &m_rowModel; }
     QString betsInfo() const { return m_betsInfo; }
     int leftTab() const { return m_leftTab; }
     int rightTab() const { return m_rightTab; }
@@ -138,7 +135,7 @@ signals:
     void celebrationChanged();
 
 private:
-    RaceResults() = default;
+    RaceResults();
     void FetchResult(const RacePtr &race, std::function<void()> then);
     void Populate();
     void ClearList();
@@ -151,6 +148,7 @@ private:
 
     QString m_title;
     QList<QObject *> m_rows;
+    RowListModel m_rowModel;
     QString m_betsInfo;
     int m_leftTab = 0, m_rightTab = 0;
     bool m_replayShown = false;

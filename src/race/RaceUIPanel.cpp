@@ -9,15 +9,12 @@
 #include "model/RaceData.h"
 #include "platform/Log.h"
 #include "platform/Tweens.h"
-#include "race/RaceList.h"
 #include "race/RaceResults.h"
 #include "race/Races.h"
 #include "race/TrackRunner.h"
-#include "stable/RunnerDetail.h"
-#include "stable/Stables.h"
-#include "ui/common/Utils.h"
+#include "ui/common/Navigator.h"
+#include "util/Utils.h"
 #include "ui/widgets/WebLayoutResizer.h"
-#include "world/MapPanel.h"
 
 namespace qm {
 
@@ -26,28 +23,16 @@ RaceUIPanel::RaceUIPanel()
     m_countdown.setObjectName(QStringLiteral("RaceUICountdown"));
 }
 
-void RaceUIPanel::RegisterRoutes()
+void RaceUIPanel::Register(Navigator *nav)
 {
     RaceUIPanel *ui = instance();
-    Races::hooks.uiInit = [ui] { ui->Init(); };
-    Races::hooks.uiRefresh = [ui] { ui->UpdateRaceInfo(); };
-    Races::hooks.uiClose = [ui] { ui->Close(); };
-    Races::hooks.uiStartCountdown = [ui](int seconds) { ui->StartCountdown(seconds); };
-    Races::hooks.uiShowCountdown = [ui] { ui->ShowTimer(); };
-    Races::hooks.uiHideCountdown = [ui] { ui->HideTimer(); };
-    Races::hooks.uiHideRunningOrder = [ui] { ui->HideOrder(); };
-    Races::hooks.uiShowRunningOrder = [ui](const std::vector<TrackRunner *> &r) { ui->UpdateRunnerOrder(r); };
-    Races::hooks.uiShowNavigation = [ui](bool show) { show ? ui->ShowMainNaveButtons() : ui->HideMainNaveButtons(); };
-    Races::hooks.openResults = [](const RacePtr &race, int mode) { RaceResults::instance()->Init(race, mode); };
-    GameManager::updateCashDisplay = [] { RaceUIPanel::UpdateCash(); };
-    // The navigation buttons' usual places; a caller may point them elsewhere afterwards.
-    if (!openMap)
-        openMap = [] { MapPanel::instance()->Init(); };
-    if (!openStables)
-        openStables = [] { Stables::instance()->Init(); };
-    if (!openRaceList)
-        openRaceList = [] { RaceList::instance()->Init(0); };
-    RaceResults::RegisterRoutes();
+    Races::instance()->setInfoPanel(ui);
+    // The cash shown here follows the player's balance.
+    // Registering again (tests) replaces the connection.
+    static QMetaObject::Connection cash;
+    disconnect(cash);
+    cash = connect(GameManager::instance(), &GameManager::cashChanged, ui, [] { RaceUIPanel::UpdateCash(); });
+    RaceResults::Register(nav);
 }
 
 void RaceUIPanel::Init()
@@ -107,7 +92,7 @@ void RaceUIPanel::ClickRunners(int line)
         if (!h)
             continue;
         if (n++ == line) {
-            RunnerDetail::instance()->GetHorse(h->id);
+            Navigator::instance()->open(QStringLiteral("RunnerDetail"), NavArgs::Id(h->id));
             return;
         }
     }
@@ -212,46 +197,23 @@ void RaceUIPanel::ClickSettings()
     SettingsPanel::instance()->Init();
 }
 
-namespace {
-void viaLink(const char *verb, int64_t id)
-{
-    GameManager::instance()->HandleGenericLinks(QStringLiteral("event:%1 %2").arg(QLatin1String(verb)).arg(id));
-}
-void call(const std::function<void()> &f)
-{
-    if (f)
-        f();
-}
-} // namespace
-
-void RaceUIPanel::ClickChat() { call(openChat); }
-void RaceUIPanel::ClickMap() { call(openMap); }
-void RaceUIPanel::ClickStables() { call(openStables); }
-void RaceUIPanel::ClickRaceList() { call(openRaceList); }
+void RaceUIPanel::ClickChat() { Navigator::instance()->open(QStringLiteral("ChatPanel")); }
+void RaceUIPanel::ClickMap() { Navigator::instance()->open(QStringLiteral("MapPanel")); }
+void RaceUIPanel::ClickStables() { Navigator::instance()->open(QStringLiteral("Stables")); }
+void RaceUIPanel::ClickRaceList() { Navigator::instance()->open(QStringLiteral("RaceList"), NavArgs::Mode(0)); }
 
 void RaceUIPanel::ClickProfile()
 {
     GameManager *gm = GameManager::instance();
-    if (!gm->player)
-        return;
-    if (openProfile)
-        openProfile(gm->player->id);
-    else
-        viaLink("ViewUser", gm->player->id);
+    if (gm->player)
+        Navigator::instance()->open(QStringLiteral("PlayerProfile"), NavArgs::Id(gm->player->id));
 }
 
 void RaceUIPanel::ClickTicker()
 {
-    if (tickerAction == QLatin1String("ViewUser")) {
-        if (openProfile)
-            openProfile(tickerID);
-        else
-            viaLink("ViewUser", tickerID);
-    } else if (tickerAction == QLatin1String("ViewHorse")) {
-        RunnerDetail::instance()->GetHorse(tickerID);
-    } else if (tickerAction == QLatin1String("ViewResults")) {
-        RaceResults::instance()->GetRaceResultFromID(tickerID);
-    }
+    if (tickerAction == QLatin1String("ViewUser") || tickerAction == QLatin1String("ViewHorse")
+        || tickerAction == QLatin1String("ViewResults"))
+        Navigator::instance()->followLink(QStringLiteral("event:%1 %2").arg(tickerAction).arg(tickerID));
 }
 
 // ---- ticker -------------------------------------------------------------------------------

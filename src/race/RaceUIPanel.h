@@ -15,11 +15,12 @@
 
 namespace qm {
 
+class Navigator;
 class TrackRunner;
 
 // The overlay of the race view: race number, country, conditions, the runners with their win
 // odds, the countdown, the running order of the leaders, the cash and the country's activity
-// ticker. The race view drives it through its hooks (see RegisterRoutes).
+// ticker. The race view drives it once attached (see Register).
 class RaceUIPanel : public qm::Panel // qualified: the QML type registry needs the full base name
 {
     Q_OBJECT
@@ -54,14 +55,8 @@ public:
     static constexpr float tickerStepSeconds = 5;
     static inline const QString ownHorseColor = QStringLiteral("#FFB000");
 
-    // Places this panel opens that live elsewhere (all optional): the player profile, the chat
-    // and the navigation targets. Without them the link handler is asked.
-    static inline std::function<void(int64_t)> openProfile;
-    static inline std::function<void()> openChat, openMap, openStables, openRaceList;
-
-    // Hooks the race view, the cash display and the link "event:ViewResults" to this panel and
-    // the results. Called once at start-up.
-    static void RegisterRoutes();
+    // Attaches this panel to the race view and the cash display, and registers the results.
+    static void Register(Navigator *nav);
 
     // Race view calls.
     Q_INVOKABLE void Init();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QMetaMethod>
+
 #include "art/ArtLibrary.h"
 #include "core/Config.h"
 #include "core/GameManager.h"
@@ -18,8 +20,12 @@
 #include "platform/Tweens.h"
 #include "platform/UrlOpener.h"
 #include "race/CameraModes.h"
+#include "race/RaceUIPanel.h"
 #include "race/WeatherController.h"
-#include "ui/common/Utils.h"
+#include "ui/common/Navigator.h"
+#include "ui/common/SoundEffectPlayer.h"
+#include "ui/common/Tutorial.h"
+#include "util/Utils.h"
 
 namespace qm {
 
@@ -32,17 +38,11 @@ Races::Races()
     m_pollTimer.setSingleShot(true);
     connect(&m_pollTimer, &QTimer::timeout, this, &Races::PollIfDue);
     hide();
-    InstallRoutes();
 }
 
-void Races::InstallRoutes()
+void Races::setInfoPanel(RaceUIPanel *panel)
 {
-    // The map, stables and place routes are wired at start-up with the other panels; the view
-    // itself only asks to hear how long the application was away.
-    GameManager::raceUpdateTimersIfShowing = [](double seconds) {
-        if (Races::current && Races::current->isVisible())
-            Races::current->UpdateTimers(float(seconds));
-    };
+    m_info = panel;
 }
 
 QString Races::phaseName() const
@@ -81,10 +81,8 @@ void Races::setScreenAspect(float aspect)
 
 void Races::Init()
 {
-    if (hooks.closeStables)
-        hooks.closeStables();
-    if (hooks.closeMap)
-        hooks.closeMap();
+    Navigator::instance()->close(QStringLiteral("Stables"));
+    Navigator::instance()->close(QStringLiteral("MapPanel"));
     Tweens::instance().cancel(resultsWaitKey);
     camHeight = 2 * orthographicSize;
     PositionCamera(0);
@@ -97,10 +95,8 @@ void Races::Init()
 
 void Races::InitWithRace(const Json &j)
 {
-    if (hooks.closeStables)
-        hooks.closeStables();
-    if (hooks.closeMap)
-        hooks.closeMap();
+    Navigator::instance()->close(QStringLiteral("Stables"));
+    Navigator::instance()->close(QStringLiteral("MapPanel"));
     Tweens::instance().cancel(resultsWaitKey);
     camHeight = 2 * orthographicSize;
     PositionCamera(0);
@@ -120,8 +116,7 @@ void Races::GotRace(const Json &j)
 {
     if (j.has("sesslost") || j.has("nocountry") || j.has("gamestatus")) {
         Close();
-        if (hooks.openAirport)
-            hooks.openAirport();
+        Navigator::instance()->open(QStringLiteral("AirportNew"));
         return;
     }
     RacePtr r = RaceData::Create(QString(), j);
@@ -132,8 +127,12 @@ void Races::GotRace(const Json &j)
             setPhase(race ? Phase::Waiting : Phase::Closed);
         return;
     }
-    if (hooks.uiShowNavigation)
-        hooks.uiShowNavigation(r->raceType != QLatin1String("instant"));
+    if (m_info) {
+        if (r->raceType != QLatin1String("instant"))
+            m_info->ShowMainNaveButtons();
+        else
+            m_info->HideMainNaveButtons();
+    }
 
     GameManager *gm = GameManager::instance();
     if (r != gm->currentRace || !race) {
@@ -141,8 +140,8 @@ void Races::GotRace(const Json &j)
         gm->currentRace = r;
         race = r;
         SetupRace();
-        if (hooks.uiRefresh)
-            hooks.uiRefresh();
+        if (m_info)
+            m_info->UpdateRaceInfo();
     } else if (r->status == 3) {
         // A race first seen while still open for entries came without its field: build the
         // runners now that the card has them, or the race would run with nobody on the track.
@@ -156,8 +155,7 @@ void Races::GotRace(const Json &j)
         SchedulePoll();
     }
     showCountdown(true);
-    if (hooks.tutorialCheck)
-        hooks.tutorialCheck();
+    Tutorial::instance()->CheckForStep();
 }
 
 bool Races::SameField() const
@@ -209,8 +207,8 @@ void Races::SetupRace()
 
 void Races::SetupRaceElements()
 {
-    if (hooks.uiInit)
-        hooks.uiInit();
+    if (m_info)
+        m_info->Init();
     tracking = false;
     Tweens &tw = Tweens::instance();
     tw.cancel(countdownKey);
@@ -307,8 +305,7 @@ void Races::StartRace()
     showCountdown(false);
     for (BarrierGate &g : gates)
         g.OpenGates();
-    if (hooks.playSound)
-        hooks.playSound(QStringLiteral("gatesOpen"));
+    SoundEffectPlayer::instance()->PlayGatesOpen();
     horsesRunning.volume = 0.25f;
     horsesRunning.Play();
     tracking = true;
@@ -363,8 +360,7 @@ void Races::CrossFinishLine()
     ++runnersOverLine;
     const int field = int(runners.size());
     if (runnersOverLine <= 3 && runnersOverLine < field) {
-        if (hooks.playSound)
-            hooks.playSound(QStringLiteral("cameraShutter"));
+        SoundEffectPlayer::instance()->PlayCamera();
         PauseRace();
     }
     horsesRunning.volume = std::max(0.0f, horsesRunning.volume - 0.15f);
@@ -394,8 +390,8 @@ void Races::AllRunnersCrossed()
 {
     setPhase(Phase::Finished);
     horsesRunning.Stop();
-    if (hooks.openResults) {
-        hooks.openResults(race, 1);
+    if (isSignalConnected(QMetaMethod::fromSignal(&Races::resultsWanted))) {
+        emit resultsWanted(race, 1);
         return;
     }
     // Until the results panel exists the cycle waits as long as it would show, then goes on.
@@ -472,8 +468,8 @@ void Races::ReplayRace(const RacePtr &r)
     GameManager::instance()->currentRace = r;
     race = r;
     SetupRaceElements();
-    if (hooks.uiRefresh)
-        hooks.uiRefresh();
+    if (m_info)
+        m_info->UpdateRaceInfo();
     showCountdown(true);
     startVisibleCountdown(replayCountdown);
     RaceStartCountdown(float(replayCountdown));
@@ -485,8 +481,8 @@ void Races::Close()
     groundX = 0;
     runnersOverLine = 0;
     ClearCurrentRace();
-    if (hooks.uiClose)
-        hooks.uiClose();
+    if (m_info)
+        m_info->Close();
     RaceBackground::Destroy();
     Tweens::instance().cancel(timelineKey);
     Tweens::instance().cancel(resultsWaitKey);
@@ -496,8 +492,7 @@ void Races::Close()
     hideRunningOrder();
     hide();
     setPhase(Phase::Closed);
-    if (hooks.openMap)
-        hooks.openMap();
+    Navigator::instance()->open(QStringLiteral("MapPanel"));
 }
 
 void Races::UpdateTimers(float seconds)
@@ -566,8 +561,8 @@ QString Races::raceTitle() const
 
 void Races::startVisibleCountdown(int seconds)
 {
-    if (hooks.uiStartCountdown) {
-        hooks.uiStartCountdown(seconds);
+    if (m_info) {
+        m_info->StartCountdown(seconds);
         return;
     }
     m_countdown.StartCountdown(Utils::GetTime() + seconds);
@@ -575,13 +570,14 @@ void Races::startVisibleCountdown(int seconds)
 
 void Races::showCountdown(bool s)
 {
-    if (s && hooks.uiShowCountdown)
-        hooks.uiShowCountdown();
-    if (!s && hooks.uiHideCountdown)
-        hooks.uiHideCountdown();
-    // The view's own countdown stands in only while no race information panel shows one.
-    if (hooks.uiShowCountdown)
+    if (m_info) {
+        if (s)
+            m_info->ShowTimer();
+        else
+            m_info->HideTimer();
+        // The view's own countdown stands in only while no race information panel shows one.
         s = false;
+    }
     if (m_countdownShown != s) {
         m_countdownShown = s;
         emit overlayChanged();
@@ -590,8 +586,8 @@ void Races::showCountdown(bool s)
 
 void Races::showRunningOrder(const std::vector<TrackRunner *> &first)
 {
-    if (hooks.uiShowRunningOrder) {
-        hooks.uiShowRunningOrder(first);
+    if (m_info) {
+        m_info->UpdateRunnerOrder(first);
         return;
     }
     QStringList names;
@@ -606,8 +602,8 @@ void Races::showRunningOrder(const std::vector<TrackRunner *> &first)
 
 void Races::hideRunningOrder()
 {
-    if (hooks.uiHideRunningOrder)
-        hooks.uiHideRunningOrder();
+    if (m_info)
+        m_info->HideOrder();
     if (m_runningOrderShown) {
         m_runningOrderShown = false;
         emit overlayChanged();
@@ -653,7 +649,7 @@ void Races::ResetForTests()
     race = nullptr;
     if (GameManager::current)
         GameManager::current->currentRace = nullptr;
-    hooks = Hooks{};
+    m_info = nullptr;
     runnersOverLine = 0;
     camHeight = 2 * orthographicSize;
     camWidth = camHeight * 16.0f / 9.0f;

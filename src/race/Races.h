@@ -6,6 +6,7 @@
 
 #include <QJSEngine>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
@@ -19,6 +20,7 @@
 namespace qm {
 
 class RaceData;
+class RaceUIPanel;
 using RacePtr = std::shared_ptr<RaceData>;
 
 // The looping gallop sound of the field: its state and volume (the view plays it).
@@ -35,14 +37,9 @@ struct GallopSound
 // the race clock from the server's timing, follows the field with the camera, pauses for the
 // photo at the first crossings, hands over to the results and fetches the next race.
 //
-// Panels that do not exist yet are reached through `hooks` (all optional):
-//   closeStables, closeMap, openMap, openAirport      places the view leaves to or closes
-//   uiInit, uiRefresh, uiClose                        the race information panel
-//   uiStartCountdown(seconds), uiShowCountdown, uiHideCountdown, uiShowNavigation(bool),
-//   uiShowRunningOrder(first four), uiHideRunningOrder
-//   openResults(race, mode)                           the results panel; without it the cycle
-//                                                     waits 20 s and fetches the next race
-//   tutorialCheck, playSound(name)                    "gatesOpen", "cameraShutter"
+// The race information panel, when attached, shows the countdown, running order and navigation;
+// without it the view shows its own. The results panel listens to resultsWanted; with nobody
+// listening the cycle waits 20 s and fetches the next race.
 // The view shows itself through `visible` (QML: `RaceView {}` with `visible: Races.visible`).
 class Races : public qm::Panel, public TrackHost // qualified: the QML type registry needs the full base name
 {
@@ -67,18 +64,6 @@ public:
     enum class Phase { Closed, Fetching, Waiting, CountingDown, Racing, PhotoPause, Finished };
     Q_ENUM(Phase)
 
-    struct Hooks
-    {
-        std::function<void()> closeStables, closeMap, openMap, openAirport;
-        std::function<void()> uiInit, uiRefresh, uiClose, uiShowCountdown, uiHideCountdown, uiHideRunningOrder;
-        std::function<void(int seconds)> uiStartCountdown;
-        std::function<void(bool)> uiShowNavigation;
-        std::function<void(const std::vector<TrackRunner *> &)> uiShowRunningOrder;
-        std::function<void(const RacePtr &, int mode)> openResults;
-        std::function<void()> tutorialCheck;
-        std::function<void(const QString &)> playSound;
-    };
-    static inline Hooks hooks;
     static inline QQuickItem *go = nullptr;
 
     // Keys of the race timers.
@@ -182,6 +167,9 @@ public:
     static QString BillboardAddress(int index);
     static inline const QString performanceGuideURL = QStringLiteral("https://wiki.quellmare.example/Poor_Performance");
 
+    // The race information panel that takes the overlays (null: the view shows its own).
+    void setInfoPanel(RaceUIPanel *panel);
+
     // Tests: back to a closed view with no race.
     void ResetForTests();
 
@@ -191,11 +179,11 @@ signals:
     void overlayChanged();
     void frameChanged();
     void raceSetUp();
+    // The race is over: the results panel opens it (mode 1: after a live race).
+    void resultsWanted(const qm::RacePtr &race, int mode);
 
 private:
     Races();
-    // The focus hook: how long the application was away.
-    static void InstallRoutes();
     void setPhase(Phase p);
     void AddRunners();
     bool SameField() const;
@@ -208,6 +196,7 @@ private:
     void PollIfDue();
 
     CountdownText m_countdown;
+    QPointer<RaceUIPanel> m_info;
     qint64 m_pollDueMs = -1;
     QTimer m_pollTimer; // wakes for the poll: the frame ticker need not run while waiting
     bool m_countdownShown = false;

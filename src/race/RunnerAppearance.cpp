@@ -1,6 +1,6 @@
 #include "race/RunnerAppearance.h"
 
-#include "ui/common/Utils.h"
+#include "util/Utils.h"
 
 namespace qm {
 

@@ -1,9 +1,9 @@
 #include "stable/HorsePicker.h"
 
 #include "core/GameManager.h"
-#include "race/RaceList.h"
 #include "stable/HorseRows.h"
 #include "ui/common/GameMessage.h"
+#include "ui/common/Navigator.h"
 
 namespace qm {
 
@@ -18,6 +18,14 @@ void HorseList::setTitle(const QString &t)
     emit headingChanged();
 }
 
+void HorseList::OpenRaceable(const QString &raceText, std::function<void(const RunnerPtr &)> onPick)
+{
+    m_entryText = raceText;
+    m_onEntry = std::move(onPick);
+    GameManager::instance()->RequestAPI(QStringLiteral("get-raceable-horses.php"),
+                                        [](const Json &j) { HorseList::instance()->GotRaceableHorses(j); });
+}
+
 void HorseList::GotRaceableHorses(const Json &j)
 {
     m_search = false;
@@ -27,9 +35,9 @@ void HorseList::GotRaceableHorses(const Json &j)
     mode = Modes::RACEABLE_HORSES;
     titleText = QStringLiteral("Raceable Horses");
     ReadList(j);
-    RaceList *list = RaceList::current;
-    if (list && list->isVisible() && list->currentRace) {
-        subTitleText_ = list->currentRace->GetRaceEntryShortDescription();
+    // The race being entered, while its list still shows.
+    if (!m_entryText.isEmpty() && Navigator::instance()->isOpen(QStringLiteral("RaceList"))) {
+        subTitleText_ = m_entryText;
         subTitle = true;
     }
     emit headingChanged();
@@ -150,12 +158,12 @@ void HorseList::ClickItem(int index)
     }
     switch (mode) {
     case Modes::RACEABLE_HORSES:
-        if (RaceList *list = RaceList::current; list && list->currentRace)
-            list->SendEntry(list->currentRace, horse->id, false);
+        if (m_onEntry)
+            m_onEntry(horse);
         break;
     case Modes::BREEDABLE_MARES:
-        if (selectedMare)
-            selectedMare(horse);
+        // A mare picked without a callback goes to the stud farm.
+        Navigator::instance()->open(QStringLiteral("StudFarmPanel"), NavArgs::Horse(horse));
         break;
     case Modes::FROZEN_HORSES: break;
     }
@@ -172,6 +180,8 @@ void HorseList::ResetForTests()
     ClearList();
     runnerList.clear();
     callback = {};
+    m_onEntry = {};
+    m_entryText.clear();
     mode = Modes::RACEABLE_HORSES;
     titleText.clear();
     subTitleText_.clear();

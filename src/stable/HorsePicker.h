@@ -43,9 +43,6 @@ public:
     enum class Modes { RACEABLE_HORSES = 0, BREEDABLE_MARES = 1, FROZEN_HORSES = 2 };
     Q_ENUM(Modes)
 
-    // Where a mare picked without a callback goes (the stud farm), and the tap sound.
-    static inline std::function<void(const RunnerPtr &)> selectedMare;
-    static inline std::function<void()> playTap;
     // The result panel moves this far right while the search form shows.
     static constexpr double searchOffset = 180;
 
@@ -58,6 +55,9 @@ public:
     int group = 0, gender = 0, steroids = 0;
     QString ageMin, ageMax, pedMin, pedMax;
 
+    // Fetches the player's raceable horses for a race entry: the picked horse goes to onPick,
+    // the race's short description is the subtitle.
+    void OpenRaceable(const QString &raceText, std::function<void(const RunnerPtr &)> onPick);
     void GotRaceableHorses(const Json &j);
     void GotBreedableMares(const Json &j);
     void GotFrozenHorses(const Json &j);
@@ -91,6 +91,8 @@ signals:
     void searchChanged();
 
 private:
+    QString m_entryText;
+    std::function<void(const RunnerPtr &)> m_onEntry;
     HorseList() = default;
     void ReadList(const Json &j);
     void ShowResultPanel();

@@ -1,7 +1,8 @@
 #include "stable/HorseRows.h"
 
 #include "stable/HorsePicker.h"
-#include "ui/common/Utils.h"
+#include "ui/common/SoundEffectPlayer.h"
+#include "util/Utils.h"
 
 namespace qm {
 
@@ -31,8 +32,7 @@ void HorseSelectorItem::Init()
 
 void HorseSelectorItem::Click()
 {
-    if (HorseList::playTap)
-        HorseList::playTap();
+    SoundEffectPlayer::instance()->PlayTap();
     HorseList::instance()->ClickItem(rowIndex);
 }
 
@@ -51,8 +51,7 @@ void RunnerSelectListItem::Init(const RunnerPtr &r, int mode)
 
 void RunnerSelectListItem::Click()
 {
-    if (playTap)
-        playTap();
+    SoundEffectPlayer::instance()->PlayTap();
     if (onSelect && runner)
         onSelect(runner);
 }

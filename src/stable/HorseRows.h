@@ -67,7 +67,6 @@ public:
 
     RunnerPtr runner;
     std::function<void(const RunnerPtr &)> onSelect;
-    static inline std::function<void()> playTap;
 
     void Init(const RunnerPtr &runner, int mode);
     Q_INVOKABLE void Click();

@@ -9,8 +9,9 @@
 #include "platform/Clock.h"
 #include "stable/Stables.h"
 #include "ui/common/GameMessage.h"
-#include "ui/common/Utils.h"
-#include "world/MapPanel.h"
+#include "ui/common/Navigator.h"
+#include "ui/common/SoundEffectPlayer.h"
+#include "util/Utils.h"
 
 namespace qm {
 
@@ -60,8 +61,7 @@ void RunnerDetail::setLayouts(bool info, bool breeding, bool progeny, bool pedig
 
 void RunnerDetail::closeEquipmentPanel()
 {
-    if (closeEquipment)
-        closeEquipment();
+    Navigator::instance()->close(QStringLiteral("EquipmentPanel"));
 }
 
 void RunnerDetail::Init(const RunnerPtr &runnerData)
@@ -314,8 +314,7 @@ void RunnerDetail::ClickSideTab()
         break;
     case ItemTab:
         setLayouts(false, false, false, false);
-        if (openEquipment)
-            openEquipment(runner);
+        Navigator::instance()->open(QStringLiteral("EquipmentPanel"), NavArgs::Horse(runner));
         break;
     case ProgenyTab:
         GameManager::instance()->RequestAPI(
@@ -444,8 +443,7 @@ void RunnerDetail::PedigreeClick(int node)
 {
     if (node < 0 || node >= kPedigreeNodes || !pedigree[size_t(node)].runner)
         return;
-    if (playSound)
-        playSound(QStringLiteral("tap"));
+    SoundEffectPlayer::instance()->PlayTap();
     GetHorse(pedigree[size_t(node)].runner->id);
 }
 
@@ -467,20 +465,20 @@ QVariantList RunnerDetail::pedigreeNodes() const
 
 void RunnerDetail::ClickName()
 {
-    if (runner && openDesigner)
-        openDesigner(runner, 0);
+    if (runner)
+        Navigator::instance()->open(QStringLiteral("HorseDesigner"), NavArgs::Horse(runner, 0));
 }
 
 void RunnerDetail::ClickBreeder()
 {
-    if (runner && runner->breederId > 20 && openProfile)
-        openProfile(runner->breederId);
+    if (runner && runner->breederId > 20)
+        Navigator::instance()->open(QStringLiteral("PlayerProfile"), NavArgs::Id(runner->breederId));
 }
 
 void RunnerDetail::ClickOwner()
 {
-    if (runner && runner->owner > 20 && openProfile)
-        openProfile(runner->owner);
+    if (runner && runner->owner > 20)
+        Navigator::instance()->open(QStringLiteral("PlayerProfile"), NavArgs::Id(runner->owner));
 }
 
 void RunnerDetail::ClickVisitStables()
@@ -488,7 +486,9 @@ void RunnerDetail::ClickVisitStables()
     if (!runner)
         return;
     const qint64 owner = runner->owner;
-    MapPanel::instance()->CloseAllPanels();
+    // The map's close-all: every panel goes, the map shows.
+    Navigator::instance()->closeAll();
+    Navigator::instance()->open(QStringLiteral("MapPanel"));
     Stables::instance()->GetFriendsStables(owner, QString());
 }
 
@@ -511,18 +511,6 @@ void RunnerDetail::ResetForTests()
     d->pedigree = {};
     d->m_tab = InfoTab;
     d->hide();
-    openRaceList = {};
-    openEquipment = {};
-    closeEquipment = {};
-    openStudFarm = {};
-    openDesigner = {};
-    openProfile = {};
-    openBrushing = {};
-    boughtHorse = {};
-    startEventRace = {};
-    playSound = {};
-    advertReady = {};
-    showAdvert = {};
 }
 
 } // namespace qm

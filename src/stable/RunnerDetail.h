@@ -87,21 +87,6 @@ public:
     enum Tab { InfoTab = 0, ItemTab = 1, ProgenyTab = 2, PedigreeTab = 3 };
     static constexpr int kPedigreeNodes = 15;
 
-    // Hooks into panels built elsewhere; each is optional and does nothing while unset.
-    static inline std::function<void(int mode)> openRaceList;               // RaceList.Init(1)
-    static inline std::function<void(const RunnerPtr &)> openEquipment;     // EquipmentPanel.Init
-    static inline std::function<void()> closeEquipment;                     // EquipmentPanel close
-    static inline std::function<void(const RunnerPtr &)> openStudFarm;      // StudFarmPanel.Init(mare)
-    static inline std::function<void(const RunnerPtr &, int)> openDesigner; // HorseDesigner.Init
-    static inline std::function<void(qint64)> openProfile;                  // PlayerProfile.Init
-    static inline std::function<void(const RunnerPtr &, int)> openBrushing; // BrushingPanel.Init
-    static inline std::function<void()> boughtHorse;                        // MarketPanel.BoughtHorse
-    static inline std::function<void(const Json &)> startEventRace;        // Races.InitWithRace
-    static inline std::function<void(const QString &)> playSound;          // "snip", "brush", "tap"
-    // The rewarded advert: whether one is ready, and showing it with a reward callback.
-    static inline std::function<bool()> advertReady;
-    static inline std::function<void(std::function<void()>)> showAdvert;
-
     // Timer values written after a successful action, in seconds remaining.
     static constexpr int64_t kFeedWait = 27000;
     static constexpr int64_t kFeedPlusWait = 259200;
@@ -161,6 +146,8 @@ public:
     Q_INVOKABLE void Race();
     Q_INVOKABLE void EnterXmasRace();
     void EventRaceEntered(const Json &json);
+    // A new player's instant first race (the tutorial's "Let's Race").
+    void SendNewbieRace(qint64 horseId);
     // The fixed fee of a stallion rated above 30: GetSalePriceEvo() * 0.09 in 32-bit float.
     static int64_t FixedStudFee(const RunnerData &r);
 
@@ -217,6 +204,10 @@ public:
 
 signals:
     void shownChanged();
+    // A player horse was bought from the market: the market finishes the purchase (BoughtHorse).
+    void horseBought(const qm::Json &answer);
+    // An instant event race was entered: the race view starts with this race.
+    void eventRaceStarted(const qm::Json &race);
     void layoutChanged();
     void progenyChanged();
     void pedigreeChanged();

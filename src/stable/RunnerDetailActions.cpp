@@ -1,14 +1,18 @@
 // The care and trade actions of the horse panel: one request each; the server decides, and a
 // successful answer updates the horse's record at once.
+#include <QMetaMethod>
+
 #include "core/GameManager.h"
 #include "model/PlayerData.h"
 #include "model/RaceData.h"
-#include "race/Races.h"
 #include "stable/RunnerDetail.h"
 #include "stable/Stables.h"
 #include "stable/TrainerSelection.h"
+#include "ui/common/AdOffer.h"
 #include "ui/common/GameMessage.h"
-#include "ui/common/Utils.h"
+#include "ui/common/Navigator.h"
+#include "ui/common/SoundEffectPlayer.h"
+#include "util/Utils.h"
 
 namespace qm {
 
@@ -44,12 +48,15 @@ void RunnerDetail::reloadStables()
 
 namespace {
 
-// Redraws the panel for h when it still shows h (a late answer leaves another horse alone).
+// A confirmed action changed h: the panel redraws when it still shows h (a late answer leaves
+// another horse alone), and every other view holding h hears of it (the stall it stands in).
 void redrawIfShown(const RunnerPtr &h)
 {
     RunnerDetail *d = RunnerDetail::instance();
     if (d->runner == h)
         d->Init(h);
+    if (h)
+        h->Changed();
 }
 
 } // namespace
@@ -101,8 +108,7 @@ void RunnerDetail::Geld()
     send(QStringLiteral("geld-horse.php?h=%1").arg(id), [id](const Json &j) {
         if (!j.has("success"))
             return;
-        if (playSound)
-            playSound(QStringLiteral("snip"));
+        SoundEffectPlayer::instance()->PlaySnip();
         RunnerDetail::instance()->GetHorse(id);
     });
 }
@@ -112,8 +118,8 @@ void RunnerDetail::Brush()
     if (!runner)
         return;
     if (viewType() != 0) {
-        if (openBrushing)
-            openBrushing(runner, player() ? player()->brushType : 0);
+        Navigator::instance()->open(QStringLiteral("BrushingPanel"),
+                                    NavArgs::Horse(runner, player() ? player()->brushType : 0));
         return;
     }
     RunnerPtr h = runner;
@@ -123,8 +129,7 @@ void RunnerDetail::Brush()
         readInt(j, "happy", h->happy);
         h->brush = false;
         h->brushTime = kBrushWait;
-        if (playSound)
-            playSound(QStringLiteral("brush"));
+        SoundEffectPlayer::instance()->PlayBrushing();
         RunnerDetail *d = RunnerDetail::instance();
         if (d->runner != h)
             return;
@@ -238,14 +243,15 @@ void RunnerDetail::BuyPlayerHorse()
     if (!runner)
         return;
     RunnerPtr h = runner;
-    send(QStringLiteral("buy-market-player-horse.php?h=") + horseId(*h), [h](const Json &j) {
+    send(QStringLiteral("buy-market-player-horse.php?h=") + horseId(*h), [this, h](const Json &j) {
         if (j.str("success") != QLatin1String("1"))
             return;
         GameMessage::AddMessage(QStringLiteral("You have purchased ") + h->name + QStringLiteral(" from ") + h->ownerName
                                     + QStringLiteral("."),
                                 QString(), QString(), QStringLiteral("OK"));
-        if (boughtHorse) {
-            boughtHorse();
+        // The market finishes the purchase when it is there to listen.
+        if (isSignalConnected(QMetaMethod::fromSignal(&RunnerDetail::horseBought))) {
+            emit horseBought(j);
         } else {
             RunnerDetail::instance()->Close();
             RunnerDetail::instance()->reloadStables();
@@ -319,8 +325,7 @@ void RunnerDetail::Stud()
         return;
     RunnerPtr h = runner;
     if (h->gender == 1) {
-        if (openStudFarm)
-            openStudFarm(h);
+        Navigator::instance()->open(QStringLiteral("StudFarmPanel"), NavArgs::Horse(h));
         return;
     }
     if (h->stud == 1 || h->stud == 2) {
@@ -386,8 +391,8 @@ void RunnerDetail::StudConfirm()
 {
     const PlayerData *p = player();
     const bool vip = p && p->vip;
-    if (!vip && advertReady && advertReady() && showAdvert) {
-        showAdvert([] { RunnerDetail::instance()->StudAdShown(); });
+    if (!vip && AdOffer::instance()->IsReady()) {
+        AdOffer::instance()->Show([] { RunnerDetail::instance()->StudAdShown(); });
         return;
     }
     studRequest(false);
@@ -424,8 +429,7 @@ void RunnerDetail::Race()
         return;
     RunnerPtr h = runner;
     if (h->enteredIn <= 0) {
-        if (openRaceList)
-            openRaceList(1);
+        Navigator::instance()->open(QStringLiteral("RaceList"), NavArgs::Horse(runner, 1));
         return;
     }
     const int64_t race = h->enteredIn;
@@ -449,15 +453,18 @@ void RunnerDetail::EnterXmasRace()
          true);
 }
 
+void RunnerDetail::SendNewbieRace(qint64 horseId)
+{
+    send(QStringLiteral("newbie-race.php?h=") + QString::number(horseId),
+         [](const Json &j) { RunnerDetail::instance()->EventRaceEntered(j); }, true);
+}
+
 void RunnerDetail::EventRaceEntered(const Json &json)
 {
     if (!json.has("raceid"))
         return;
     hide();
-    if (startEventRace)
-        startEventRace(json);
-    else
-        Races::instance()->InitWithRace(json);
+    emit eventRaceStarted(json);
 }
 
 } // namespace qm

@@ -8,7 +8,8 @@
 #include "model/RaceData.h"
 #include "platform/Clock.h"
 #include "stable/Stables.h"
-#include "ui/common/Utils.h"
+#include "ui/common/Navigator.h"
+#include "util/Utils.h"
 
 namespace qm {
 
@@ -90,8 +91,7 @@ void StableListItem::ClickStable()
     const PlayerData *player = GameManager::instance()->player.get();
     const int size = player ? player->stableSize : 0;
     if (m_index < size) {
-        if (Stables::openMarket)
-            Stables::openMarket();
+        Navigator::instance()->open(QStringLiteral("MarketPanel"));
     } else {
         stables->ClickExpandStables();
     }

@@ -5,17 +5,21 @@
 #include <QDateTime>
 
 #include "core/GameManager.h"
-#include "core/Main.h"
 #include "model/PlayerData.h"
+#include "model/RecordChanges.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/Tweens.h"
+#include "stable/HorsePicker.h"
 #include "stable/RunnerDetail.h"
 #include "stable/StableListItem.h"
 #include "stable/TrainerSelection.h"
+#include "ui/common/AdOffer.h"
 #include "ui/common/GameMessage.h"
-#include "ui/common/Utils.h"
-#include "world/MapPanel.h"
+#include "ui/common/Navigator.h"
+#include "ui/common/SoundEffectPlayer.h"
+#include "ui/common/Tutorial.h"
+#include "util/Utils.h"
 
 namespace qm {
 
@@ -40,8 +44,7 @@ bool readInt(const Json &j, std::string_view key, int &out)
 
 void closeMap()
 {
-    if (MapPanel::current)
-        MapPanel::current->Close();
+    Navigator::instance()->close(QStringLiteral("MapPanel"));
 }
 
 } // namespace
@@ -49,31 +52,44 @@ void closeMap()
 Stables::Stables()
 {
     hide();
+    connect(this, &Stables::slotsChanged, this, [this] { m_slotModel.SetRows(m_slotItems); });
+    // A horse whose record changed redraws its own stall only.
+    connect(RecordChanges::instance(), &RecordChanges::runnerChanged, this, &Stables::RunnerChanged);
 }
 
-void Stables::RegisterWithMap()
+void Stables::Register(Navigator *nav)
 {
-    MapPanel::RegisterPlace(QStringLiteral("Stables"), [] { Stables::instance()->Init(); });
-    MapPanel::RegisterClosable(
-        QStringLiteral("Stables"), [] { Stables::instance()->Close(); }, [] { return Stables::instance()->isVisible(); });
-    MapPanel::RegisterClosable(
-        QStringLiteral("RunnerDetail"), [] { RunnerDetail::instance()->Close(); },
-        [] { return RunnerDetail::instance()->isVisible(); });
-    MapPanel::RegisterClosable(
-        QStringLiteral("TrainerSelection"), [] { TrainerSelection::instance()->Close(); },
-        [] { return TrainerSelection::instance()->isVisible(); });
-    GameManager::SetLinkRoute(QStringLiteral("event:ViewHorse"), [](qint64 id) { RunnerDetail::instance()->GetHorse(id); });
-    GameManager::resumeStablesIfShowing = [] {
-        if (Stables::current && Stables::current->isVisible())
-            Stables::current->ResumeStables();
-    };
-    Main::openStables = [] { Stables::instance()->Init(); };
+    Stables *s = instance();
+    nav->registerPanel(QStringLiteral("Stables"), s, [s](const NavArgs &) { s->Init(); });
+    RunnerDetail *d = RunnerDetail::instance();
+    // With a record the panel shows it; with an id it fetches the horse.
+    nav->registerPanel(QStringLiteral("RunnerDetail"), d, [d](const NavArgs &a) {
+        if (a.horse)
+            d->Init(a.horse);
+        else if (a.id > 0)
+            d->GetHorse(a.id);
+        else
+            qCDebug(lcStable) << "horse panel opened without a horse; ignored";
+    });
+    // The shared horse picker; opened by name it fetches the horses for a race entry.
+    HorseList *picker = HorseList::instance();
+    nav->registerPanel(QStringLiteral("HorseList"), picker, [picker](const NavArgs &a) {
+        picker->OpenRaceable(a.extra.value(QStringLiteral("raceText")).toString(), a.onHorse);
+    });
+    TrainerSelection *t = TrainerSelection::instance();
+    nav->registerPanel(QStringLiteral("TrainerSelection"), t, [t](const NavArgs &) { t->Init(); });
+    // Registering again (tests) replaces the connection.
+    static QMetaObject::Connection focus;
+    disconnect(focus);
+    focus = connect(GameManager::instance(), &GameManager::focusRegained, s, [s] {
+        if (s->isVisible())
+            s->ResumeStables();
+    });
 }
 
 void Stables::Init()
 {
-    if (hidePainter)
-        hidePainter();
+    Navigator::instance()->close(QStringLiteral("StablePainter"));
     GetStables(QString());
 }
 
@@ -167,24 +183,19 @@ void Stables::GetStablesReturn(const Json &json)
     }
 
     Populate();
-    if (checkTutorial)
-        checkTutorial();
+    Tutorial::instance()->CheckForStep();
 
     if (json.has("invpend") && !shownTeamInviteReminder) {
         shownTeamInviteReminder = true;
         GameMessage::AddConfirmMessage(QStringLiteral("You have a racing team invite, want to look at it now?"),
                                        QStringLiteral("Team Racing"), QString(),
-                                       [] {
-                                           if (openTeamAdmin)
-                                               openTeamAdmin();
-                                       },
+                                       [] { Navigator::instance()->open(QStringLiteral("TeamAdminPanel")); },
                                        {});
     }
 
     Tweens::instance().delay(kScrollRestoreKey, 0, [] { Stables::instance()->RestoreScroll(); });
     emit restoreScrollRequested();
-    if (checkAdOffer)
-        checkAdOffer();
+    AdOffer::instance()->CheckAdEligable();
 }
 
 void Stables::RestoreScroll()
@@ -236,6 +247,17 @@ void Stables::Populate()
     show();
 }
 
+void Stables::RunnerChanged(qint64 id)
+{
+    for (QObject *o : std::as_const(m_slotItems)) {
+        auto *slot = static_cast<StableListItem *>(o);
+        if (slot->runner() && slot->runner()->id == id) {
+            slot->Init();
+            m_slotModel.RowChanged(slot);
+        }
+    }
+}
+
 void Stables::RefreshStables()
 {
     for (QObject *o : m_slotItems) {
@@ -268,16 +290,14 @@ void Stables::ClickStable(int index)
     PlayerData *player = GameManager::instance()->player.get();
     if (!player || index < 0 || size_t(index) >= player->runners.size())
         return;
-    if (playSound)
-        playSound(QStringLiteral("neigh"));
+    SoundEffectPlayer::instance()->PlayNeigh();
     RunnerDetail::instance()->Init(player->runners[size_t(index)]);
 }
 
 void Stables::PaintStables()
 {
     RefreshStables();
-    if (openPainter)
-        openPainter();
+    Navigator::instance()->open(QStringLiteral("StablePainter"));
 }
 
 void Stables::RepaintStables(int pattern, int col1, int col2, int col3, int col4)
@@ -292,13 +312,6 @@ void Stables::RepaintStables(int pattern, int col1, int col2, int col3, int col4
     }
 }
 
-QVariantList Stables::slotItemsValue() const
-{
-    QVariantList out;
-    for (QObject *o : m_slotItems)
-        out << QVariant::fromValue(o);
-    return out;
-}
 
 StableListItem *Stables::slotAt(int i) const
 {
@@ -383,8 +396,7 @@ void Stables::clickRightArrow()
 void Stables::Back()
 {
     if (m_viewType == 0) {
-        const bool trainers = trainerSelectionActive ? trainerSelectionActive()
-                                                     : (TrainerSelection::current && TrainerSelection::current->isVisible());
+        const bool trainers = TrainerSelection::current && TrainerSelection::current->isVisible();
         if (trainers)
             TrainerSelection::instance()->Close();
         else if (RunnerDetail::current && RunnerDetail::current->isVisible())
@@ -394,9 +406,9 @@ void Stables::Back()
         return;
     }
     const QString back = backLocation;
-    MapPanel::instance()->Init();
-    if (back == QLatin1String("FriendsList") && showFriendList)
-        showFriendList();
+    Navigator::instance()->open(QStringLiteral("MapPanel"));
+    if (back == QLatin1String("FriendsList"))
+        Navigator::instance()->open(QStringLiteral("FriendList"));
     setStableViewType(0);
 }
 
@@ -430,19 +442,18 @@ void Stables::ExpansionComplete(const Json &json)
 
 void Stables::ClickMap()
 {
-    MapPanel::instance()->Init();
+    Navigator::instance()->open(QStringLiteral("MapPanel"));
 }
 
 void Stables::ClickProfile()
 {
-    if (openProfile)
-        openProfile();
+    if (const PlayerData *p = GameManager::instance()->player.get())
+        Navigator::instance()->open(QStringLiteral("PlayerProfile"), NavArgs::Id(p->id));
 }
 
 void Stables::ClickRaceList()
 {
-    if (openRaceList)
-        openRaceList();
+    Navigator::instance()->open(QStringLiteral("RaceList"), NavArgs::Mode(0));
 }
 
 void Stables::ResetForTests()
@@ -470,10 +481,6 @@ void Stables::ResetForTests()
     s->m_contentWidth = s->m_viewportWidth = 0;
     s->m_drawCount = 0;
     s->hide();
-    hidePainter = openPainter = openMarket = openTeamAdmin = checkAdOffer = checkTutorial = showFriendList = {};
-    openProfile = openRaceList = {};
-    playSound = {};
-    trainerSelectionActive = {};
 }
 
 } // namespace qm

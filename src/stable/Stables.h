@@ -11,9 +11,11 @@
 
 #include "platform/Json.h"
 #include "ui/Panel.h"
+#include "ui/common/RowListModel.h"
 
 namespace qm {
 
+class Navigator;
 class StableListItem;
 
 // The home screen: a scrolling row of stalls, one per horse of the stable being shown (the
@@ -25,7 +27,7 @@ class Stables : public qm::Panel
     QML_ELEMENT
     QML_SINGLETON
     QM_SINGLETON(Stables)
-    Q_PROPERTY(QVariantList slotItems READ slotItemsValue NOTIFY slotsChanged)
+    Q_PROPERTY(qm::RowListModel *slotItems READ slotModel CONSTANT)
     Q_PROPERTY(int stableViewType READ stableViewType NOTIFY viewTypeChanged)
     Q_PROPERTY(bool ownView READ ownView NOTIFY viewTypeChanged)
     Q_PROPERTY(QString playerName READ playerName NOTIFY playerNameChanged)
@@ -34,17 +36,6 @@ class Stables : public qm::Panel
     Q_PROPERTY(bool rightArrowShown READ rightArrowShown NOTIFY arrowsChanged)
     Q_PROPERTY(bool festive READ festive NOTIFY slotsChanged)
 public:
-    // Hooks into panels built elsewhere; each is optional and does nothing while unset.
-    static inline std::function<void()> hidePainter;           // StablePainter.Hide
-    static inline std::function<void()> openPainter;           // StablePainter.Init
-    static inline std::function<void()> openMarket;            // MarketPanel.Init
-    static inline std::function<void()> openTeamAdmin;         // TeamAdminPanel.Init
-    static inline std::function<void()> checkAdOffer;          // AdOfferPanel.CheckAdEligable
-    static inline std::function<void()> checkTutorial;         // Tutorial.CheckForStep
-    static inline std::function<void()> showFriendList;        // FriendList.ShowList
-    static inline std::function<void(const QString &)> playSound; // "neigh", ...
-    static inline std::function<bool()> trainerSelectionActive; // defaults to TrainerSelection's
-
     // Fields, named as the game's own.
     int stableSize = 1;
     int lastRefresh = 0;
@@ -59,8 +50,8 @@ public:
 
     static constexpr const char *kRefreshTween = "StablesAutoRefresh";
 
-    // Start-up wiring: the map's place and close entries and the "event:ViewHorse" link.
-    static void RegisterWithMap();
+    // Registers the stables, the horse panel and the trainers with the navigator.
+    static void Register(Navigator *nav);
 
     Q_INVOKABLE void Init();
     Q_INVOKABLE void GetStables(const QString &backLocation);
@@ -69,6 +60,8 @@ public:
     void Populate();
     void ClearList();
     Q_INVOKABLE void RefreshStables();
+    // The record of horse `id` changed: its stall redraws.
+    void RunnerChanged(qint64 id);
     Q_INVOKABLE void ResumeStables();
     Q_INVOKABLE void ClickStable(int index);
     Q_INVOKABLE void PaintStables();
@@ -92,7 +85,7 @@ public:
     Q_INVOKABLE void RestoreScroll();
 
     QList<QObject *> slotItems() const { return m_slotItems; }
-    QVariantList slotItemsValue() const;
+    RowListModel *slotModel() { return &m_slotModel; }
     StableListItem *slotAt(int i) const;
     int slotCount() const { return int(m_slotItems.size()); }
     int stableViewType() const { return m_viewType; }
@@ -105,10 +98,6 @@ public:
     bool rightArrowShown() const { return m_rightArrow; }
     bool festive() const;
     int drawCount() const { return m_drawCount; }
-
-    // Hooks for the profile and race list buttons (their panels come later).
-    static inline std::function<void()> openProfile;
-    static inline std::function<void()> openRaceList;
 
     static void ResetForTests();
 
@@ -128,6 +117,7 @@ private:
     void Request(const QString &url);
 
     QList<QObject *> m_slotItems;
+    RowListModel m_slotModel;
     int m_viewType = 0;
     QString m_playerName;
     double m_scroll = 0;

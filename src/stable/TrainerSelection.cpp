@@ -1,6 +1,7 @@
 #include "stable/TrainerSelection.h"
 
 #include "stable/RunnerDetail.h"
+#include "ui/common/SoundEffectPlayer.h"
 
 namespace qm {
 
@@ -12,15 +13,15 @@ void TrainerSelection::Init()
 
 void TrainerSelection::SelectStrength()
 {
-    if (sound)
-        sound();
+    if (!sound.isEmpty())
+        SoundEffectPlayer::instance()->PlaySound(sound);
     RunnerDetail::instance()->TrainConfirm(1);
 }
 
 void TrainerSelection::SelectEndurance()
 {
-    if (sound)
-        sound();
+    if (!sound.isEmpty())
+        SoundEffectPlayer::instance()->PlaySound(sound);
     RunnerDetail::instance()->TrainConfirm(2);
 }
 

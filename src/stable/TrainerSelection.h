@@ -18,7 +18,8 @@ class TrainerSelection : public qm::Panel
     QM_SINGLETON(TrainerSelection)
 public:
     // Played when a trainer is chosen, when set.
-    static inline std::function<void()> sound;
+    // The clip played on a choice; none by default.
+    QString sound;
 
     Q_INVOKABLE void Init();
     Q_INVOKABLE void SelectStrength();

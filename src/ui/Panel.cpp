@@ -1,6 +1,8 @@
 #include "ui/Panel.h"
 
-#include "ui/common/Utils.h"
+#include <algorithm>
+
+#include "ui/widgets/WebLayoutResizer.h"
 
 namespace qm {
 
@@ -22,7 +24,26 @@ void Panel::setView(QQuickItem *v)
 
 void Panel::MoveToTop()
 {
-    Utils::MoveToTop(m_view);
+    MoveToTop(m_view);
+}
+
+void Panel::MoveToTop(QQuickItem *view)
+{
+    if (!view || !view->parentItem())
+        return;
+    QList<QQuickItem *> kids = view->parentItem()->childItems();
+    const int n = int(kids.size());
+    // Below the top three (tall: four) children, the always-on-top layers.
+    int target = WebLayoutResizer::isTall ? n - 5 : n - 4;
+    target = std::clamp(target, 0, n - 1);
+    kids.removeOne(view);
+    if (kids.isEmpty())
+        return;
+    // kids now has n-1 items; the view goes to final index `target`.
+    if (target >= int(kids.size()))
+        view->stackAfter(kids.last());
+    else
+        view->stackBefore(kids.at(target));
 }
 
 } // namespace qm

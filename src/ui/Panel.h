@@ -32,6 +32,7 @@ public:
 
     // Brings the view above the other panels (below the always-on-top layers).
     void MoveToTop();
+    static void MoveToTop(QQuickItem *view);
 
 signals:
     void visibleChanged();

@@ -1,7 +1,6 @@
 #include "world/MapPanel.h"
 
 #include <algorithm>
-#include <map>
 
 #include <QDateTime>
 #include <QJSEngine>
@@ -13,107 +12,28 @@
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/UrlOpener.h"
+#include "ui/common/Navigator.h"
+#include "ui/common/Tutorial.h"
 #include "world/MapPicture.h"
 
 namespace qm {
 
-namespace {
-
-struct Closer
-{
-    std::function<void()> close;
-    std::function<bool()> isOpen;
-};
-
-std::map<QString, Closer> &closers()
-{
-    static std::map<QString, Closer> m;
-    return m;
-}
-
-std::map<QString, std::function<void()>> &openers()
-{
-    static std::map<QString, std::function<void()>> m;
-    return m;
-}
-
-bool isPlaceKey(const QString &key)
-{
-    const auto &ps = MapPicture::Places();
-    return std::any_of(ps.begin(), ps.end(), [&](const MapPicture::Place &p) { return p.key == key; });
-}
-
-} // namespace
-
 MapPanel::MapPanel()
 {
     UpdateFit();
+    // A place opens as soon as the panel behind it registers.
+    connect(Navigator::instance(), &Navigator::registryChanged, this, &MapPanel::placesChanged);
 }
 
-const QStringList &MapPanel::ClosableNames()
+void MapPanel::Register(Navigator *nav)
 {
-    // Both airport views: the tabbed one and the compact dialog.
-    // clang-format off
-    static const QStringList names = {
-        "AirportNew",       "Airport",         "Stables",         "SaddleDesigner", "RandomColorSelector",
-        "StudFarmPanel",    "MarketPanel",     "HorseList",       "RaceList",       "TeamDetailPanel",
-        "TeamAdminPanel",   "Haystack",        "BettingPanel",    "RaceResults",    "CityHall",
-        "ShopPanel",        "BlacksmithPanel", "ScienceLabPanel", "ScienceNag",     "Achievement",
-        "TrainerSelection", "HorseDesigner",   "FriendList",      "HallOfFlamePanel", "PlayerProfile",
-        "RunnerDetail",     "Races",
-    };
-    // clang-format on
-    return names;
-}
-
-bool MapPanel::RegisterClosable(
-    const QString &name, std::function<void()> close, std::function<bool()> isOpen)
-{
-    if (!ClosableNames().contains(name) || !close) {
-        qCWarning(lcWorld).noquote() << "map: not a closable panel:" << name;
-        return false;
-    }
-    // The last registration wins; say so, since two owners for one name is usually a slip.
-    if (closers().count(name))
-        qCDebug(lcWorld).noquote() << "map: closer replaced:" << name;
-    closers()[name] = Closer {std::move(close), std::move(isOpen)};
-    return true;
-}
-
-bool MapPanel::RegisterPlace(const QString &key, std::function<void()> open)
-{
-    if (!isPlaceKey(key)) {
-        qCWarning(lcWorld).noquote() << "map: no such place:" << key;
-        return false;
-    }
-    if (open) {
-        if (openers().count(key))
-            qCDebug(lcWorld).noquote() << "map: place action replaced:" << key;
-        openers()[key] = std::move(open);
-    } else {
-        openers().erase(key);
-    }
-    if (current)
-        emit current->placesChanged();
-    return true;
+    MapPanel *m = instance();
+    nav->registerPanel(QStringLiteral("MapPanel"), m, [m](const NavArgs &) { m->Init(); });
 }
 
 bool MapPanel::IsPlaceOpen(const QString &key)
 {
-    return openers().count(key) > 0;
-}
-
-bool MapPanel::CloseIfOpen(const QString &name)
-{
-    auto it = closers().find(name);
-    if (it == closers().end())
-        return false;
-    // Copy: a close action may register or replace closers while it runs.
-    Closer c = it->second;
-    if (c.isOpen && !c.isOpen())
-        return false;
-    c.close();
-    return true;
+    return Navigator::instance()->isPlaceOpen(key);
 }
 
 QString MapPanel::WikiURL()
@@ -123,9 +43,6 @@ QString MapPanel::WikiURL()
 
 void MapPanel::ResetForTests()
 {
-    closers().clear();
-    openers().clear();
-    checkTutorial = {};
     if (current) {
         current->hide();
         current->m_xmas = false;
@@ -162,10 +79,9 @@ void MapPanel::Init()
 {
     qCDebug(lcWorld) << "map: init";
     CheckDecember();
-    CloseIfOpen(QStringLiteral("Stables"));
+    Navigator::instance()->close(QStringLiteral("Stables"));
     ShowMap();
-    if (checkTutorial)
-        checkTutorial();
+    Tutorial::instance()->CheckForStep();
 }
 
 void MapPanel::ShowMap()
@@ -184,8 +100,7 @@ void MapPanel::Close()
 void MapPanel::CloseAllPanels()
 {
     qCDebug(lcWorld) << "map: close all panels";
-    for (const QString &name : ClosableNames())
-        CloseIfOpen(name);
+    Navigator::instance()->closeAll();
     ShowMap();
 }
 
@@ -206,14 +121,9 @@ void MapPanel::VisitWiki()
 
 void MapPanel::OpenPlace(const QString &key)
 {
-    auto it = openers().find(key);
-    if (it == openers().end()) {
-        qCDebug(lcWorld).noquote() << "map: place not open yet:" << key;
-        return;
-    }
     qCDebug(lcWorld).noquote() << "map: open" << key;
-    auto open = it->second;
-    open();
+    // A place nobody built yet says so instead of doing nothing.
+    Navigator::instance()->openPlace(key);
 }
 
 void MapPanel::SetPanelSize(double width, double height)
@@ -279,8 +189,9 @@ QVariantList MapPanel::places() const
 QStringList MapPanel::openPlaces() const
 {
     QStringList out;
-    for (const auto &[key, open] : openers())
-        out.append(key);
+    for (const MapPicture::Place &p : MapPicture::Places())
+        if (IsPlaceOpen(p.key))
+            out.append(p.key);
     return out;
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
@@ -13,17 +11,14 @@
 
 namespace qm {
 
+class Navigator;
+
 // The town map: the hub from which every place is opened. It only shows and hides itself,
 // lays out its two corner buttons, switches to the winter picture in December and can close
 // every other panel at once.
 //
-// Other panels plug in through two registries, filled when they are created:
-//  - RegisterClosable(name, close, isOpen): what CloseAllPanels (and Init, for "Stables") may
-//    close. Names are those of ClosableNames(); "Races" is the race view. `close` should just
-//    hide the panel: a Close that does more (reopens another panel, steps back a page) breaks the
-//    sweep. With `isOpen` the panel is closed only while it is open.
-//  - RegisterPlace(key, open): the action behind a place on the map (keys in MapPicture::Places).
-//    A place without one is drawn closed and opens as soon as it is registered.
+// Places open the panels registered with the navigator (Navigator::Places names the panel behind
+// each); a place whose panel nobody registered is drawn closed and says "coming soon" when tapped.
 class MapPanel : public qm::Panel // qualified: the QML type registry needs the full base name
 {
     Q_OBJECT
@@ -64,18 +59,12 @@ public:
     };
     static CornerPositions CornerButtonPositions(QSizeF panel, QSizeF picture, double sx, double sy);
 
-    static bool RegisterClosable(
-        const QString &name, std::function<void()> close, std::function<bool()> isOpen = {});
-    static bool RegisterPlace(const QString &key, std::function<void()> open);
+    // Registers the map itself ("MapPanel") with the navigator.
+    static void Register(Navigator *nav);
     static bool IsPlaceOpen(const QString &key);
-    // Every panel CloseAllPanels closes, in its order; "Races" goes last.
-    static const QStringList &ClosableNames();
     static QString WikiURL();
 
-    // The tutorial's step check, run each time the map opens; set once the tutorial exists.
-    static inline std::function<void()> checkTutorial;
-
-    // Tests: forget registrations, the winter switch and the layout.
+    // Tests: forget the winter switch and the layout.
     static void ResetForTests();
 
     bool xmas() const { return m_xmas; }
@@ -99,7 +88,6 @@ private:
     void ShowMap();
     void CheckDecember();
     void UpdateFit();
-    static bool CloseIfOpen(const QString &name);
 
     bool m_xmas = false;
     QSizeF m_panelSize;

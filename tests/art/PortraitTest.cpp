@@ -154,7 +154,10 @@ TEST_F(PortraitTest, StandingHorseBlinksOnlyWhileShown)
     h.Init(horse(9, 2));
     int closes = 0;
     QObject::connect(&h, &HorseStanding::eyesChanged, [&] { closes += !h.eyesOpen(); });
-    advance(7.1);
+    // The first blink comes within 7 s and lasts under a second; the next waits at least 3 s.
+    double t = 0;
+    for (; closes == 0 && t < 7.1; t += 0.05)
+        FrameTicker::instance().advance(0.05);
     EXPECT_EQ(closes, 1);
     advance(0.85);
     EXPECT_TRUE(h.eyesOpen());

@@ -1,4 +1,5 @@
 #include "support/CoreFixture.h"
+#include "support/NavRecorder.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -20,22 +21,23 @@ TEST_F(GameManagerTest, SecondManagerDestroysItself)
 
 TEST_F(GameManagerTest, LinksRouteByVerbAndIgnoreTheRest)
 {
-    QStringList calls;
-    GameManager::SetLinkRoute("event:ViewHorse", [&](qint64 id) { calls << "horse " + QString::number(id); });
-    GameManager::SetLinkRoute("event:ViewUser", [&](qint64 id) { calls << "user " + QString::number(id); });
-    GameManager::SetLinkRoute("event:ViewResults", [&](qint64 id) { calls << "results " + QString::number(id); });
+    NavRecorder panels;
+    panels.add(QStringList {"RunnerDetail", "PlayerProfile", "RaceResults"});
     for (const char *link : {"event:ViewResults 77", "event:ViewHorse", "event:ViewHorse 5 6", "event:ViewUser x12",
                              "event:Other 3", "event:ViewUser 9000000000", "", "event:ViewHorse  5"})
         gm->HandleGenericLinks(link);
-    EXPECT_EQ(calls, QStringList({"results 77", "user 9000000000"}));
+    QStringList calls;
+    for (const auto &c : panels.calls)
+        calls << c.panel + " " + QString::number(c.args.id);
+    EXPECT_EQ(calls, QStringList({"RaceResults 77", "PlayerProfile 9000000000"}));
 }
 
 TEST_F(GameManagerTest, PauseAndFocus)
 {
     int resumed = 0;
     double caughtUp = -1;
-    GameManager::resumeStablesIfShowing = [&] { ++resumed; };
-    GameManager::raceUpdateTimersIfShowing = [&](double e) { caughtUp = e; };
+    QObject guard;
+    QObject::connect(gm, &GameManager::focusRegained, &guard, [&](double e) { ++resumed, caughtUp = e; });
     gm->OnApplicationPause(true);
     EXPECT_TRUE(gm->isPaused);
     gm->OnApplicationFocus(false);
@@ -46,8 +48,6 @@ TEST_F(GameManagerTest, PauseAndFocus)
     gm->OnApplicationFocus(true);
     EXPECT_EQ(resumed, 1);
     EXPECT_GE(caughtUp, 0);
-    GameManager::resumeStablesIfShowing = {};
-    GameManager::raceUpdateTimersIfShowing = {};
 }
 
 TEST_F(GameManagerTest, UnfreezeOfferAndSceneSwitches)

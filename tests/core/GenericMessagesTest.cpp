@@ -22,8 +22,6 @@ protected:
     void TearDown() override
     {
         GameMessage::ResetForTests();
-        GameManager::chat = {};
-        GameManager::updateCashDisplay = {};
         CoreFixture::TearDown();
     }
     // Closes the message on screen with its first button; returns its body.
@@ -43,7 +41,8 @@ TEST_F(GenericMessagesTest, BalancesFlagsAndBadNumbers)
     p.cash = 7;
     p.tokens = 3;
     int cashRefreshes = 0;
-    GameManager::updateCashDisplay = [&] { ++cashRefreshes; };
+    QObject guard;
+    QObject::connect(gm, &GameManager::cashChanged, &guard, [&] { ++cashRefreshes; });
 
     gm->HandleGenericMessages(Json::parse(R"({"cash":"1250.00","cash2":"99.99","hbucks":"12","pid":"9000000001",
         "vip":"1","agerest":"1","cname":"Veld","nextAdReward":"1700000000","token":"T1"})"));
@@ -112,12 +111,13 @@ TEST_F(GenericMessagesTest, CountryChangeResetsChatOnlyWhenItChanges)
     gm->HandleGenericMessages(Json::parse(R"({"cid":"4"})"));
     EXPECT_EQ(p.countryID, 4); // no chat panel yet: only stored
 
+    // The chat hears every country set and clears its room only on a change.
     int clears = 0, refreshes = 0;
-    GameManager::chat.exists = [] { return true; };
-    GameManager::chat.hasClient = [] { return true; };
-    GameManager::chat.clearChat = [&] { ++clears; };
-    GameManager::chat.isShowing = [] { return true; };
-    GameManager::chat.updateChat = [&] { ++refreshes; };
+    QObject guard;
+    QObject::connect(gm, &GameManager::countrySet, &guard, [&](int previous, int now) {
+        clears += previous != now;
+        ++refreshes;
+    });
 
     gm->HandleGenericMessages(Json::parse(R"({"cid":"4"})"));
     EXPECT_EQ(clears, 0);

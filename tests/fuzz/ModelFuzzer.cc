@@ -9,7 +9,7 @@
 #include <QString>
 
 #include "model/ReadEverything.h"
-#include "ui/common/Utils.h"
+#include "util/Utils.h"
 
 namespace {
 

@@ -6,8 +6,10 @@
 #include <QQuickView>
 #include <QRegularExpression>
 
-#include "core/AppMain.h"
+#include "app/AppMain.h"
 #include "core/Login.h"
+#include "app/Wiring.h"
+#include "ui/common/Navigator.h"
 #include "model/RaceData.h"
 #include "platform/Clock.h"
 #include "platform/Tweens.h"
@@ -58,7 +60,8 @@ protected:
         signInAsDemo();
         Login::LoginNoVerify(QString());
         ASSERT_TRUE(waitFor([this] { return gm->scene() == "Main"; }));
-        RaceUIPanel::RegisterRoutes();
+        Navigator::instance()->resetForTests();
+        WireGame();
         RaceUIPanel::instance()->Init();
         showPanels();
     }

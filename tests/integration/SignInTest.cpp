@@ -29,7 +29,7 @@ TEST_F(SignInTest, DemoPlayerSignsInAndReachesTheMainScene)
     EXPECT_EQ(gm->gameSettings->un, server.demoUser());
 
     // The inventory request the main scene makes is answered without a refusal.
-    gm->player->UpdateItems();
+    gm->UpdateItems();
     ASSERT_TRUE(waitFor([&] { return gm->player->itemsLoaded; }));
     EXPECT_FALSE(GameMessage::instance()->isVisible()) << GameMessage::instance()->body().toStdString();
 }

@@ -11,6 +11,8 @@
 #include "World.h"
 #include "core/Config.h"
 #include "core/GameManager.h"
+#include "app/Wiring.h"
+#include "ui/common/Navigator.h"
 #include "model/PlayerData.h"
 #include "model/RaceData.h"
 #include "model/RunnerData.h"
@@ -65,6 +67,7 @@ protected:
         RunnerDetail::ResetForTests();
         gm = GameManager::instance();
         gm->player = std::make_shared<PlayerData>();
+        PlayerData::SetSignedIn(gm->player);
         gm->player->auth_token = server.issueDemoToken();
         dialogView = std::make_unique<QQuickItem>();
         GameMessage::instance()->Register(dialogView.get(), new QQuickItem(dialogView.get()), nullptr);
@@ -156,7 +159,8 @@ TEST_F(StableFlowTest, FeedTrainExpandAndEnterARace)
         << "each stall costs twice the one before";
 
     // A race from the horse panel: the race list in picking mode, then the first open race that takes her.
-    RaceList::RegisterRoutes();
+    Navigator::instance()->resetForTests();
+    WireGame();
     stables->ClickStable(index);
     detail->Race();
     RaceList *list = RaceList::instance();

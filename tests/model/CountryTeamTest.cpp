@@ -2,7 +2,7 @@
 
 #include "model/CountryData.h"
 #include "model/ScoreData.h"
-#include "ui/common/Utils.h"
+#include "util/Utils.h"
 
 using namespace qm;
 

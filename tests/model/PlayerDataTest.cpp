@@ -13,6 +13,7 @@ protected:
         me = std::make_shared<PlayerData>();
         me->id = 7;
         gm->player = me;
+        PlayerData::SetSignedIn(me);
     }
     void TearDown() override
     {
@@ -93,7 +94,7 @@ TEST_F(PlayerDataTest, OwnProfileCopiesTeamIntoSignedInPlayer)
 
 TEST_F(PlayerDataTest, InventoryLeavesOutItemsOnHorses)
 {
-    me->UpdateItems();
+    gm->UpdateItems();
     ASSERT_EQ(http().sent().size(), 1u);
     EXPECT_TRUE(http().last().url.toString().contains("get-all-user-items.php"));
     const QByteArray answer = R"({"itm0id":"151","itm0type":"3","itm0sid":"1","itm0qty":"3",)"

@@ -1,6 +1,6 @@
 #include "ModelFixture.h"
 
-#include "ui/common/Utils.h"
+#include "util/Utils.h"
 
 using namespace qm;
 

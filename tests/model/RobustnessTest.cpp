@@ -5,7 +5,7 @@
 #include <QLoggingCategory>
 
 #include "platform/Random.h"
-#include "ui/common/Utils.h"
+#include "util/Utils.h"
 
 using namespace qm;
 

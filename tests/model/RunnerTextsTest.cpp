@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "ui/common/Utils.h"
+#include "util/Utils.h"
 
 using namespace qm;
 

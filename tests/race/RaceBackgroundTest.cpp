@@ -3,7 +3,7 @@
 #include "core/Config.h"
 #include "race/RaceBackground.h"
 #include "race/WeatherController.h"
-#include "ui/common/Utils.h"
+#include "util/Utils.h"
 
 using qm::RaceBackground;
 

@@ -4,6 +4,7 @@
 
 #include <QTemporaryDir>
 
+#include "ui/common/Navigator.h"
 #include "core/Config.h"
 #include "core/GameManager.h"
 #include "model/RaceData.h"
@@ -46,6 +47,8 @@ protected:
         qm::RunnerData::ResetCacheForTests();
         qm::RaceBackground::Reset();
         qm::Config::lowFPSDetected = 0;
+        // The race view alone: no other panel is registered.
+        qm::Navigator::instance()->resetForTests();
         races = qm::Races::instance();
         races->ResetForTests();
         qm::CameraModes::instance()->InitPosition(0);
@@ -53,6 +56,7 @@ protected:
     void TearDown() override
     {
         races->ResetForTests();
+        qm::Navigator::instance()->resetForTests();
         qm::Tweens::instance().clear();
         qm::GameManager::ResetForTests();
         qm::Clock::useSystem();

@@ -7,7 +7,7 @@
 #include "race/CountdownText.h"
 #include "race/GallopLoop.h"
 #include "race/WeatherController.h"
-#include "ui/common/Utils.h"
+#include "util/Utils.h"
 #include "ui/widgets/WebLayoutResizer.h"
 
 using namespace qm;

@@ -1,4 +1,6 @@
 #include "RaceFixture.h"
+#include "support/NavRecorder.h"
+#include "ui/common/SoundEffectPlayer.h"
 
 #include <map>
 
@@ -182,8 +184,10 @@ TEST_F(RacesTest, PhotoPausesLengthenTheRealRaceButChangeNoFinishingTime)
     qint64 id = 900;
     for (const Case &c : cases) {
         int shutters = 0;
-        Races::hooks.playSound = [&shutters](const QString &s) { shutters += s == "cameraShutter"; };
-        Races::hooks.openResults = [](const qm::RacePtr &, int) {};
+        QObject guard;
+        QObject::connect(qm::SoundEffectPlayer::instance(), &qm::SoundEffectPlayer::started, &guard,
+                         [&shutters](const QString &s) { shutters += s == "camera"; });
+        QObject::connect(races, &Races::resultsWanted, &guard, [](const qm::RacePtr &, int) {});
         StartField(c.field, ++id);
         const float T = c.field.back().time;
         int frames = 0;
@@ -193,7 +197,6 @@ TEST_F(RacesTest, PhotoPausesLengthenTheRealRaceButChangeNoFinishingTime)
         EXPECT_EQ(frames, int((T + 4) * 64) + 64 * c.pauses) << c.field.size();
         for (size_t i = 0; i < crossings.size(); ++i)
             EXPECT_EQ(crossings[i].clock, c.field[size_t(crossings[i].barrier - 1)].time + float(kDt));
-        Races::hooks = {};
     }
 }
 
@@ -249,7 +252,8 @@ TEST_F(RacesTest, ResultsHandOffFetchesTheNextRaceAndInstantRacesDoNotChain)
     // With a results panel the controller hands the race over and fetches nothing itself.
     qm::RacePtr shown;
     int mode = 0;
-    Races::hooks.openResults = [&](const qm::RacePtr &r, int m) { shown = r, mode = m; };
+    QObject guard;
+    QObject::connect(races, &Races::resultsWanted, &guard, [&](const qm::RacePtr &r, int m) { shown = r, mode = m; });
     Answer(RaceAnswer(801, 3, 1, {{10}, {11}}));
     RunWhile(Phase::CountingDown, kDt);
     RunRace();
@@ -263,22 +267,21 @@ TEST_F(RacesTest, ResultsHandOffFetchesTheNextRaceAndInstantRacesDoNotChain)
 TEST_F(RacesTest, AnswersThatLoseTheCountryOrTheSessionSendThePlayerToTheAirport)
 {
     for (const char *key : {"sesslost", "nocountry", "gamestatus"}) {
-        int airport = 0, map = 0;
-        Races::hooks.openAirport = [&airport] { ++airport; };
-        Races::hooks.openMap = [&map] { ++map; };
+        NavRecorder panels;
+        panels.add(QStringList {"AirportNew", "MapPanel"});
         races->Init();
         Answer(RaceAnswer(600, 2, 80, {{}, {}}));
         ASSERT_TRUE(races->isVisible());
         races->GetNextRace();
         Answer(QByteArray("{\"") + key + "\":\"1\"}");
-        EXPECT_EQ(airport, 1) << key;
-        EXPECT_EQ(map, 1) << key;
+        EXPECT_EQ(panels.count("AirportNew"), 1) << key;
+        EXPECT_EQ(panels.count("MapPanel"), 1) << key;
         EXPECT_FALSE(races->isVisible());
         EXPECT_EQ(gm->currentRace, nullptr);
         EXPECT_TRUE(races->runners.empty());
         EXPECT_FALSE(races->pollPending());
         EXPECT_EQ(races->phase, Phase::Closed);
-        Races::hooks = {};
+        qm::Navigator::instance()->resetForTests();
     }
 }
 
@@ -336,13 +339,13 @@ TEST_F(RacesTest, ReplayPlaysOnlyARaceThatWasRun)
 
 TEST_F(RacesTest, CloseClearsTheRaceAndOpensTheMap)
 {
-    int map = 0;
-    Races::hooks.openMap = [&map] { ++map; };
+    NavRecorder panels;
+    panels.add("MapPanel");
     StartField({{10}, {11}, {12}});
     for (int i = 0; i < 5 * 64; ++i)
         Frame(kDt);
     races->Close();
-    EXPECT_EQ(map, 1);
+    EXPECT_EQ(panels.count("MapPanel"), 1);
     EXPECT_FALSE(races->isVisible());
     EXPECT_EQ(races->race, nullptr);
     EXPECT_EQ(gm->currentRace, nullptr);

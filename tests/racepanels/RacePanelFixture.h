@@ -23,7 +23,7 @@
 #include "stable/RunnerDetail.h"
 #include "stable/Stables.h"
 #include "ui/common/GameMessage.h"
-#include "ui/common/Utils.h"
+#include "util/Utils.h"
 #include "world/MapPanel.h"
 
 using Fields = std::map<std::string, std::string>;
@@ -45,6 +45,7 @@ protected:
         qm::RunnerDetail::ResetForTests();
         resetPanels();
         gm->player = std::make_shared<qm::PlayerData>();
+        qm::PlayerData::SetSignedIn(gm->player);
         gm->player->id = 500;
         gm->player->cash = 1000;
         gm->player->countryID = 3;

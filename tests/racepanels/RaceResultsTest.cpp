@@ -111,7 +111,6 @@ TEST_F(RaceResultsTest, FetchesWhenTheRecordLacksTheResult)
 
 TEST_F(RaceResultsTest, OpenedByIdFromTheLink)
 {
-    RaceResults::RegisterRoutes();
     gm->HandleGenericLinks("event:ViewResults 7003");
     Json j = Json::object();
     addRace(j, "r0", 7003, 4, 2, {{"winnerstext", ""}, {"loserstext", ""}, {"quin", "3"}, {"tri", "9"}}, {31, 30});

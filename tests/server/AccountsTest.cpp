@@ -125,7 +125,9 @@ TEST_F(Accounts, SignUpWritesPasswordToPrivateOutboxAndStartsTutorial)
     EXPECT_FALSE(signIn(user.captured(1).toLower(), pw).isEmpty()); // so does the user name
     const Answer details = post(QStringLiteral("get-my-details.php"), {}, token);
     EXPECT_TRUE(details.has("newbie"));
-    EXPECT_FALSE(details.has("cid")); // no country yet: the race view sends the player to the airport
+    // A home in the busiest starter country: the tutorial's races have somewhere to run.
+    ASSERT_TRUE(details.has("cid"));
+    EXPECT_EQ(dbValue("SELECT creq FROM countries WHERE id=?", details.str("cid").toLongLong()), 4);
     const Answer stables = post(QStringLiteral("get-stable-horses.php"), {}, token);
     EXPECT_TRUE(stables.has("myh0id")); // a first horse to name
     EXPECT_EQ(stables.str("myh0colored"), QStringLiteral("0"));
@@ -138,7 +140,9 @@ TEST_F(Accounts, SignUpWritesPasswordToPrivateOutboxAndStartsTutorial)
         EXPECT_FALSE(r.str("message").isEmpty());
     }
     EXPECT_EQ(outbox().size(), 1);
-    EXPECT_EQ(dbValue("SELECT COUNT(*) FROM players"), 2);
+    // The demo player and the new one; the simulated players come with every world.
+    EXPECT_EQ(dbValue("SELECT COUNT(*) FROM players WHERE id NOT IN (SELECT player_id FROM social_players WHERE sim>0)"),
+              2);
 }
 
 TEST_F(Accounts, ForgottenPasswordAddsTemporaryPasswordWithoutLockingOut)

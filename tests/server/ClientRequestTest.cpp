@@ -23,6 +23,7 @@ protected:
         qm::GameManager::ResetForTests();
         gm = qm::GameManager::instance();
         gm->player = std::make_shared<qm::PlayerData>();
+        qm::PlayerData::SetSignedIn(gm->player);
     }
     void TearDown() override
     {

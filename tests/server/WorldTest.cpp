@@ -41,7 +41,9 @@ TEST_F(World, CountriesCoverEveryClassAndAirportTab)
         EXPECT_TRUE(codes.count(code)) << "no country of class " << code;
     for (int tab = 0; tab <= 7; ++tab)
         EXPECT_TRUE(tabs.count(tab)) << "no country on tab " << tab;
-    EXPECT_EQ(demoHome, QStringLiteral("demo\n")); // one name per line, each ended by a line break
+    // One name per line, each ended by a line break; simulated players share the demo's country.
+    EXPECT_TRUE(demoHome.endsWith(u'\n'));
+    EXPECT_TRUE(demoHome.split(u'\n').contains(QStringLiteral("demo")));
 }
 
 TEST_F(World, ComputerHorsesSpanRatingsGendersAndAges)
@@ -223,7 +225,8 @@ TEST_F(World, UnfreezeAndDeletionRequestAnswerWithMessages)
     EXPECT_TRUE(post(QStringLiteral("get-my-details.php"), {}, token).has("sesslost"));
     EXPECT_TRUE(signInDemo().isEmpty());
     EXPECT_EQ(dbValue("SELECT COUNT(*) FROM horses WHERE owner_id=?", demoId), 0);
-    EXPECT_EQ(dbValue("SELECT COUNT(*) FROM horses WHERE owner_id=0"), dbValue("SELECT COUNT(*) FROM horses"));
+    EXPECT_EQ(dbValue("SELECT COUNT(*) FROM horses WHERE owner_id=0"),
+              dbValue("SELECT COUNT(*) FROM horses WHERE owner_id NOT IN (SELECT player_id FROM social_players WHERE sim>0)"));
     EXPECT_GT(horses, 0);
     EXPECT_EQ(dbValue("SELECT COUNT(*) FROM players WHERE username='demo' OR pw_hash<>'' AND id=?", demoId), 0);
 }
@@ -263,7 +266,11 @@ TEST_F(World, SitePagesAreSmallHtmlPages)
     EXPECT_EQ(anonymous.status, 200);
     EXPECT_FALSE(anonymous.body.contains("demo"));
 
-    EXPECT_EQ(get(QStringLiteral("/chat/getChatExt.php")).status, 404);
+    // The chat server answers under its own base (and wants a sign-in).
+    const Answer chat = get(QStringLiteral("/chat/getChatExt.php"));
+    EXPECT_EQ(chat.status, 200);
+    EXPECT_TRUE(chat.has("sesslost"));
+    EXPECT_EQ(get(QStringLiteral("/chat/nothing.php")).status, 404);
 }
 
 } // namespace

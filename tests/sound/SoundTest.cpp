@@ -37,8 +37,10 @@ TEST(SoundArt, EveryClipIsAValidWavAndStable)
 TEST(SoundEffectPlayer, EachPlayReplacesTheLastAndNeighsPickEveryClip)
 {
     QStringList started;
-    SoundEffectPlayer::output = [&](const QString &clip) { started << clip; };
     SoundEffectPlayer *p = SoundEffectPlayer::instance();
+    p->silent = true;
+    QObject guard;
+    QObject::connect(p, &SoundEffectPlayer::started, &guard, [&](const QString &clip) { started << clip; });
     p->PlayTap();
     p->PlayGatesOpen();
     EXPECT_EQ(started, QStringList({"tap", "gatesOpen"}));
@@ -61,7 +63,7 @@ TEST(SoundEffectPlayer, EachPlayReplacesTheLastAndNeighsPickEveryClip)
     p->PlayNeigh();
     EXPECT_EQ(p->playing(), "neigh");
     p->neighs = saved;
-    SoundEffectPlayer::output = {};
+    p->silent = false;
 }
 
 TEST(SoundEffectPlayer, RealOutputPlaysHeadlessWithoutTrouble)

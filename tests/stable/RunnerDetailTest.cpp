@@ -1,6 +1,9 @@
 #include "StableFixture.h"
+#include "support/NavRecorder.h"
+#include "ui/common/AdOffer.h"
+#include "ui/common/Tutorial.h"
 
-#include "ui/common/Utils.h"
+#include "util/Utils.h"
 
 using namespace qm;
 
@@ -270,22 +273,23 @@ TEST_F(RunnerDetailTest, StudFeesAdvertAndPrivateStud)
     gm->player->vip = false;
     detail->Init(makeHorse(100, {{"breeding", "5"}}));
     bool advertShown = false;
-    std::function<void()> reward;
-    RunnerDetail::advertReady = [] { return false; };
-    RunnerDetail::showAdvert = [&](std::function<void()> r) { advertShown = true, reward = std::move(r); };
+    AdOffer *ads = AdOffer::instance();
+    ads->SetReady(false);
+    QObject guard;
+    QObject::connect(ads, &AdOffer::shown, &guard, [&] { advertShown = true; });
     detail->Stud();
     EXPECT_EQ(shownMessage().header, "Stud Your Horse?");
     pressYes(); // no advert ready: at once, with the slider's value (it starts at the minimum)
     EXPECT_FALSE(advertShown);
     EXPECT_TRUE(lastUrl().contains("stud-horse.php?h=100&cost=16000")) << lastUrl().toStdString();
 
-    RunnerDetail::advertReady = [] { return true; };
+    ads->SetReady(true);
     detail->Stud();
     pressYes();
     ASSERT_TRUE(advertShown);
     EXPECT_EQ(sentCount("stud-horse.php"), 1); // waits for the advert's reward
     const size_t before = http().sent().size();
-    reward();
+    ads->Complete();
     EXPECT_EQ(http().sent().size(), before + 1);
     EXPECT_TRUE(lastUrl().contains("stud-horse.php?h=100&cost="));
 
@@ -302,22 +306,25 @@ TEST_F(RunnerDetailTest, StudFeesAdvertAndPrivateStud)
     EXPECT_TRUE(lastUrl().contains("stud-horse.php?p=1&h=100&cost="));
 
     // A mare goes to the stud farm.
-    RunnerPtr studFarmMare;
-    RunnerDetail::openStudFarm = [&](const RunnerPtr &m) { studFarmMare = m; };
+    NavRecorder panels;
+    panels.add("StudFarmPanel");
     RunnerPtr mare = makeHorse(101, {{"gender", "1"}});
     detail->Init(mare);
     detail->Stud();
-    EXPECT_EQ(studFarmMare, mare);
+    ASSERT_TRUE(panels.last("StudFarmPanel"));
+    EXPECT_EQ(panels.last("StudFarmPanel")->args.horse, mare);
+    ads->ResetForTests();
 }
 
 TEST_F(RunnerDetailTest, RaceEntryAndScratch)
 {
     ownStablesShowing();
-    int raceListMode = -1;
-    RunnerDetail::openRaceList = [&](int mode) { raceListMode = mode; };
+    NavRecorder panels;
+    panels.add("RaceList");
     detail->Init(makeHorse(100));
     detail->Race();
-    EXPECT_EQ(raceListMode, 1);
+    ASSERT_TRUE(panels.last("RaceList"));
+    EXPECT_EQ(panels.last("RaceList")->args.mode, 1);
 
     RaceData::GetCachedCreate(55)->hasHorse = 101;
     RunnerPtr h = makeHorse(101, {{"rid", "55"}, {"srid", "12"}});
@@ -402,7 +409,8 @@ TEST_F(RunnerDetailTest, BuyingSettingFreeAndTheWinterRace)
     http().replyMatching("buy-market-player-horse.php", R"({"success":"true"})"); // only "1" counts
     EXPECT_TRUE(detail->isVisible());
     int bought = 0;
-    RunnerDetail::boughtHorse = [&] { ++bought; };
+    QObject guard;
+    QObject::connect(detail, &RunnerDetail::horseBought, &guard, [&] { ++bought; });
     detail->Sell();
     pressYes();
     http().replyMatching("buy-market-player-horse.php", R"({"success":"1"})");
@@ -423,7 +431,9 @@ TEST_F(RunnerDetailTest, BuyingSettingFreeAndTheWinterRace)
 
     // The winter race: refused answers leave the panel; one with a race starts it.
     Json started;
-    RunnerDetail::startEventRace = [&](const Json &j) { started = j; };
+    // Only this test listens: the race view stays out of it.
+    QObject::disconnect(detail, &RunnerDetail::eventRaceStarted, nullptr, nullptr);
+    QObject::connect(detail, &RunnerDetail::eventRaceStarted, &guard, [&](const Json &j) { started = j; });
     detail->Init(mine);
     detail->EnterXmasRace();
     EXPECT_TRUE(lastUrl().contains("winter-race.php?h=100"));

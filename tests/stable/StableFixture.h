@@ -43,6 +43,7 @@ protected:
         trainers = qm::TrainerSelection::instance();
         trainers->Close();
         gm->player = std::make_shared<qm::PlayerData>();
+        qm::PlayerData::SetSignedIn(qm::GameManager::instance()->player);
         gm->player->id = 500;
         gm->player->vip = true;
         gm->player->hardcore = 0;

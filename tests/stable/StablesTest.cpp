@@ -1,6 +1,13 @@
 #include "StableFixture.h"
 
-#include "ui/common/Utils.h"
+#include <QSignalSpy>
+
+#include "support/NavRecorder.h"
+#include "ui/common/AdOffer.h"
+#include "ui/common/RowListModel.h"
+#include "ui/common/Tutorial.h"
+
+#include "util/Utils.h"
 
 using namespace qm;
 
@@ -91,8 +98,8 @@ TEST_F(StablesTest, SlotShowsTheHorsesStateAndMarksItsRace)
 
 TEST_F(StablesTest, TappingSlots)
 {
-    int market = 0;
-    Stables::openMarket = [&] { ++market; };
+    NavRecorder panels;
+    panels.add("MarketPanel");
     Json reply = stableReply(4, 0);
     addHorse(reply, "myh0", 100);
     addHorse(reply, "myh1", 101, {{"age", "0"}, {"studfarm", "60"}});
@@ -105,7 +112,7 @@ TEST_F(StablesTest, TappingSlots)
     EXPECT_EQ(detail->runner, gm->player->runners[0]);
 
     stables->slotAt(2)->ClickStable(); // empty stall inside the stable: the market
-    EXPECT_EQ(market, 1);
+    EXPECT_EQ(panels.count("MarketPanel"), 1);
     EXPECT_EQ(messageCount(), 0);
     stables->slotAt(4)->ClickStable(); // past the stable: the expansion offer
     EXPECT_EQ(shownMessage().body, "Expand your stables for $40,000");
@@ -172,8 +179,8 @@ TEST_F(StablesTest, RefreshCycleChecksEveryEightSecondsAndReloadsAfterAMinute)
 
 TEST_F(StablesTest, VisitingShowsOnlyTheOwnersHorsesAndNoEmptyStallActions)
 {
-    int market = 0;
-    Stables::openMarket = [&] { ++market; };
+    NavRecorder panels;
+    panels.add("MarketPanel");
     stables->GetFriendsStables(42, "FriendsList");
     EXPECT_TRUE(lastUrl().contains("get-stable-horses.php?u=42"));
     EXPECT_EQ(stables->stableViewType(), 2);
@@ -186,18 +193,19 @@ TEST_F(StablesTest, VisitingShowsOnlyTheOwnersHorsesAndNoEmptyStallActions)
     EXPECT_EQ(stables->slotAt(1)->textOverlay(), "");
     stables->slotAt(1)->ClickStable();
     stables->slotAt(3)->ClickStable();
-    EXPECT_EQ(market, 0);
+    EXPECT_EQ(panels.count("MarketPanel"), 0);
     EXPECT_EQ(messageCount(), 0);
 
     // Back returns to the map and, from the friend list, reopens it.
-    int friendList = 0;
-    Stables::showFriendList = [&] { ++friendList; };
+    panels.add("FriendList");
     bool closed = false;
-    MapPanel::RegisterClosable("Stables", [&] { closed = true; stables->Close(); }, [&] { return stables->isVisible(); });
+    Navigator::instance()->registerPanel(
+        "Stables", PanelRoute {[&](const NavArgs &) { stables->Init(); }, [&] { closed = true, stables->Close(); },
+                               [&] { return stables->isVisible(); }});
     stables->Back();
     EXPECT_TRUE(MapPanel::instance()->isVisible());
     EXPECT_TRUE(closed);
-    EXPECT_EQ(friendList, 1);
+    EXPECT_EQ(panels.count("FriendList"), 1);
     EXPECT_EQ(stables->stableViewType(), 0);
 }
 
@@ -217,10 +225,12 @@ TEST_F(StablesTest, BackInTheOwnViewClosesTheTopmostPanelThenSignsOut)
 
 TEST_F(StablesTest, ReplyReadingSkipsBadEntriesAndRemindsOfTeamInvitesOnce)
 {
-    int tutorial = 0, advert = 0, teams = 0;
-    Stables::checkTutorial = [&] { ++tutorial; };
-    Stables::checkAdOffer = [&] { ++advert; };
-    Stables::openTeamAdmin = [&] { ++teams; };
+    int tutorial = 0, advert = 0;
+    QObject guard;
+    QObject::connect(Tutorial::instance(), &Tutorial::stepChecked, &guard, [&] { ++tutorial; });
+    QObject::connect(AdOffer::instance(), &AdOffer::eligibilityChecked, &guard, [&] { ++advert; });
+    NavRecorder panels;
+    panels.add("TeamAdminPanel");
     Json reply = stableReply(3, 0, {{"invpend", "1"}, {"brushType", "2"}, {"pattern", "3"}, {"scol1", "255"},
                                      {"scol3", "16711680"}, {"scol4", "65280"}});
     addHorse(reply, "myh0", 100);
@@ -237,7 +247,7 @@ TEST_F(StablesTest, ReplyReadingSkipsBadEntriesAndRemindsOfTeamInvitesOnce)
     EXPECT_EQ(shownMessage().header, "Team Racing");
     EXPECT_EQ(shownMessage().body, "You have a racing team invite, want to look at it now?");
     pressYes();
-    EXPECT_EQ(teams, 1);
+    EXPECT_EQ(panels.count("TeamAdminPanel"), 1);
     // Painted with banner 3 in the reply's colours; door panel in scol1.
     const StableListItem *slot = stables->slotAt(0);
     EXPECT_TRUE(slot->paintsShown());
@@ -309,4 +319,63 @@ TEST_F(StablesTest, RepaintPutsTheBannerOnTheFirstStallOnly)
     EXPECT_EQ(stables->slotAt(0)->bannerSprite(), 0);
     stables->RepaintStables(0, 1, 2, 3, 4);
     EXPECT_FALSE(stables->slotAt(0)->paintsShown());
+}
+
+TEST_F(StablesTest, AFedHorseShowsInItsStallWithoutARefresh)
+{
+    openStables(stableReply(3, 2));
+    StableListItem *fed = stables->slotAt(0);
+    ASSERT_TRUE(fed->bucketReady());
+    RowListModel *model = stables->slotModel();
+    ASSERT_EQ(model->count(), 4); // three stalls and the expansion
+    EXPECT_EQ(model->at(0), fed);
+    QSignalSpy rowChanged(model, &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+
+    stables->ClickStable(0);
+    detail->Feed();
+    ASSERT_EQ(1, http().replyMatching("feed-horse.php", R"({"success":"1"})"));
+    EXPECT_FALSE(fed->bucketReady());
+    EXPECT_TRUE(stables->slotAt(1)->bucketReady());
+    // Only that stall's row is announced; the list is not rebuilt.
+    ASSERT_EQ(rowChanged.count(), 1);
+    EXPECT_EQ(rowChanged.at(0).at(0).value<QModelIndex>().row(), 0);
+    EXPECT_EQ(reset.count(), 0);
+    EXPECT_EQ(stables->slotAt(0), fed);
+
+    // A refused feed changes nothing.
+    stables->ClickStable(1);
+    detail->Feed();
+    ASSERT_EQ(1, http().replyMatching("feed-horse.php", R"({"message":"Not hungry."})"));
+    EXPECT_TRUE(stables->slotAt(1)->bucketReady());
+    EXPECT_EQ(rowChanged.count(), 1);
+}
+
+TEST(RowListModel, ResetsOnlyForANewListAndAnnouncesSingleRows)
+{
+    QObject a, b, c;
+    RowListModel model;
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy count(&model, &RowListModel::countChanged);
+    model.SetRows({&a, &b});
+    model.SetRows({&a, &b}); // the same rows: nothing to tell
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(count.count(), 1);
+    EXPECT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.data(model.index(1), RowListModel::RowRole).value<QObject *>(), &b);
+    EXPECT_EQ(model.roleNames().value(RowListModel::RowRole), "modelData");
+
+    model.RowChanged(&b);
+    model.RowChanged(&c); // not a row
+    model.RowChanged(5);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).value<QModelIndex>().row(), 1);
+
+    model.SetRows({&c, &a});
+    EXPECT_EQ(reset.count(), 2);
+    EXPECT_EQ(count.count(), 1); // still two rows
+    model.Clear();
+    EXPECT_EQ(model.count(), 0);
+    EXPECT_EQ(model.at(0), nullptr);
 }

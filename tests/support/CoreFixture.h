@@ -6,10 +6,12 @@
 
 #include "core/Config.h"
 #include "core/GameManager.h"
+#include "app/Wiring.h"
 #include "platform/FakeHttpClient.h"
 #include "platform/Platform.h"
 #include "platform/Storage.h"
 #include "platform/UrlOpener.h"
+#include "ui/common/Navigator.h"
 
 // A fresh manager on fake services with its own data folder.
 class CoreFixture : public ::testing::Test
@@ -21,6 +23,9 @@ protected:
         qm::Config::SetServer("http://game.test/");
         qm::GameManager::ResetForTests();
         gm = qm::GameManager::instance();
+        // Every panel registered as in the game; a test may replace one with its own.
+        qm::Navigator::instance()->resetForTests();
+        qm::WireGame();
     }
     void TearDown() override { qm::GameManager::ResetForTests(); }
 

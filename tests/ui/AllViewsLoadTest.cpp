@@ -1,6 +1,6 @@
 #include "support/CoreFixture.h"
 
-#include "core/AppMain.h"
+#include "app/AppMain.h"
 #include "core/SettingsPanel.h"
 #include "model/PlayerData.h"
 #include "ui/common/GameMessage.h"

@@ -1,6 +1,6 @@
 #include "support/CoreFixture.h"
 
-#include "core/AppMain.h"
+#include "app/AppMain.h"
 #include "core/GameSettings.h"
 #include "core/Loading.h"
 #include "core/Login.h"
@@ -35,7 +35,7 @@ protected:
         });
         view->setResizeMode(QQuickView::SizeRootObjectToView);
         view->resize(1280, 720);
-        view->setSource(QUrl("qrc:/Quellmare/qml/scenes/AuthScene.qml"));
+        view->setSource(QUrl("qrc:/Quellmare/qml/app/AuthScene.qml"));
         ASSERT_EQ(view->status(), QQuickView::Ready);
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));

@@ -66,6 +66,7 @@ protected:
         auto player = std::make_shared<PlayerData>();
         player->cash = 1'250'000;
         gm->player = player;
+        PlayerData::SetSignedIn(gm->player);
         g_uiWarnings = &warnings;
         g_previousHandler = qInstallMessageHandler(collectUiWarnings);
     }

@@ -1,4 +1,5 @@
 #include "support/CoreFixture.h"
+#include "support/NavRecorder.h"
 
 #include <memory>
 
@@ -98,8 +99,7 @@ protected:
 
 TEST_F(MapViewTest, DrawsTheTownInBothSeasons)
 {
-    for (const char *p : {"Races", "Stables", "RaceList"})
-        MapPanel::RegisterPlace(p, [] {});
+    // The fixture registered the game's panels: races, stables and the race list show open.
     load(QSize(1280, 720));
     MapPanel::instance()->Init();
     const QImage summer = grab("quellmare-map.png");
@@ -121,8 +121,11 @@ TEST_F(MapViewTest, DrawsTheTownInBothSeasons)
 
 TEST_F(MapViewTest, CornerButtonsSitInsideTheVisiblePictureAndPlacesOpenByTap)
 {
-    int stables = 0;
-    MapPanel::RegisterPlace("Stables", [&] { ++stables; });
+    NavRecorder panels;
+    panels.add("Stables");
+    QStringList soon;
+    QObject guard;
+    QObject::connect(Navigator::instance(), &Navigator::comingSoon, &guard, [&](const QString &n) { soon << n; });
     // Much wider than the town: bands left and right.
     load(QSize(1600, 600));
     MapPanel *map = MapPanel::instance();
@@ -139,22 +142,22 @@ TEST_F(MapViewTest, CornerButtonsSitInsideTheVisiblePictureAndPlacesOpenByTap)
     EXPECT_DOUBLE_EQ(backAt.x(), 1600 - (1600 - shownW) / 2 - 30);
     EXPECT_DOUBLE_EQ(helpAt.y(), 30);
 
-    // A tap on the stables building opens them; a tap on a place not built yet does nothing.
+    // A tap on the stables building opens them; a place not built yet says it is coming soon.
     QQuickItem *stablesArea = find("place_Stables");
     QQuickItem *shopArea = find("place_Shop");
     ASSERT_TRUE(stablesArea && shopArea);
     QTest::mouseClick(view.get(), Qt::LeftButton, {}, stablesArea->mapToScene(QPointF(20, 20)).toPoint());
     QTest::mouseClick(view.get(), Qt::LeftButton, {}, shopArea->mapToScene(QPointF(20, 20)).toPoint());
-    EXPECT_EQ(stables, 1);
+    EXPECT_EQ(panels.count("Stables"), 1);
+    EXPECT_EQ(soon, QStringList {"ShopPanel"});
 
     // Registered later, the shop opens from its building (the places are laid out anew).
-    int shop = 0;
-    MapPanel::RegisterPlace("Shop", [&] { ++shop; });
+    panels.add("ShopPanel");
     shopArea = find("place_Shop");
     ASSERT_TRUE(shopArea);
     // Away from the last tap, so the two do not make a double click.
     QTest::mouseClick(view.get(), Qt::LeftButton, {}, shopArea->mapToScene(QPointF(80, 60)).toPoint());
-    EXPECT_EQ(shop, 1);
+    EXPECT_EQ(panels.count("ShopPanel"), 1);
     grab("quellmare-map-wide.png");
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }

@@ -9,7 +9,7 @@
 #include <QQuickView>
 #include <QTest>
 
-#include "core/AppMain.h"
+#include "app/AppMain.h"
 #include "race/BetSelectorListItem.h"
 
 using namespace qm;

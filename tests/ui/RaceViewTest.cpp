@@ -89,6 +89,7 @@ protected:
         auto player = std::make_shared<PlayerData>();
         player->name = QStringLiteral("Rosalind");
         gm->player = player;
+        PlayerData::SetSignedIn(gm->player);
 
         view = std::make_unique<QQuickView>();
         view->engine()->addImportPath(QStringLiteral("qrc:/"));

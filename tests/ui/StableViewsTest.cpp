@@ -9,7 +9,7 @@
 #include <QQuickView>
 #include <QTest>
 
-#include "core/AppMain.h"
+#include "app/AppMain.h"
 
 using namespace qm;
 

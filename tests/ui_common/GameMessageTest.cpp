@@ -9,7 +9,9 @@
 #include "support/CoreFixture.h"
 #include "model/PlayerData.h"
 #include "ui/common/GameMessage.h"
+#include "ui/common/Navigator.h"
 #include "ui/common/PriceSlider.h"
+#include "ui/common/SoundEffectPlayer.h"
 
 using qm::GameMessage;
 
@@ -154,6 +156,7 @@ TEST_F(GameMessageTest, ButtonActionRunsBeforeCloseAndItsMessageFollows)
 TEST_F(GameMessageTest, InitCallbackRunsOnceShownAndCanAddCashDisplay)
 {
     qm::GameManager::instance()->player = std::make_shared<qm::PlayerData>();
+    qm::PlayerData::SetSignedIn(qm::GameManager::instance()->player);
     bool visibleInInit = false;
     GameMessage::AddMessage("Buy?", {}, {}, "YES", {}, "NO", {}, false, [&] {
         visibleInInit = dialog()->isVisible();
@@ -165,7 +168,9 @@ TEST_F(GameMessageTest, InitCallbackRunsOnceShownAndCanAddCashDisplay)
     EXPECT_TRUE(dialog()->closeButtonShown());
 
     int taps = 0;
-    GameMessage::playTap = [&] { ++taps; };
+    QObject guard;
+    QObject::connect(qm::SoundEffectPlayer::instance(), &qm::SoundEffectPlayer::started, &guard,
+                     [&](const QString &clip) { taps += clip == "tap"; });
     notice("next");
     dialog()->ClickClose(); // the corner button dismisses with a tap sound
     EXPECT_EQ(taps, 1);
@@ -182,6 +187,7 @@ TEST_F(GameMessageTest, CashDisplayModes)
     player->cash2 = 2500;
     player->tokens = 7;
     qm::GameManager::instance()->player = player;
+    qm::PlayerData::SetSignedIn(qm::GameManager::instance()->player);
     notice("balance");
     struct Case
     {
@@ -201,8 +207,11 @@ TEST_F(GameMessageTest, CashDisplayModes)
 TEST_F(GameMessageTest, AchievementsGoToTheAwardCard)
 {
     std::vector<QString> awarded;
-    bool cardExists = true;
-    GameMessage::achievement = {[&] { return cardExists; }, [&](const qm::MessageData &m) { awarded.push_back(m.body); }};
+    const auto registerCard = [&] {
+        qm::Navigator::instance()->registerPanel(
+            "Achievement", qm::PanelRoute {[&](const qm::NavArgs &a) { awarded.push_back(a.extra["body"].toString()); }});
+    };
+    registerCard();
 
     GameMessage::AddMessage("Groomer", {}, "28");
     GameMessage::AddMessage("You have earned the Pro Racer award", {}, "1");
@@ -213,7 +222,7 @@ TEST_F(GameMessageTest, AchievementsGoToTheAwardCard)
     dialog()->Button1Click();
 
     // No card yet: the award waits at the back, and ordinary notices behind it still show.
-    cardExists = false;
+    qm::Navigator::instance()->unregisterPanel("Achievement");
     GameMessage::AddMessage("Trainer", {}, "23");
     EXPECT_FALSE(dialog()->isVisible());
     notice("Your horse is hungry");
@@ -223,7 +232,7 @@ TEST_F(GameMessageTest, AchievementsGoToTheAwardCard)
     EXPECT_FALSE(dialog()->isVisible());
     ASSERT_EQ(GameMessage::messageQueue.size(), 1u);
 
-    cardExists = true;
+    registerCard();
     GameMessage::DisplayNextMessage();
     EXPECT_EQ(awarded.back(), "Trainer");
     EXPECT_TRUE(GameMessage::messageQueue.empty());
@@ -233,10 +242,10 @@ TEST_F(GameMessageTest, AchievementsGoToTheAwardCard)
 TEST_F(GameMessageTest, AwardCardThatClosesAtOnceKeepsTheQueueMoving)
 {
     std::vector<QString> awarded;
-    GameMessage::achievement = {[] { return true; }, [&](const qm::MessageData &m) {
-                                    GameMessage::DisplayNextMessage();
-                                    awarded.push_back(m.body);
-                                }};
+    qm::Navigator::instance()->registerPanel("Achievement", qm::PanelRoute {[&](const qm::NavArgs &a) {
+                                                 GameMessage::DisplayNextMessage();
+                                                 awarded.push_back(a.extra["body"].toString());
+                                             }});
     notice("first");
     GameMessage::AddMessage("Medal", {}, "33");
     notice("after the medal");

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/Clock.h"
-#include "ui/common/Utils.h"
+#include "ui/Panel.h"
+#include "util/Utils.h"
 #include "ui/widgets/WebLayoutResizer.h"
 
 #include <QHash>
@@ -207,11 +208,11 @@ TEST(UtilsOther, MoveToTopStaysBelowTheAlwaysOnTopLayers)
             kids.push_back(new QQuickItem(&layer));
             kids.back()->setParentItem(&layer);
         }
-        Utils::MoveToTop(kids[0]);
+        qm::Panel::MoveToTop(kids[0]);
         const int top = tall ? 4 : 3;
         EXPECT_EQ(layer.childItems().indexOf(kids[0]), 7 - 1 - top) << "tall " << tall;
         EXPECT_EQ(layer.childItems().last(), kids.back());
-        Utils::MoveToTop(nullptr);
+        qm::Panel::MoveToTop(nullptr);
     }
     qm::WebLayoutResizer::isTall = false;
 }

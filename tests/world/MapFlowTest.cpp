@@ -1,10 +1,11 @@
 #include "support/CoreFixture.h"
 
-#include "core/Wiring.h"
+#include "app/Wiring.h"
 #include "platform/Tweens.h"
 #include "race/Races.h"
 #include "stable/RunnerDetail.h"
 #include "stable/Stables.h"
+#include "ui/common/Navigator.h"
 #include "world/MapPanel.h"
 
 using namespace qm;
@@ -21,8 +22,8 @@ protected:
         RunnerDetail::ResetForTests();
         races = Races::instance();
         races->ResetForTests();
+        Navigator::instance()->resetForTests();
         WireGame();
-        Stables::RegisterWithMap();
         map = MapPanel::instance();
         stables = Stables::instance();
     }

@@ -4,6 +4,8 @@
 #include <QSignalSpy>
 
 #include "platform/Clock.h"
+#include "ui/common/Navigator.h"
+#include "ui/common/Tutorial.h"
 #include "world/MapPanel.h"
 #include "world/MapPicture.h"
 
@@ -20,12 +22,12 @@ int64_t localNoon(int year, int month, int day)
 struct FakePanel
 {
     bool open = false;
-    int closed = 0;
+    int opened = 0, closed = 0;
     void registerAs(const QString &name, bool withIsOpen = true)
     {
-        ASSERT_TRUE(MapPanel::RegisterClosable(
-            name, [this] { open = false, ++closed; },
-            withIsOpen ? std::function<bool()>([this] { return open; }) : std::function<bool()>()));
+        ASSERT_TRUE(Navigator::instance()->registerPanel(
+            name, PanelRoute {[this](const NavArgs &) { open = true, ++opened; }, [this] { open = false, ++closed; },
+                              withIsOpen ? std::function<bool()>([this] { return open; }) : std::function<bool()>()}));
     }
 };
 
@@ -37,6 +39,8 @@ protected:
     void SetUp() override
     {
         CoreFixture::SetUp();
+        // Only the fakes each test registers.
+        Navigator::instance()->resetForTests();
         MapPanel::ResetForTests();
         map = MapPanel::instance();
         Clock::setFixed(localNoon(2026, 6, 15));
@@ -94,7 +98,8 @@ TEST_F(MapPanelTest, InitShowsClosesTheStablesAndChecksTheTutorial)
     stables.registerAs("Stables");
     stables.open = true;
     int tutorial = 0;
-    MapPanel::checkTutorial = [&] { ++tutorial; };
+    QObject guard;
+    QObject::connect(Tutorial::instance(), &Tutorial::stepChecked, &guard, [&] { ++tutorial; });
     QSignalSpy shown(map, &MapPanel::visibleChanged);
 
     map->Init();
@@ -135,8 +140,9 @@ TEST_F(MapPanelTest, CloseAllPanelsClosesWhatIsOpenAndShowsTheMap)
     // The race view opens the map itself when it closes, in the middle of the sweep.
     bool racesOpen = true;
     int racesClosed = 0;
-    MapPanel::RegisterClosable(
-        "Races", [&] { racesOpen = false, ++racesClosed, map->Init(); }, [&] { return racesOpen; });
+    Navigator::instance()->registerPanel(
+        "Races", PanelRoute {[&](const NavArgs &) { racesOpen = true; }, [&] { racesOpen = false, ++racesClosed, map->Init(); },
+                             [&] { return racesOpen; }});
 
     map->CloseAllPanels();
     EXPECT_TRUE(map->isVisible());
@@ -154,11 +160,11 @@ TEST_F(MapPanelTest, CloseAllPanelsClosesWhatIsOpenAndShowsTheMap)
     EXPECT_TRUE(map->isVisible());
 }
 
-TEST_F(MapPanelTest, RegistriesRejectUnknownNames)
+TEST_F(MapPanelTest, RegistryRejectsPanelsItCannotOpen)
 {
-    EXPECT_FALSE(MapPanel::RegisterClosable("Stable", [] {}));
-    EXPECT_FALSE(MapPanel::RegisterClosable("Stables", {}));
-    EXPECT_FALSE(MapPanel::RegisterPlace("Casino", [] {}));
+    EXPECT_FALSE(Navigator::instance()->registerPanel("", PanelRoute {[](const NavArgs &) {}}));
+    EXPECT_FALSE(Navigator::instance()->registerPanel("Stables", PanelRoute {}));
+    EXPECT_FALSE(Navigator::IsPlace("Casino"));
     map->CloseAllPanels(); // nothing registered: just shows the map
     EXPECT_TRUE(map->isVisible());
 }
@@ -166,16 +172,19 @@ TEST_F(MapPanelTest, RegistriesRejectUnknownNames)
 TEST_F(MapPanelTest, PlacesOpenOnceRegistered)
 {
     QSignalSpy changed(map, &MapPanel::placesChanged);
-    int opened = 0;
-    map->OpenPlace("StudFarm"); // not built yet: nothing happens
+    QSignalSpy soon(Navigator::instance(), &Navigator::comingSoon);
+    map->OpenPlace("StudFarm"); // not built yet: says so
     map->OpenPlace("Nowhere");
     EXPECT_FALSE(MapPanel::IsPlaceOpen("StudFarm"));
+    ASSERT_EQ(soon.count(), 1);
+    EXPECT_EQ(soon.at(0).at(0).toString(), "StudFarmPanel");
 
-    ASSERT_TRUE(MapPanel::RegisterPlace("StudFarm", [&] { ++opened; }));
+    FakePanel studFarm;
+    studFarm.registerAs("StudFarmPanel");
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(map->openPlaces(), QStringList {"StudFarm"});
     map->OpenPlace("StudFarm");
-    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(studFarm.opened, 1);
 
     int rows = 0;
     for (const QVariant &v : map->places()) {
@@ -186,9 +195,10 @@ TEST_F(MapPanelTest, PlacesOpenOnceRegistered)
     EXPECT_EQ(rows, int(MapPicture::Places().size()));
 
     // Unregistering closes it again.
-    MapPanel::RegisterPlace("StudFarm", {});
+    Navigator::instance()->unregisterPanel("StudFarmPanel");
     map->OpenPlace("StudFarm");
-    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(studFarm.opened, 1);
+    EXPECT_EQ(soon.count(), 2);
     EXPECT_TRUE(map->openPlaces().isEmpty());
 }
 

@@ -258,6 +258,15 @@ void enterHorse(Request &req, Reply &out)
                        .arg(h.name, QString::fromStdString(specialName(failed))));
         return;
     }
+    if (Query band = ctx.db.query("SELECT min_ped, max_ped FROM races WHERE id=?", r.id);
+        band.next() && (h.runner.breeding < band.i32(0) || h.runner.breeding > band.i32(1))) {
+        out.refuse(QStringLiteral("%1's Pedigree Rating of %2 is outside this country's range (%3 to %4).")
+                       .arg(h.name)
+                       .arg(h.runner.breeding)
+                       .arg(band.i32(0))
+                       .arg(band.i32(1)));
+        return;
+    }
     if (ctx.db.value(0, "SELECT 1 FROM race_entries WHERE race_id=? AND owner_id=?", r.id, req.playerId)) {
         out.refuse(QStringLiteral("You already have a horse entered in this race."));
         return;

@@ -14,9 +14,11 @@
 #include "ServerClock.h"
 #include "ServerContext.h"
 #include "World.h"
+#include "breeding/WorldRenewal.h"
 #include "race/Betting.h"
 #include "race/RaceEngine.h"
 #include "race/RacePlan.h"
+#include "social/Achievements.h"
 
 namespace qms::race {
 
@@ -114,6 +116,7 @@ CREATE INDEX race_entries_barrier ON race_entries(race_id, barrier);
 };
 
 constexpr int kActivityKept = 30;
+constexpr int kMinField = 4; // fewer runners than this and a race does not run
 constexpr double kRunKeptSeconds = 3 * 24 * 3600; // run races stay viewable this long
 
 std::string num(qint64 v)
@@ -297,6 +300,22 @@ QString horseLink(qint64 id, const QString &name)
         .arg(QString::fromStdString(plainName(name.toStdString())));
 }
 
+// Stakes go back to the bettors and entered horses back to their stables; the race leaves the card.
+void callOff(ServerContext &ctx, const RaceRow &r)
+{
+    Db &db = ctx.db;
+    db.exec("UPDATE players SET cash=MIN(cash+(SELECT COALESCE(SUM(b.cost),0) FROM bets b WHERE b.race_id=?1 "
+            "AND b.player_id=players.id AND b.settled=0), 4000000000000000000) "
+            "WHERE id IN (SELECT player_id FROM bets WHERE race_id=?1 AND settled=0)",
+        r.id);
+    db.exec("UPDATE horses SET entered_race=0 WHERE entered_race=?", r.id);
+    db.exec("DELETE FROM bets WHERE race_id=?", r.id);
+    db.exec("DELETE FROM race_entries WHERE race_id=?", r.id);
+    db.exec("DELETE FROM races WHERE id=?", r.id);
+    if (r.type.isEmpty())
+        addActivity(ctx, r.cid, QStringLiteral("Race #%1 was called off: too few runners").arg(r.id % 1000));
+}
+
 } // namespace
 
 bool migrateRaceSchema(Db &db)
@@ -348,7 +367,18 @@ bool closeEntries(ServerContext &ctx, qint64 raceId)
     std::mt19937 rng(r.seed ^ 0x5bd1e995u);
     const int entered = int(db.value(0, "SELECT COUNT(*) FROM race_entries WHERE race_id=?", raceId));
     const qint64 now = ctx.clock.nowMs();
-    for (qint64 h : draftComputerHorses(db, r, r.fieldSize - entered, rng))
+    std::vector<qint64> drafted = draftComputerHorses(db, r, r.fieldSize - entered, rng);
+    // A race never runs short: the world breeds computer horses for it, or it is called off.
+    const int minField = std::min(r.fieldSize, kMinField);
+    if (entered + int(drafted.size()) < minField)
+        for (qint64 h : breeding::freshComputerRunners(
+                 ctx, r.minPed, r.maxPed, r.spec1, r.spec2, minField - entered - int(drafted.size())))
+            drafted.push_back(h);
+    if (entered + int(drafted.size()) < minField) {
+        callOff(ctx, r);
+        return tx.commit();
+    }
+    for (qint64 h : drafted)
         db.exec("INSERT OR IGNORE INTO race_entries(race_id, horse_id, owner_id, entered_ms) VALUES(?,?,0,?)",
             raceId, h, now);
 
@@ -487,6 +517,8 @@ bool finishRace(ServerContext &ctx, qint64 raceId)
                 "UPDATE players SET races=races+1, wins=wins+?, places=places+?, shows=shows+?, cups=cups+?, "
                 "prize=prize+?, cash=MIN(cash+?, 4000000000000000000) WHERE id=?",
                 win, second, third, cup && win ? 1 : 0, p.prize, p.prize, p.owner);
+        if (p.owner > 0 && win)
+            achievements::record(ctx, p.owner, achievements::Kind::Wins);
     }
     // Horses whose entry never reached the field (none, unless a field was cut) are free again.
     db.exec("UPDATE horses SET entered_race=0 WHERE entered_race=?", raceId);

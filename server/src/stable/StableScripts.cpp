@@ -18,6 +18,8 @@
 #include "ServerContext.h"
 #include "World.h"
 #include "race/RaceStore.h"
+#include "social/Achievements.h"
+#include "social/SocialCommon.h"
 
 namespace qms::stable {
 
@@ -269,6 +271,38 @@ void trainHorse(Request &req, Reply &out)
                 endurance, now + kTrainWait, treat ? 1 : 0, h.id);
     out.set("strength", strength);
     out.set("endurance", endurance);
+    achievements::record(ctx, req.playerId, achievements::Kind::Trainings);
+    out.success();
+}
+
+// A friend's horse brushed in the mini-game ("pro=1"): the owner's horse is brushed, the friend
+// paid in cash and Dizaza Zov (more for a better pedigree), once per horse per brushing wait.
+void brushFriendsHorse(Request &req, Reply &out, const Horse &h)
+{
+    ServerContext &ctx = req.ctx;
+    if (h.alive != 1 || h.colored != 1 || h.stud != 0 || atStudFarm(ctx, h) || inOpenRace(ctx, h)) {
+        out.refuse(QStringLiteral("%1 cannot be brushed right now.").arg(h.name));
+        return;
+    }
+    if (!social::areFriends(ctx.db, req.playerId, h.owner)) {
+        out.refuse(QStringLiteral("You can only brush the horses of your friends."));
+        return;
+    }
+    const qint64 now = ctx.clock.now();
+    if (h.brushAt > now) {
+        out.refuse(QStringLiteral("%1 was brushed not long ago.").arg(h.name));
+        return;
+    }
+    const int happy = std::min(100, h.happy + 10);
+    const qint64 cash = 250 + 50 * qint64(h.breeding);
+    const qint64 hay = 5 + h.breeding / 4;
+    ctx.db.exec("UPDATE horses SET brush_at=?, happy=? WHERE id=?", now + kBrushWait, happy, h.id);
+    ctx.db.exec("UPDATE players SET cash=MIN(cash+?, 4000000000000000000) WHERE id=?", cash, req.playerId);
+    social::addGoldenHay(ctx.db, req.playerId, hay);
+    achievements::record(ctx, req.playerId, achievements::Kind::Brushings);
+    out.set("happy", happy);
+    out.set("brushcash", cash);
+    out.set("brushhay", hay);
     out.success();
 }
 
@@ -276,6 +310,12 @@ void brushHorse(Request &req, Reply &out)
 {
     ServerContext &ctx = req.ctx;
     Horse h;
+    if (req.param(QStringLiteral("pro")) == QLatin1String("1")) {
+        if (!anyHorse(req, out, h))
+            return;
+        if (h.owner != req.playerId)
+            return brushFriendsHorse(req, out, h);
+    }
     if (!ownHorse(req, out, h))
         return;
     const qint64 now = ctx.clock.now();
@@ -285,6 +325,7 @@ void brushHorse(Request &req, Reply &out)
     }
     const int happy = std::min(100, h.happy + 10);
     ctx.db.exec("UPDATE horses SET brush_at=?, happy=? WHERE id=?", now + kBrushWait, happy, h.id);
+    achievements::record(ctx, req.playerId, achievements::Kind::Brushings);
     out.set("happy", happy);
     out.success();
 }

@@ -1,8 +1,7 @@
 #include "ui/common/CashDisplay.h"
 
-#include "core/GameManager.h"
 #include "model/PlayerData.h"
-#include "ui/common/Utils.h"
+#include "util/Utils.h"
 
 namespace qm {
 
@@ -16,8 +15,7 @@ void CashDisplay::setMode(int mode)
 
 void CashDisplay::UpdateValue()
 {
-    GameManager *gm = GameManager::current;
-    const PlayerData *p = gm ? gm->player.get() : nullptr;
+    const PlayerPtr p = PlayerData::SignedIn();
     if (!p)
         return;
     switch (m_mode) {

@@ -1,9 +1,10 @@
 #include "ui/common/GameMessage.h"
 
-#include "core/GameManager.h"
 #include "platform/Log.h"
+#include "ui/common/Navigator.h"
 #include "ui/common/PriceSlider.h"
-#include "ui/common/Utils.h"
+#include "ui/common/SoundEffectPlayer.h"
+#include "util/Utils.h"
 
 #include <QQmlContext>
 
@@ -27,9 +28,12 @@ PriceSlider *findSliderIn(QQuickItem *item)
     return nullptr;
 }
 
+// The award card: a panel that registers as "Achievement", opened with the message's texts.
+const QString kAchievementCard = QStringLiteral("Achievement");
+
 bool achievementDisplayExists()
 {
-    return GameMessage::achievement.exists && GameMessage::achievement.init && GameMessage::achievement.exists();
+    return Navigator::instance()->isRegistered(kAchievementCard);
 }
 
 // An achievement with nowhere to go waits; everything else in the queue can be shown now.
@@ -116,9 +120,10 @@ void GameMessage::Display(MessageData &msg)
 {
     if (IsAchievement(msg)) {
         // Copies: the card may show the next message at once, which replaces currentMsg.
-        const auto init = achievement.init;
-        const MessageData award = msg;
-        init(award);
+        NavArgs award;
+        award.extra = {{QStringLiteral("header"), msg.header}, {QStringLiteral("body"), msg.body},
+                       {QStringLiteral("icon"), msg.icon}};
+        Navigator::instance()->open(kAchievementCard, award);
         return;
     }
     if (!DialogExists()) {
@@ -132,7 +137,8 @@ void GameMessage::Display(MessageData &msg)
 
     if (msg.icon == QLatin1String("69")) {
         msg.button1Text = QStringLiteral("Okay!");
-        msg.button1Func = [] { GameManager::instance()->AcceptUnfreezeOffer(); };
+        // The session takes the offer up (GameManager::AcceptUnfreezeOffer).
+        msg.button1Func = [] { emit GameMessage::instance()->unfreezeOfferAccepted(); };
         msg.button2Text = QStringLiteral("No Thanks");
         msg.button2Func = {};
     }
@@ -225,8 +231,8 @@ void GameMessage::Close(bool closedByAffirmative)
 {
     GameMessage *d = instance();
     d->ReadSliderValue();
-    if (!closedByAffirmative && playTap)
-        playTap();
+    if (!closedByAffirmative)
+        SoundEffectPlayer::instance()->PlayTap();
     if (d->m_content) {
         const auto kids = d->m_content->childItems();
         if (kids.size() > 2) {
@@ -328,8 +334,6 @@ void GameMessage::ResetForTests()
 {
     messageQueue.clear();
     currentMsg = {};
-    achievement = {};
-    playTap = {};
     GameMessage *d = instance();
     d->setView(nullptr);
     d->m_content = nullptr;

@@ -42,15 +42,8 @@ class GameMessage : public qm::Panel
     Q_PROPERTY(bool cashDisplayShown READ cashDisplayShown NOTIFY cashDisplayShownChanged)
     Q_PROPERTY(qm::CashDisplay *cashDisplay READ cashDisplay CONSTANT)
 public:
-    // Achievement messages go to the award card once it exists.
-    struct AchievementHooks
-    {
-        std::function<bool()> exists;
-        std::function<void(const MessageData &)> init;
-    };
-    static inline AchievementHooks achievement;
-    // The tap sound of a dismissing close, set by the sound player once it exists.
-    static inline std::function<void()> playTap;
+    // Achievement messages go to the award card (the panel registered as "Achievement", opened
+    // with the texts in NavArgs::extra: header, body, icon); until it exists they wait.
 
     static inline std::deque<MessageData> messageQueue;
     static inline MessageData currentMsg;
@@ -107,6 +100,7 @@ public:
     static void ResetForTests();
 
 signals:
+    void unfreezeOfferAccepted();
     void messageChanged();
     void buttonsChanged();
     void closeButtonShownChanged();

@@ -1,6 +1,6 @@
 #include "ui/common/PriceSlider.h"
 
-#include "ui/common/Utils.h"
+#include "util/Utils.h"
 
 #include <algorithm>
 #include <cmath>

@@ -59,10 +59,9 @@ void SoundEffectPlayer::PlaySound(const QString &clip)
     if (clip.isEmpty())
         return;
     m_playing = clip;
-    if (output) {
-        output(clip);
+    emit started(clip);
+    if (silent)
         return;
-    }
     // One source: whatever plays is cut off.
     if (m_active)
         m_active->stop();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <map>
 
 #include <QObject>
@@ -62,8 +61,11 @@ public:
 
     // The clip last started (tests; empty before the first).
     QString playing() const { return m_playing; }
-    // Tests replace the audio output: it receives each clip that starts.
-    static inline std::function<void(const QString &clip)> output;
+    // Tests turn the audio output off; `started` still reports every clip.
+    bool silent = false;
+
+signals:
+    void started(const QString &clip);
 
 private:
     SoundEffectPlayer() = default;

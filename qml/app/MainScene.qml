@@ -36,6 +36,8 @@ Item {
         RaceResultsView {}
         HorsePickerView {}
         SettingsPanelView {}
+        HorseDesignerView {}
+        RandomColorSelectorView {}
 
         // Always on top, in this order.
         MessageDialog {}

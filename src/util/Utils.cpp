@@ -1,13 +1,11 @@
-#include "ui/common/Utils.h"
+#include "util/Utils.h"
 
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
-#include "ui/widgets/WebLayoutResizer.h"
 
 #include <QHash>
 #include <QLocale>
-#include <QQuickItem>
 #include <QUrl>
 
 #include <algorithm>
@@ -353,25 +351,6 @@ int Utils::GetSeedFromString(const QString &s)
     for (QChar c : s)
         sum += c.unicode();
     return sum;
-}
-
-void Utils::MoveToTop(QQuickItem *view)
-{
-    if (!view || !view->parentItem())
-        return;
-    QList<QQuickItem *> kids = view->parentItem()->childItems();
-    const int n = int(kids.size());
-    // Below the top three (tall: four) children, the always-on-top layers.
-    int target = WebLayoutResizer::isTall ? n - 5 : n - 4;
-    target = std::clamp(target, 0, n - 1);
-    kids.removeOne(view);
-    if (kids.isEmpty())
-        return;
-    // kids now has n-1 items; the view goes to final index `target`.
-    if (target >= int(kids.size()))
-        view->stackAfter(kids.last());
-    else
-        view->stackBefore(kids.at(target));
 }
 
 void Utils::Log(const QString &text)

@@ -1,9 +1,9 @@
-#include "core/AppMain.h"
+#include "app/AppMain.h"
 
 #include "core/Config.h"
 #include "core/GameManager.h"
 #include "core/Login.h"
-#include "core/Wiring.h"
+#include "app/Wiring.h"
 #include "model/PlayerData.h"
 #include "ui/common/GameMessage.h"
 #include "platform/FrameTicker.h"
@@ -99,7 +99,7 @@ int AppMain(int argc, char **argv)
                 QTextStream(stdout) << "A new world was made. Its demo player is \"" << embedded->demoUser()
                                     << "\" with the password \"" << pw << "\" (or use \"Play offline\").\n";
             qms::EmbeddedServer *server = embedded.get();
-            Login::playOffline = [server] {
+            Login::instance()->SetOfflineSignIn([server] {
                 const QString token = server->issueDemoToken();
                 GameManager *gm = GameManager::instance();
                 if (token.isEmpty() || !gm->player) {
@@ -109,7 +109,7 @@ int AppMain(int argc, char **argv)
                 }
                 gm->player->auth_token = token;
                 Login::LoginNoVerify(QString());
-            };
+            });
         }
     }
 
@@ -125,7 +125,7 @@ int AppMain(int argc, char **argv)
         return 1;
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
     const int frames = qMax(1, cli.value(framesOpt).toInt());
-    const bool offline = cli.isSet(offlineOpt) && Login::playOffline;
+    const bool offline = cli.isSet(offlineOpt) && Login::instance()->offlineAvailable();
     if (cli.isSet(offlineOpt) && !offline)
         qCWarning(lcCore) << "--play-offline needs the embedded server";
     if (offline) {

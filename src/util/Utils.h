@@ -9,11 +9,10 @@
 
 #include "platform/Json.h"
 
-class QQuickItem;
-
 namespace qm {
 
-// Formatting, time and colour helpers used by every panel. Pure functions unless noted.
+// Formatting, time and colour helpers used by records, art and panels. Pure functions unless noted.
+// (Ordering a view among the panels is Panel::MoveToTop.)
 class Utils
 {
 public:
@@ -64,7 +63,6 @@ public:
 
     // Other.
     static int GetSeedFromString(const QString &s);
-    static void MoveToTop(QQuickItem *view);
     static void Log(const QString &text);
 };
 
