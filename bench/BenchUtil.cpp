@@ -87,7 +87,7 @@ void StartRace(const Json &race, int weather, float raceClock)
     InstallServices();
     Races *races = Races::instance();
     races->ResetForTests();
-    RaceUIPanel::RegisterRoutes(); // the race panel over the view, as the game wires it
+    races->setInfoPanel(RaceUIPanel::instance()); // the race panel over the view, as the game wires it
     Tweens::instance().clear();
     races->InitWithRace(race);
     if (weather >= 0) {
