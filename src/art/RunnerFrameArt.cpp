@@ -195,7 +195,7 @@ QImage runnerFrameIfReady(const RunnerLook &look, Pose pose, int frame)
     return cachedIfAny(frameKey(look, pose, frame));
 }
 
-void prepareRunnerFramesAsync(const QList<RunnerLook> &looks)
+void prepareRunnerFramesAsync(const QList<RunnerLook> &looks, std::function<void()> then)
 {
     // Its own pool: the global one serves the painter's blends, which must never queue behind this.
     // A static pool waits for its work when the program ends, before the cache goes.
@@ -205,7 +205,11 @@ void prepareRunnerFramesAsync(const QList<RunnerLook> &looks)
         numberedSaddle(l, true);
         numberedSaddle(l, false);
     }
-    pool.start([looks] { prepareRunnerFrames(looks); });
+    pool.start([looks, then] {
+        prepareRunnerFrames(looks);
+        if (then)
+            then();
+    });
 }
 
 void prepareRunnerFrames(const QList<RunnerLook> &looks)

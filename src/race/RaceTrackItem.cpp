@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include <QHash>
+#include <QMutexLocker>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QQuickWindow>
@@ -196,11 +197,7 @@ RaceTrackItem::RaceTrackItem(QQuickItem *parent) : QQuickItem(parent)
     connect(r, &Races::frameChanged, this, &RaceTrackItem::onFrame);
     connect(r, &Races::raceSetUp, this, [this] {
         ++m_raceSerial;
-        // The field's pictures are drawn in the background while it stands in the stalls.
-        QList<art::RunnerLook> looks;
-        for (const auto &runner : Races::instance()->runners)
-            looks << runner->artLook;
-        art::prepareRunnerFramesAsync(looks);
+        prepareField(); // drawn in the background while the field stands in the stalls
         onFrame();
     });
     connect(r, &Races::phaseChanged, this, &RaceTrackItem::onFrame);
@@ -495,8 +492,10 @@ static QImage PreparedImage(const QImage &src, QSize px, bool mirror)
 }
 
 // The texture of a prepared picture, its fully transparent edges cut off.
-static TrackRootNode::Cut CutPicture(QQuickWindow *win, const QImage &img)
+// The part of a prepared picture that shows: its fully transparent edges cut off (null: nothing).
+static QImage CutImage(const QImage &img, QRect *at)
 {
+    *at = QRect();
     if (img.isNull())
         return {};
     QRect box = img.rect();
@@ -522,7 +521,64 @@ static TrackRootNode::Cut CutPicture(QQuickWindow *win, const QImage &img)
             return {};
         box = QRect(QPoint(l, t), QPoint(r, b));
     }
-    return {win->createTextureFromImage(box == img.rect() ? img : img.copy(box)), box};
+    *at = box;
+    return box == img.rect() ? img : img.copy(box);
+}
+
+static TrackRootNode::Cut CutPicture(QQuickWindow *win, const QImage &img)
+{
+    QRect at;
+    const QImage cut = CutImage(img, &at);
+    if (cut.isNull())
+        return {};
+    return {win->createTextureFromImage(cut), at};
+}
+
+static TrackRootNode::Cut TextureOf(QQuickWindow *win, const RaceTrackItem::ReadyPicture &ready)
+{
+    return ready.image.isNull() ? TrackRootNode::Cut{} : TrackRootNode::Cut{win->createTextureFromImage(ready.image), ready.at};
+}
+
+QString RaceTrackItem::runnerTextureKey(const QString &artKey, art::Pose pose, int frame, QSize px)
+{
+    return QStringLiteral("runner/") + artKey + QLatin1Char('/') + QString::number(int(pose) * 100 + frame)
+        + QLatin1Char('@') + QString::number(px.width()) + QLatin1Char('x') + QString::number(px.height());
+}
+
+// Every picture of the field as its textures want it (shadowed, at its size on screen, cut), made
+// on a worker while the field stands in the stalls; the frame only wraps them in textures.
+void RaceTrackItem::prepareField()
+{
+    const Races *races = Races::instance();
+    auto ready = std::make_shared<ReadyPictures>();
+    m_ready = ready;
+    QList<art::RunnerLook> looks;
+    std::vector<std::pair<QString, art::RunnerLook>> field;
+    for (const auto &runner : races->runners) {
+        looks << runner->artLook;
+        field.emplace_back(runner->artKey, runner->artLook);
+    }
+    const double ps = height() / races->camHeight * horseScale;
+    const QSize px(qMax(1, qRound(art::kFrameWidth * ps)), qMax(1, qRound(art::kFrameHeight * ps)));
+    if (height() <= 0)
+        return;
+    art::prepareRunnerFramesAsync(looks, [ready, field, px] {
+        auto one = [&](const QString &artKey, const art::RunnerLook &look, art::Pose pose, int frame) {
+            ReadyPicture pic;
+            pic.image = CutImage(PreparedImage(runnerWithShadow(look, pose, frame), px, false), &pic.at);
+            QMutexLocker lock(&ready->mutex);
+            ready->pictures.insert(runnerTextureKey(artKey, pose, frame, px), std::move(pic));
+        };
+        for (const auto &[artKey, look] : field) {
+            one(artKey, look, art::Pose::Standing, 0);
+            one(artKey, look, art::Pose::Blinking, 0);
+        }
+        for (const auto &[artKey, look] : field)
+            for (int f = 0; f < art::gallopFrameCount(); ++f)
+                one(artKey, look, art::Pose::Gallop, f);
+        QMutexLocker lock(&ready->mutex);
+        ready->done = true;
+    });
 }
 
 QSGNode *RaceTrackItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
@@ -579,6 +635,7 @@ QSGNode *RaceTrackItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
             || races.phase == Races::Phase::Fetching);
     int newRunnerTextures = 0;
     bool unready = false;
+    const std::shared_ptr<ReadyPictures> ready = m_ready;
     QString key;
     auto cutFor = [&](const TrackSprite &sp, QSize px) -> const TrackRootNode::Cut * {
         key = sp.key;
@@ -589,10 +646,22 @@ QSGNode *RaceTrackItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         if (sp.mirror)
             key += QLatin1Char('m');
         auto it = root->textures.find(key);
+        if (it == root->textures.end() && sp.peek && ready) {
+            QMutexLocker lock(&ready->mutex);
+            const auto r = ready->pictures.constFind(key);
+            if (r != ready->pictures.cend())
+                it = root->textures.insert(key, TextureOf(win, *r));
+        }
         if (it == root->textures.end()) {
             QImage img;
             if (sp.peek && deferring) {
-                if (newRunnerTextures >= kRunnerTexturesPerFrame) {
+                // While the worker makes the field's pictures, the frame makes none itself.
+                bool working = false;
+                if (ready) {
+                    QMutexLocker lock(&ready->mutex);
+                    working = !ready->done;
+                }
+                if (working || newRunnerTextures >= kRunnerTexturesPerFrame) {
                     unready = true;
                     return nullptr;
                 }
@@ -745,16 +814,22 @@ QSGNode *RaceTrackItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     if ((races.phase == Races::Phase::Waiting || races.phase == Races::Phase::CountingDown) && root->gallopReady != m_raceSerial) {
         const double ps = height() / races.camHeight * horseScale;
         const QSize px(qMax(1, qRound(art::kFrameWidth * ps)), qMax(1, qRound(art::kFrameHeight * ps)));
-        const QString suffix = QLatin1Char('@') + QString::number(px.width()) + QLatin1Char('x') + QString::number(px.height());
         int budget = 3;
         for (size_t i = 0; i < races.runners.size() && budget > 0; ++i) {
             const TrackRunner &r = *races.runners[i];
             for (int f = 0; f < art::gallopFrameCount() && budget > 0; ++f) {
-                const QString k = QStringLiteral("runner/") + r.artKey + QLatin1Char('/')
-                    + QString::number(int(art::Pose::Gallop) * 100 + f) + suffix;
+                const QString k = runnerTextureKey(r.artKey, art::Pose::Gallop, f, px);
                 if (root->textures.contains(k))
                     continue;
-                if (deferUnreadyRunners && art::runnerFrameIfReady(r.artLook, art::Pose::Gallop, f).isNull()) {
+                if (ready) {
+                    QMutexLocker lock(&ready->mutex);
+                    const auto pic = ready->pictures.constFind(k);
+                    if (pic != ready->pictures.cend()) { // made on the worker: only wrapped here
+                        root->textures.insert(k, TextureOf(win, *pic));
+                        continue;
+                    }
+                }
+                if (deferUnreadyRunners) {
                     unready = true; // still being drawn in the background
                     continue;
                 }

@@ -1,13 +1,18 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include <QHash>
 #include <QImage>
+#include <QMutex>
 #include <QQuickItem>
 #include <QRectF>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+
+#include "art/ArtLibrary.h"
 
 namespace qm {
 
@@ -62,6 +67,20 @@ public:
     std::vector<TrackSprite> BuildFrame(const Races &races, QSizeF size, double timeSeconds) const;
     QRectF billboardRect() const { return m_billboardRect; }
 
+    // A runner picture made ready on a worker: cut, at its size on screen.
+    struct ReadyPicture
+    {
+        QImage image;
+        QRect at;
+    };
+    struct ReadyPictures
+    {
+        QMutex mutex;
+        QHash<QString, ReadyPicture> pictures;
+        bool done = false; // the worker is through
+    };
+    static QString runnerTextureKey(const QString &artKey, art::Pose pose, int frame, QSize px);
+
 signals:
     void framed();
 
@@ -76,6 +95,8 @@ private:
     static void AppendFrontLayer(std::vector<TrackSprite> &out, const Races &races, QSizeF size, double time);
     void onFrame();
     void syncWeatherHold();
+    void prepareField();
+    std::shared_ptr<ReadyPictures> m_ready;
     static bool weatherFalls();
     static constexpr double kWeatherFrameSeconds = 1.0 / 12;
     double m_time = 0;
