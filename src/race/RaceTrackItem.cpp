@@ -197,7 +197,6 @@ RaceTrackItem::RaceTrackItem(QQuickItem *parent) : QQuickItem(parent)
     connect(r, &Races::frameChanged, this, &RaceTrackItem::onFrame);
     connect(r, &Races::raceSetUp, this, [this] {
         ++m_raceSerial;
-        prepareField(); // drawn in the background while the field stands in the stalls
         onFrame();
     });
     connect(r, &Races::phaseChanged, this, &RaceTrackItem::onFrame);
@@ -229,6 +228,9 @@ void RaceTrackItem::syncWeatherHold()
 void RaceTrackItem::onFrame()
 {
     update();
+    // A new field: its pictures are drawn in the background while it stands in the stalls.
+    if (m_readyFor != m_raceSerial && height() > 0 && !Races::instance()->runners.empty())
+        prepareField();
     if (weatherFalls()) // on its own beat: ticks for other reasons in between do not push it back
         FrameTicker::instance().wakeIn(this, kWeatherFrameSeconds, true);
     const Races *races = Races::instance();
@@ -552,6 +554,7 @@ void RaceTrackItem::prepareField()
     const Races *races = Races::instance();
     auto ready = std::make_shared<ReadyPictures>();
     m_ready = ready;
+    m_readyFor = m_raceSerial;
     QList<art::RunnerLook> looks;
     std::vector<std::pair<QString, art::RunnerLook>> field;
     for (const auto &runner : races->runners) {
@@ -560,8 +563,6 @@ void RaceTrackItem::prepareField()
     }
     const double ps = height() / races->camHeight * horseScale;
     const QSize px(qMax(1, qRound(art::kFrameWidth * ps)), qMax(1, qRound(art::kFrameHeight * ps)));
-    if (height() <= 0)
-        return;
     art::prepareRunnerFramesAsync(looks, [ready, field, px] {
         auto one = [&](const QString &artKey, const art::RunnerLook &look, art::Pose pose, int frame) {
             ReadyPicture pic;
@@ -821,6 +822,7 @@ QSGNode *RaceTrackItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
                 const QString k = runnerTextureKey(r.artKey, art::Pose::Gallop, f, px);
                 if (root->textures.contains(k))
                     continue;
+                bool working = false;
                 if (ready) {
                     QMutexLocker lock(&ready->mutex);
                     const auto pic = ready->pictures.constFind(k);
@@ -828,8 +830,9 @@ QSGNode *RaceTrackItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
                         root->textures.insert(k, TextureOf(win, *pic));
                         continue;
                     }
+                    working = !ready->done;
                 }
-                if (deferUnreadyRunners) {
+                if (deferUnreadyRunners && working) {
                     unready = true; // still being drawn in the background
                     continue;
                 }

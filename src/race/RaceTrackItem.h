@@ -97,6 +97,7 @@ private:
     void syncWeatherHold();
     void prepareField();
     std::shared_ptr<ReadyPictures> m_ready;
+    int m_readyFor = -1; // the race m_ready is for
     static bool weatherFalls();
     static constexpr double kWeatherFrameSeconds = 1.0 / 12;
     double m_time = 0;
