@@ -16,10 +16,12 @@ namespace {
 
 constexpr int kHorses = 100;
 
-// The answer of get-stable-horses.php for a demo stable of kHorses horses.
-const QByteArray &StablesAnswer()
+} // namespace
+
+// The answer of get-stable-horses.php for a demo stable of `horses` horses (the stables bench too).
+QByteArray StablesAnswerFromServer(int horses)
 {
-    static const QByteArray text = [] {
+    {
         QTemporaryDir dir;
         qms::GameServer game;
         qms::GameServer::Settings s;
@@ -33,14 +35,21 @@ const QByteArray &StablesAnswer()
             return QByteArray();
         // Give the demo player computer-owned horses until the stable holds kHorses.
         const qint64 pid = game.db().value(0, "SELECT id FROM players WHERE username='demo'");
-        game.db().exec("UPDATE players SET stable_size=? WHERE id=?", kHorses + 10, pid);
+        game.db().exec("UPDATE players SET stable_size=? WHERE id=?", horses, pid);
         const qint64 owned = game.db().value(0, "SELECT COUNT(*) FROM horses WHERE owner_id=?", pid);
         game.db().exec("UPDATE horses SET owner_id=? WHERE id IN (SELECT id FROM horses WHERE owner_id<>? "
                        "ORDER BY id LIMIT ?)",
-                       pid, pid, qint64(kHorses) - owned);
+                       pid, pid, qint64(horses) - owned);
         const QByteArray query = "tok=" + game.issueDemoToken().toLatin1() + "&ver=5.01&pfrm=1&chc=1";
         return game.handle(QStringLiteral("/tarrow/get-stable-horses.php"), query, {}).body;
-    }();
+    }
+}
+
+namespace {
+
+const QByteArray &StablesAnswer()
+{
+    static const QByteArray text = StablesAnswerFromServer(kHorses);
     return text;
 }
 

@@ -63,7 +63,8 @@ cm = find("BM_ColdField/iterations:1/repeats:15/real_time_median")
 cp = find("BM_ColdField/iterations:1/repeats:15/real_time_p95")
 row("cold field art, CPU all threads (median / p95 ms)",
     f"{cm['cpu_all_threads_ms']:.0f} / {cp['cpu_all_threads_ms']:.0f}",
-    f"wall {cm['real_time']:.0f} / {cp['real_time']:.0f}", "<= 40 or prepared ahead", cm["cpu_all_threads_ms"] <= 40)
+    f"wall {cm['real_time']:.0f} / {cp['real_time']:.0f}", "<= 40, or prepared ahead (row above)",
+    cm["cpu_all_threads_ms"] <= 40 or cold["worst_frame_ms"] <= 16.7)
 jm = find("BM_StablesAnswer_DecodeAndIndex/repeats:20_median")
 jp = find("BM_StablesAnswer_DecodeAndIndex/repeats:20_p95")
 qm = find("BM_StablesAnswer_QJsonDocument/repeats:20_median")
