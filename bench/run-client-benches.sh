@@ -18,11 +18,21 @@ export XDG_RUNTIME_DIR
 "$build/bench/quellmare-bench" \
     --benchmark_filter='^(RaceLogic16|FairBaseline16|RaceViewFrames|RaceViewWholeRace|RaceViewStallFrames|RaceViewColdStart|RaceViewWaiting|BM_ColdField|BM_StablesAnswer)' \
     --benchmark_out="$out" --benchmark_out_format=json >/dev/null 2>&1
+# The stables one size per process: each peak is that of a fresh start.
+for n in 100 300 400; do
+    "$build/bench/quellmare-bench" --benchmark_filter="^StablesManyStalls/stalls:$n/" \
+        --benchmark_out="$build/client-benches-stables-$n.json" --benchmark_out_format=json >/dev/null 2>&1 || true
+done
 
-python3 - "$out" <<'EOF'
+python3 - "$out" "$build"/client-benches-stables-*.json <<'EOF'
 import json, sys
 
-runs = {b["name"]: b for b in json.load(open(sys.argv[1]))["benchmarks"]}
+runs = {}
+for f in sys.argv[1:]:
+    try:
+        runs.update({b["name"]: b for b in json.load(open(f))["benchmarks"]})
+    except (OSError, ValueError, KeyError):
+        pass
 
 def find(prefix):
     for name, b in runs.items():
@@ -73,6 +83,11 @@ r = jm["real_time"] / qm["real_time"]
 row(f"stables answer ({int(jm['horses'])} horses): decode + index vs QJsonDocument (median / p95 us)",
     f"{jm['real_time']:.0f} / {jp['real_time']:.0f}", f"Qt {qm['real_time']:.0f} / {qp['real_time']:.0f} = {r:.2f}x",
     "<= 0.7x", r <= 0.7)
+for n in (100, 300, 400):
+    b = find(f"StablesManyStalls/stalls:{n}/")
+    if b:
+        row(f"stables, {n} stalls: tenth frame (s) / peak (MB)", f"{b['tenth_frame_s']:.2f} / {b['peak_MB']:.0f}", "",
+            "<= 0.4 / 200 at 400" if n == 400 else "", n != 400 or (b["tenth_frame_s"] <= 0.4 and b["peak_MB"] <= 200))
 logic = find("RaceLogic16/")
 row("race logic alone per frame (median / p95 ms)", f"{logic['median_ms']:.4f} / {logic['p95_ms']:.4f}", "", "", True)
 
