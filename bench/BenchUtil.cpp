@@ -25,6 +25,7 @@
 #include "race/RaceUIPanel.h"
 #include "race/Races.h"
 #include "race/WeatherController.h"
+#include "support/FakePlatform.h"
 
 namespace qm::bench {
 
@@ -32,7 +33,7 @@ void InstallServices()
 {
     static QTemporaryDir *dir = [] {
         auto *d = new QTemporaryDir;
-        Platform::installFakes(d->path());
+        installFakePlatform(d->path());
         Config::SetServer("http://bench.test/");
         FrameTicker::instance().setManual(true);
         Clock::setFixed(1'800'000'000'000LL);

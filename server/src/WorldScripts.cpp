@@ -10,6 +10,9 @@
 #include "ServerClock.h"
 #include "ServerContext.h"
 #include "World.h"
+#include "items/ItemsModule.h"
+#include "protocol/AccountsScripts.h"
+#include "protocol/StableScripts.h"
 #include "protocol/WorldScripts.h"
 
 namespace qms {
@@ -128,9 +131,12 @@ void stables(Request &req, Reply &out)
     const bool own = owner == req.playerId;
     const int size = p.i32(3);
     out.set("stablename", p.str(0));
+    // A friend's stables say so: the visitor may brush there.
+    if (!own && db.value(0, "SELECT COUNT(*) FROM friends WHERE player_id=? AND friend_id=?", req.playerId, owner) > 0)
+        out.set("friends", "1");
     if (own) {
         out.set("brushType", p.i64(1));
-        out.set("equips", p.i64(2));
+        out.set("equips", items::equipsLeft(ctx, owner));
     }
     out.set("stablesize", size);
     out.set("expansion", expansionCost(size));
@@ -229,12 +235,12 @@ void requestDeletion(Request &req, Reply &out)
 
 bool registerWorldModule(Router &router, ServerContext &)
 {
-    router.add(QString::fromLatin1(qm::proto::world::GetCountries), getCountries);
-    router.add(QString::fromLatin1(qm::proto::world::ChangeCountry), changeCountry);
-    router.add(QStringLiteral("get-stable-horses.php"), stables);
-    router.add(QStringLiteral("expand-stables.php"), expandStables);
-    router.add(QStringLiteral("res-horse.php"), unfreezeHorse);
-    router.add(QStringLiteral("request-platform-data-delete-logged-in.php"), requestDeletion);
+    router.add(qm::proto::world::GetCountries, getCountries);
+    router.add(qm::proto::world::ChangeCountry, changeCountry);
+    router.add(qm::proto::stable::GetStableHorses, stables);
+    router.add(qm::proto::stable::ExpandStables, expandStables);
+    router.add(qm::proto::stable::UnfreezeHorse, unfreezeHorse);
+    router.add(qm::proto::accounts::RequestDataDelete, requestDeletion);
     return true;
 }
 

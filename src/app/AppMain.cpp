@@ -12,7 +12,7 @@
 #include "race/WeatherController.h"
 #include "art/ArtLibrary.h"
 
-#include "EmbeddedServer.h"
+#include "quellmare/server/EmbeddedServer.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>

@@ -20,6 +20,7 @@
 #include "ui/common/SoundEffectPlayer.h"
 #include "ui/common/Tutorial.h"
 #include "util/Utils.h"
+#include "protocol/StableScripts.h"
 
 namespace qm {
 
@@ -60,7 +61,14 @@ Stables::Stables()
 void Stables::Register(Navigator *nav)
 {
     Stables *s = instance();
-    nav->registerPanel(QStringLiteral("Stables"), s, [s](const NavArgs &) { s->Init(); });
+    // With a player id: that player's stables ("back" names where the back button returns).
+    nav->registerPanel(QStringLiteral("Stables"), s, [s](const NavArgs &a) {
+        const PlayerData *me = GameManager::instance()->player.get();
+        if (a.id > 0 && (!me || a.id != me->id))
+            s->GetFriendsStables(a.id, a.extra.value(QStringLiteral("back")).toString());
+        else
+            s->Init();
+    });
     RunnerDetail *d = RunnerDetail::instance();
     // With a record the panel shows it; with an id it fetches the horse.
     nav->registerPanel(QStringLiteral("RunnerDetail"), d, [d](const NavArgs &a) {
@@ -105,7 +113,7 @@ void Stables::GetStables(const QString &back)
     friendID = 0;
     setStableViewType(0);
     setPlayerName(QString());
-    Request(QStringLiteral("get-stable-horses.php"));
+    Request(QString(proto::stable::GetStableHorses));
 }
 
 void Stables::GetFriendsStables(qint64 uid, const QString &back)
@@ -116,7 +124,7 @@ void Stables::GetFriendsStables(qint64 uid, const QString &back)
     setStableViewType(2);
     setPlayerName(QString());
     setScrollPosition(0);
-    Request(QStringLiteral("get-stable-horses.php?u=%1").arg(uid));
+    Request(proto::stable::GetStableHorses + QStringLiteral("?u=%1").arg(uid));
 }
 
 void Stables::GetStablesReturn(const Json &json)
@@ -430,7 +438,7 @@ void Stables::ClickExpandStables()
 
 void Stables::ConfirmStablesExpand()
 {
-    GameManager::instance()->RequestAPI(QStringLiteral("expand-stables.php"),
+    GameManager::instance()->RequestAPI(QString(proto::stable::ExpandStables),
                                         [](const Json &j) { Stables::instance()->ExpansionComplete(j); }, {}, true);
 }
 
