@@ -194,7 +194,7 @@ Item {
         PanelCard {
             anchors.centerIn: parent
             width: 620
-            height: 330
+            height: 280
             title: "Passport"
             subtitle: "Your e-mail address stays private"
             onCloseClicked: CityHall.ClosePassport()

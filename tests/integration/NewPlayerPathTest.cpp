@@ -260,8 +260,9 @@ TEST_F(NewPlayerPathTest, FromSignUpToARaceFromTheRaceList)
     for (int t = 0; t < 40 && !done; ++t) {
         if (dialog->isVisible())
             dialog->Button1Click();
+        list->raceList.clear(); // so the wait below is for this answer
         list->Init(0);
-        waitFor([&] { return !list->raceList.empty() || !list->isVisible(); });
+        waitFor([&] { return !list->raceList.empty(); });
         if (t == 0 && showsMessage(QStringLiteral("The Race List"), 1000))
             shot("8-race-list");
         const std::vector<RacePtr> open = list->raceList;
@@ -273,17 +274,21 @@ TEST_F(NewPlayerPathTest, FromSignUpToARaceFromTheRaceList)
             list->ClickItem(int(i));
             ASSERT_EQ(list->actionText(), QStringLiteral("Enter Race"));
             list->ClickAction();
-            ASSERT_TRUE(waitFor([&] { return picker->isVisible() && picker->count() > 0; })) << shownHeader().toStdString();
+            ASSERT_TRUE(waitFor([&] { return picker->isVisible() && picker->count() > 0; }))
+                << shownHeader().toStdString() << " picker " << picker->isVisible() << " rows " << picker->count();
             picker->ClickItem(0);
             waitFor([&] {
-                if (dialog->isVisible() && GameMessage::currentMsg.header == QLatin1String("Warning!"))
+                // The entry warning is confirmed; the race list step, repeated as the race view
+                // moves on, is read and closed.
+                if (dialog->isVisible() && (GameMessage::currentMsg.header == QLatin1String("Warning!") ||
+                                            GameMessage::currentMsg.header == QLatin1String("The Race List")))
                     dialog->Button1Click();
                 return open[i]->hasHorse == horse->id ||
-                    (dialog->isVisible() && dialog->body().contains(QLatin1String("restrictions")));
+                    (dialog->isVisible() && dialog->body().contains(QLatin1String("does not meet the restrictions")));
             });
             done = open[i]->hasHorse == horse->id;
             if (!done) { // a race for other horses: the refusal says why
-                ASSERT_TRUE(dialog->body().contains(QLatin1String("restrictions"))) << dialog->body().toStdString();
+                ASSERT_TRUE(dialog->body().contains(QLatin1String("does not meet the restrictions"))) << dialog->body().toStdString();
                 dialog->Button1Click();
                 picker->Close();
             }
@@ -324,6 +329,7 @@ TEST_F(NewPlayerPathTest, FromSignUpToARaceFromTheRaceList)
         pass(5000);
         while (dialog->isVisible())
             dialog->Button1Click();
+        list->raceList.clear();
         list->Init(0);
         waitFor([&] { return !list->raceList.empty(); });
     }
