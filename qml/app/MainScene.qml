@@ -34,6 +34,7 @@ Item {
         RaceListView {}
         BettingPanelView {}
         RaceResultsView {}
+        StudFarmView {}
         HorsePickerView {}
         SettingsPanelView {}
 

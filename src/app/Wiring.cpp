@@ -1,5 +1,6 @@
 #include "app/Wiring.h"
 
+#include "breeding/StudFarmPanel.h"
 #include "core/GameManager.h"
 #include "core/SettingsPanel.h"
 #include "race/RaceList.h"
@@ -18,6 +19,7 @@ void RegisterPanels(Navigator *nav)
     Stables::Register(nav);
     RaceList::Register(nav);
     RaceUIPanel::Register(nav);
+    StudFarmPanel::Register(nav);
 
     Races *races = Races::instance();
     // The map's close-all closes the race view for real (it then reopens the map itself).

@@ -59,6 +59,8 @@ public:
     // the race's short description is the subtitle.
     void OpenRaceable(const QString &raceText, std::function<void(const RunnerPtr &)> onPick);
     void GotRaceableHorses(const Json &j);
+    // Fetches the player's breedable mares; the picked mare goes to onPick (the stud farm's).
+    void OpenBreedable(std::function<void(const RunnerPtr &)> onPick);
     void GotBreedableMares(const Json &j);
     void GotFrozenHorses(const Json &j);
     Q_INVOKABLE void ShowSearchPanel();

@@ -1,0 +1,54 @@
+import QtQuick
+import QtQuick.Controls.Basic as Controls
+import Quellmare
+
+// A drop-down in the game's leather and parchment: a caption above the chosen entry.
+Column {
+    id: root
+    property string caption
+    property var entries: []
+    property int currentIndex: 0
+    signal activated(int index)
+
+    spacing: 4
+    Text {
+        text: root.caption
+        color: Theme.ink
+        font.family: Theme.fontFamily
+        font.pixelSize: Theme.fontSmall
+        font.bold: true
+    }
+    Controls.ComboBox {
+        id: box
+        objectName: "choiceBox"
+        width: root.width
+        height: 46
+        model: root.entries
+        currentIndex: root.currentIndex
+        onActivated: index => root.activated(index)
+        font.family: Theme.fontFamily
+        font.pixelSize: Theme.fontNormal
+        background: Rectangle {
+            radius: Theme.radius - 4
+            color: box.pressed ? Theme.highlight : Theme.cream
+            border.color: Theme.leather
+            border.width: 2
+        }
+        contentItem: Text {
+            leftPadding: 12
+            rightPadding: 40
+            verticalAlignment: Text.AlignVCenter
+            text: box.displayText
+            elide: Text.ElideRight
+            color: Theme.ink
+            font: box.font
+        }
+        indicator: Text {
+            x: box.width - width - 14
+            anchors.verticalCenter: parent.verticalCenter
+            text: "\u25BC"
+            color: Theme.leather
+            font.pixelSize: Theme.fontSmall
+        }
+    }
+}
