@@ -37,6 +37,8 @@ Item {
         StudFarmView {}
         HorsePickerView {}
         SettingsPanelView {}
+        HorseDesignerView {}
+        RandomColorSelectorView {}
 
         // Always on top, in this order.
         MessageDialog {}

@@ -1,5 +1,6 @@
 #include "app/Wiring.h"
 
+#include "breeding/HorseDesigner.h"
 #include "breeding/StudFarmPanel.h"
 #include "core/GameManager.h"
 #include "core/SettingsPanel.h"
@@ -9,6 +10,8 @@
 #include "stable/RunnerDetail.h"
 #include "stable/Stables.h"
 #include "ui/common/Navigator.h"
+#include "ui/common/Tutorial.h"
+#include "ui/widgets/RandomColorSelector.h"
 #include "world/MapPanel.h"
 
 namespace qm {
@@ -19,6 +22,7 @@ void RegisterPanels(Navigator *nav)
     Stables::Register(nav);
     RaceList::Register(nav);
     RaceUIPanel::Register(nav);
+    HorseDesigner::Register(nav);
     StudFarmPanel::Register(nav);
 
     Races *races = Races::instance();
@@ -31,6 +35,8 @@ void RegisterPanels(Navigator *nav)
         if (races->isVisible())
             races->UpdateTimers(float(seconds));
     });
+    RandomColorSelector *picker = RandomColorSelector::instance();
+    nav->registerPanel(QStringLiteral("RandomColorSelector"), picker, [](const NavArgs &) {});
     SettingsPanel *settings = SettingsPanel::instance();
     nav->registerPanel(QStringLiteral("SettingsPanel"), settings, [settings](const NavArgs &) { settings->Init(); });
 }
@@ -44,6 +50,20 @@ void WireGame()
     // An instant event race entered from the horse panel starts on the track.
     QObject::connect(RunnerDetail::instance(), &RunnerDetail::eventRaceStarted, Races::instance(), &Races::InitWithRace,
                      Qt::UniqueConnection);
+    // A named horse shows in the stables.
+    static QMetaObject::Connection named;
+    QObject::disconnect(named);
+    named = QObject::connect(HorseDesigner::instance(), &HorseDesigner::horseNamed, Stables::instance(),
+                             [] { Stables::instance()->GetStables(QString()); });
+    // The tutorial's "Let's Race" sends the instant race from the horse panel.
+    QObject::connect(Tutorial::instance(), &Tutorial::instantRaceRequested, RunnerDetail::instance(),
+                     &RunnerDetail::SendNewbieRace, Qt::UniqueConnection);
+    // Its races step names the profile button when the race panel shows one.
+    static QMetaObject::Connection profile;
+    QObject::disconnect(profile);
+    profile = QObject::connect(RaceUIPanel::instance(), &RaceUIPanel::buttonsChanged, Tutorial::instance(), [] {
+        Tutorial::instance()->SetRaceProfileButtonShown(RaceUIPanel::instance()->profileButtonShown());
+    });
 }
 
 } // namespace qm

@@ -79,7 +79,7 @@ bool GameManager::HandleGenericMessages(const Json &j)
     if (j.has("token"))
         player->auth_token = j.str("token");
     if (j.has("newbie"))
-        Tutorial::instance()->Start();
+        Tutorial::instance()->InitTutorial();
     if (j.has("vip"))
         player->vip = j.str("vip") == QLatin1String("1");
     readInt(j, "agerest", player->ageRestricted);

@@ -1,5 +1,7 @@
 #include "core/SettingsPanel.h"
 
+#include "ui/widgets/RandomColorSelector.h"
+
 #include "core/Config.h"
 #include "core/GameManager.h"
 #include "model/PlayerData.h"
@@ -25,6 +27,7 @@ void SettingsPanel::Close()
 {
     hide();
     // The colour picker drops its grid when this panel closes.
+    RandomColorSelector::instance()->DestroyContent();
     emit closed();
 }
 

@@ -146,6 +146,8 @@ public:
     Q_INVOKABLE void Race();
     Q_INVOKABLE void EnterXmasRace();
     void EventRaceEntered(const Json &json);
+    // A new player's instant first race (the tutorial's "Let's Race").
+    void SendNewbieRace(qint64 horseId);
     // The fixed fee of a stallion rated above 30: GetSalePriceEvo() * 0.09 in 32-bit float.
     static int64_t FixedStudFee(const RunnerData &r);
 

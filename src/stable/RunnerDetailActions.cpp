@@ -453,6 +453,12 @@ void RunnerDetail::EnterXmasRace()
          true);
 }
 
+void RunnerDetail::SendNewbieRace(qint64 horseId)
+{
+    send(QStringLiteral("newbie-race.php?h=") + QString::number(horseId),
+         [](const Json &j) { RunnerDetail::instance()->EventRaceEntered(j); }, true);
+}
+
 void RunnerDetail::EventRaceEntered(const Json &json)
 {
     if (!json.has("raceid"))
