@@ -35,6 +35,7 @@ Item {
         BettingPanelView {}
         RaceResultsView {}
         StudFarmView {}
+        StablePainterView {}
         HorsePickerView {}
         SettingsPanelView {}
         HorseDesignerView {}

@@ -8,6 +8,8 @@ Column {
     property string caption
     property var entries: []
     property int currentIndex: 0
+    // Shown while nothing is chosen (index -1).
+    property string placeholder
     signal activated(int index)
 
     spacing: 4
@@ -38,7 +40,7 @@ Column {
             leftPadding: 12
             rightPadding: 40
             verticalAlignment: Text.AlignVCenter
-            text: box.displayText
+            text: box.currentIndex < 0 ? root.placeholder : box.displayText
             elide: Text.ElideRight
             color: Theme.ink
             font: box.font

@@ -1,6 +1,7 @@
 #include "app/Wiring.h"
 
 #include "breeding/HorseDesigner.h"
+#include "breeding/StablePainter.h"
 #include "breeding/StudFarmPanel.h"
 #include "core/GameManager.h"
 #include "core/SettingsPanel.h"
@@ -24,6 +25,7 @@ void RegisterPanels(Navigator *nav)
     RaceUIPanel::Register(nav);
     HorseDesigner::Register(nav);
     StudFarmPanel::Register(nav);
+    StablePainter::Register(nav);
 
     Races *races = Races::instance();
     // The map's close-all closes the race view for real (it then reopens the map itself).
@@ -55,6 +57,26 @@ void WireGame()
     QObject::disconnect(named);
     named = QObject::connect(HorseDesigner::instance(), &HorseDesigner::horseNamed, Stables::instance(),
                              [] { Stables::instance()->GetStables(QString()); });
+    // The stable painter works on the stables' paint: it reads the stored paint, previews on the
+    // stalls (again after a redraw of the stables under it) and stores what the server kept.
+    StablePainter *painter = StablePainter::instance();
+    Stables *stables = Stables::instance();
+    painter->storedPaint = [stables] {
+        return StablePaint {stables->stablePattern, stables->stableCol1, stables->stableCol2, stables->stableCol3,
+                            stables->stableCol4};
+    };
+    QObject::connect(painter, &StablePainter::repaintRequested, stables, &Stables::RepaintStables, Qt::UniqueConnection);
+    static QMetaObject::Connection kept, redrawn;
+    QObject::disconnect(kept);
+    kept = QObject::connect(painter, &StablePainter::paintStored, stables, [stables](int p, int c1, int c2, int c3, int c4) {
+        stables->stablePattern = p;
+        stables->stableCol1 = c1, stables->stableCol2 = c2, stables->stableCol3 = c3, stables->stableCol4 = c4;
+    });
+    QObject::disconnect(redrawn);
+    redrawn = QObject::connect(stables, &Stables::slotsChanged, painter, [painter] {
+        if (painter->isVisible())
+            painter->UpdateColors();
+    });
     // The tutorial's "Let's Race" sends the instant race from the horse panel.
     QObject::connect(Tutorial::instance(), &Tutorial::instantRaceRequested, RunnerDetail::instance(),
                      &RunnerDetail::SendNewbieRace, Qt::UniqueConnection);
