@@ -13,17 +13,19 @@ Item {
     PanelCard {
         id: card
         objectName: "painterCard"
+        // Below the stables' own buttons, beside the stalls it paints.
         anchors.right: parent.right
-        anchors.rightMargin: 20
-        anchors.verticalCenter: parent.verticalCenter
-        width: 400
-        height: Math.min(root.height - 40, 640)
-        title: "Renovate Stables"
-        subtitle: "Your stalls show the new paint"
+        anchors.rightMargin: 16
+        y: Math.min(92, Math.max(10, root.height - height - 10))
+        width: 420
+        height: Math.min(root.height - 20, content.height + 120)
+        title: "Paint Stables"
+        subtitle: "Try it out on your stalls"
         onCloseClicked: StablePainter.Close()
 
         Column {
-            anchors.fill: parent
+            id: content
+            width: parent.width
             spacing: 10
             ChoiceBox {
                 objectName: "patternChoice"
@@ -64,6 +66,18 @@ Item {
                     edge: Theme.grassDark
                     textColor: Theme.cream
                     onClicked: StablePainter.ClickOK()
+                }
+            }
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 6
+                IconGlyph { name: "tokens"; width: 24; height: 24 }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Keeping the new paint costs 1 token"
+                    color: Theme.inkSoft
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.fontSmall
                 }
             }
         }

@@ -19,18 +19,12 @@ Item {
         id: card
         anchors.centerIn: parent
         width: Math.min(root.width - 40, 1120)
-        height: Math.min(root.height - 30, 680)
+        height: StudFarmPanel.searchShown ? Math.min(root.height - 30, searchColumn.height + 150)
+                                          : Math.min(root.height - 30, 680)
         title: "Stud Farm"
         subtitle: StudFarmPanel.damText
         onCloseClicked: StudFarmPanel.Close()
 
-        BalanceBadge {
-            objectName: "studBalance"
-            anchors.right: parent.right
-            y: 0
-            unit: 0.7
-            display: StudFarmPanel.cashDisplay
-        }
 
         // Search form.
         Item {
@@ -40,16 +34,47 @@ Item {
             visible: StudFarmPanel.searchShown
 
             Column {
+                id: searchColumn
                 anchors.horizontalCenter: parent.horizontalCenter
-                y: 30
+                y: 16
                 width: Math.min(parent.width - 40, 560)
                 spacing: 14
 
+                // The mare being bred, when the farm was opened for one.
+                Row {
+                    objectName: "damRow"
+                    visible: StudFarmPanel.damId !== 0
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    spacing: 12
+                    HorseStanding {
+                        width: 110
+                        height: 80
+                        runnerId: StudFarmPanel.damId
+                    }
+                    Column {
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 2
+                        Text {
+                            text: StudFarmPanel.damName
+                            color: Theme.ink
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.fontNormal
+                            font.bold: true
+                        }
+                        Text {
+                            text: StudFarmPanel.damInfo
+                            color: Theme.inkSoft
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.fontSmall
+                        }
+                    }
+                }
                 Text {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.WordWrap
-                    text: "Find a stallion at stud to breed your mare with."
+                    text: StudFarmPanel.damId !== 0 ? "Find a stallion at stud to breed her with."
+                                                    : "Find a stallion at stud, then choose your mare."
                     color: Theme.inkSoft
                     font.family: Theme.fontFamily
                     font.pixelSize: Theme.fontNormal
@@ -87,13 +112,13 @@ Item {
                     anchors.horizontalCenter: parent.horizontalCenter
                     PanelTab {
                         objectName: "toggleEvo"
-                        text: (StudFarmPanel.toggleEvo ? "\u2714 " : "") + "Evo stallions (Zelcoins)"
+                        text: (StudFarmPanel.toggleEvo ? "\u2611 " : "\u2610 ") + "Evo stallions (Zelcoins)"
                         on: StudFarmPanel.toggleEvo
                         onClicked: StudFarmPanel.toggleEvo = !StudFarmPanel.toggleEvo
                     }
                     PanelTab {
                         objectName: "toggleDNA"
-                        text: (StudFarmPanel.toggleDNA ? "\u2714 " : "") + "DNA certified only"
+                        text: (StudFarmPanel.toggleDNA ? "\u2611 " : "\u2610 ") + "DNA certified only"
                         on: StudFarmPanel.toggleDNA
                         onClicked: StudFarmPanel.toggleDNA = !StudFarmPanel.toggleDNA
                     }
@@ -316,5 +341,14 @@ Item {
                 }
             }
         }
+    }
+
+    // The balance in the currency of the search, on the title strip.
+    BalanceBadge {
+        objectName: "studBalance"
+        x: card.x + 18
+        y: card.y + 14
+        unit: 0.62
+        display: StudFarmPanel.cashDisplay
     }
 }

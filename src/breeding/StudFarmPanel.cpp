@@ -66,6 +66,7 @@ void StudFarmPanel::Init(const RunnerPtr &dam)
 {
     Navigator::instance()->close(QStringLiteral("MapPanel"));
     damRunner = dam;
+    m_forMare = bool(dam);
     runner.reset();
     MoveToTop();
     show();
@@ -316,6 +317,7 @@ void StudFarmPanel::AcceptBreeding()
         SoundEffectPlayer::instance()->PlayCashRegister();
         Navigator::instance()->close(QStringLiteral("RunnerDetail"));
         p->damRunner.reset();
+        p->m_forMare = false;
         p->setState(true, false, false);
         p->hide();
         Utils::Log(QStringLiteral("stud farm: mare %1 bred").arg(dam->id));
@@ -336,9 +338,11 @@ void StudFarmPanel::Close()
         return;
     }
     Navigator *nav = Navigator::instance();
-    if (damRunner)
+    // Back to the mare's panel when she came from it; a mare from the picker had none open.
+    if (damRunner && m_forMare)
         nav->open(QStringLiteral("RunnerDetail"), NavArgs::Horse(damRunner));
     damRunner.reset();
+    m_forMare = false;
     if (!nav->isOpen(QStringLiteral("Stables")))
         nav->open(QStringLiteral("MapPanel"));
     hide();
@@ -369,6 +373,7 @@ void StudFarmPanel::ResetForTests()
     listItemData.clear();
     runner.reset();
     damRunner.reset();
+    m_forMare = false;
     ddHorseType = ddGroup = ddSort = 0;
     toggleEvo = toggleDNA = false;
     m_searchShown = true;

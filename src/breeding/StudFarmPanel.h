@@ -88,7 +88,10 @@ class StudFarmPanel : public qm::Panel // qualified: the QML type registry needs
     Q_PROPERTY(QString pedRatingText READ pedRatingText NOTIFY runnerChanged)
     Q_PROPERTY(QString horseInfo READ horseInfo NOTIFY runnerChanged)
     Q_PROPERTY(QString studCost READ studCost NOTIFY runnerChanged)
-    Q_PROPERTY(QString acceptText READ acceptText NOTIFY runnerChanged)
+    Q_PROPERTY(QString acceptText READ acceptText NOTIFY stateChanged)
+    Q_PROPERTY(double damId READ damIdNumber NOTIFY stateChanged)
+    Q_PROPERTY(QString damName READ damName NOTIFY stateChanged)
+    Q_PROPERTY(QString damInfo READ damInfo NOTIFY stateChanged)
 public:
     // Search form state, named as the game's own.
     int ddHorseType = 0, ddGroup = 0, ddSort = 0;
@@ -146,6 +149,9 @@ public:
     QString horseInfo() const { return m_horseInfo; }
     QString studCost() const { return m_studCost; }
     QString acceptText() const;
+    double damIdNumber() const { return damRunner ? double(damRunner->id) : 0; }
+    QString damName() const { return damRunner ? damRunner->name : QString(); }
+    QString damInfo() const { return damRunner ? damRunner->GetInfo() : QString(); }
 
     void ResetForTests();
 
@@ -164,6 +170,8 @@ private:
     QList<QObject *> m_rows;
     RowListModel m_rowModel;
     CashDisplay m_cash;
+    // Opened for a mare from her panel (closing goes back to it), not given one by the picker.
+    bool m_forMare = false;
     bool m_searchShown = true, m_resultsShown = false, m_runnerShown = false;
     int m_portraitSerial = 0;
     bool m_dnaIcon = false;

@@ -234,3 +234,27 @@ TEST_F(StudFarmPanelTest, CloseStepsBackThroughTheStatesAndReturnsToTheMare)
     EXPECT_EQ(nav.count("MapPanel"), 1);
     EXPECT_FALSE(farm->damRunner);
 }
+
+TEST_F(StudFarmPanelTest, AMareFromThePickerHasNoPanelToGoBackTo)
+{
+    NavRecorder nav, home;
+    nav.add(QStringList {"MapPanel", "RunnerDetail"});
+    home.add("Stables");
+    farm->Init();
+    farm->ClickSearch();
+    Json reply = Json::object();
+    addStallion(reply, 0, 700);
+    answerSearch(reply);
+    farm->ClickItem(0);
+    RunnerPtr mare = RunnerData::GetCachedCreate(300);
+    farm->SelectedMare(mare);
+    pressNo();
+    // She stays chosen while the farm is open: accepting again asks at once.
+    farm->ClickAccept();
+    EXPECT_EQ(shownMessage().body, "Breed " + mare->name + " and Horse 700?");
+    pressNo();
+    farm->Close();
+    farm->Close();
+    EXPECT_EQ(nav.count("RunnerDetail"), 0);
+    EXPECT_EQ(nav.count("MapPanel"), 1);
+}
