@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 
 #include "Db.h"
-#include "EmbeddedServer.h"
+#include "quellmare/server/EmbeddedServer.h"
 #include "GameServer.h"
 
 namespace {

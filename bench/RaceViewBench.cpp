@@ -33,6 +33,7 @@
 #include "race/RaceTrackItem.h"
 #include "race/Races.h"
 #include "race/WeatherController.h"
+#include "support/FakePlatform.h"
 
 using namespace qm;
 
@@ -85,7 +86,7 @@ struct Services
 {
     Services()
     {
-        Platform::installFakes(dir.path());
+        installFakePlatform(dir.path());
         Config::SetServer("http://bench.test/");
         FrameTicker::instance().setManual(true);
         Clock::setFixed(1'800'000'000'000LL);

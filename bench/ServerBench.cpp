@@ -17,7 +17,7 @@
 
 #include <QTemporaryDir>
 
-#include "EmbeddedServer.h"
+#include "quellmare/server/EmbeddedServer.h"
 #include "GameServer.h"
 
 namespace {

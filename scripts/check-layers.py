@@ -23,7 +23,7 @@ LAYER_NAMES = ["platform", "protocol", "util", "model and art", "ui services", "
                "feature panels", "start-up and wiring"]
 FEATURES = {"src/race", "src/world", "src/stable", "src/breeding", "src/items", "src/social"}
 # The one server header the client may see: the embedded server's public face, for the start-up.
-SERVER_FACE = {"EmbeddedServer.h": 7}
+SERVER_FACE = {"quellmare/server/EmbeddedServer.h": 7}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 

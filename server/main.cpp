@@ -7,7 +7,7 @@
 #include <QTextStream>
 #include <QTimer>
 
-#include "EmbeddedServer.h"
+#include "quellmare/server/EmbeddedServer.h"
 
 namespace {
 // A signal may arrive before the event loop runs; the loop picks the flag up.

@@ -13,6 +13,8 @@
 #include "ServerContext.h"
 #include "World.h"
 #include "platform/Log.h"
+#include "protocol/AccountsScripts.h"
+#include "protocol/PlayerKeys.h"
 
 namespace qms {
 
@@ -84,17 +86,17 @@ void genericFields(ServerContext &ctx, qint64 pid, Reply &out)
                            pid);
     if (!q.next())
         return;
-    out.set("pid", pid);
-    out.set("cash", q.i64(0));
-    out.set("cash2", q.i64(1));
-    out.set("hbucks", q.i64(2));
+    out.set(qm::proto::player::Id, pid);
+    out.set(qm::proto::player::Cash, q.i64(0));
+    out.set(qm::proto::player::Zelcoins, q.i64(1));
+    out.set(qm::proto::player::Hbucks, q.i64(2));
     if (q.i64(3) > 0 && !q.isNull(4)) {
-        out.set("cid", q.i64(3));
-        out.set("cname", q.str(4));
+        out.set(qm::proto::player::CountryId, q.i64(3));
+        out.set(qm::proto::player::CountryName, q.str(4));
     }
-    out.set("vip", q.i64(5) ? "1" : "0");
-    out.set("agerest", q.i64(6));
-    out.set("nextAdReward", q.i64(7));
+    out.set(qm::proto::player::Vip, q.i64(5) ? "1" : "0");
+    out.set(qm::proto::player::AgeRestricted, q.i64(6));
+    out.set(qm::proto::player::NextAdReward, q.i64(7));
 }
 
 void login(Request &req, Reply &out)
@@ -309,10 +311,10 @@ bool registerAccountsModule(Router &router, ServerContext &ctx)
         return false;
     router.setAuthenticator([&ctx](const QByteArray &key) { return authenticate(ctx, key); });
     router.setGenericFields([&ctx](qint64 pid, Reply &out) { genericFields(ctx, pid, out); });
-    router.add(QStringLiteral("login.php"), login, Router::Access::Public);
-    router.add(QStringLiteral("sendSignup.php"), signUp, Router::Access::Public);
-    router.add(QStringLiteral("sendForgottenPassword.php"), forgottenPassword, Router::Access::Public);
-    router.add(QStringLiteral("get-my-details.php"), myDetails);
+    router.add(qm::proto::accounts::Login, login, Router::Access::Public);
+    router.add(qm::proto::accounts::SendSignup, signUp, Router::Access::Public);
+    router.add(qm::proto::accounts::SendForgottenPassword, forgottenPassword, Router::Access::Public);
+    router.add(qm::proto::accounts::GetMyDetails, myDetails);
     return true;
 }
 

@@ -1,4 +1,4 @@
-#include "EmbeddedServer.h"
+#include "quellmare/server/EmbeddedServer.h"
 
 #include <algorithm>
 #include <cmath>

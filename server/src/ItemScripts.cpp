@@ -3,6 +3,7 @@
 #include "Modules.h"
 #include "Router.h"
 #include "ServerContext.h"
+#include "protocol/ItemsScripts.h"
 
 namespace qms {
 
@@ -37,11 +38,15 @@ void allUserItems(Request &req, Reply &out)
     out.set("itemcount", n);
 }
 
+// The science lab keeps no frozen horses yet: the horse picker's search finds an empty list ("myh").
+void frozenHorses(Request &, Reply &) {}
+
 } // namespace
 
 bool registerItemsModule(Router &router, ServerContext &)
 {
-    router.add(QStringLiteral("get-all-user-items.php"), allUserItems);
+    router.add(qm::proto::items::GetAllUserItems, allUserItems);
+    router.add(qm::proto::items::GetFrozenHorses, frozenHorses);
     return true;
 }
 

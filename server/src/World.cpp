@@ -7,6 +7,7 @@
 #include "Rng.h"
 #include "ServerClock.h"
 #include "ServerContext.h"
+#include "protocol/HorseKeys.h"
 
 namespace qms::world {
 
@@ -195,65 +196,66 @@ const char *const kHorseColumns =
 
 void writeHorse(qm::Json &out, const std::string &p, const Query &q, qint64 viewerId, qint64 now)
 {
+    namespace key = qm::proto::horse;
     // Keys under a fresh prefix are new: append instead of searching for a key to replace.
     auto put = [&](const char *key, const QString &v) { out.add(p + key, qm::Json(v)); };
     auto num = [&](const char *key, qint64 v) { out.add(p + key, qm::Json(std::to_string(v))); };
     auto wait = [&](qint64 at) { return std::max<qint64>(0, at - now); };
     const qint64 id = q.i64(0), owner = q.i64(1);
-    num("id", id);
-    put("name", q.str(3));
-    num("colored", q.i64(4));
-    num("age", q.i64(5));
-    num("group", q.i64(6));
-    num("gender", q.i64(7));
-    num("breeding", q.i64(8));
+    num(key::Id, id);
+    put(key::Name, q.str(3));
+    num(key::Colored, q.i64(4));
+    num(key::Age, q.i64(5));
+    num(key::Group, q.i64(6));
+    num(key::Gender, q.i64(7));
+    num(key::Breeding, q.i64(8));
     for (int c = 0; c < 5; ++c)
-        num(("col" + std::to_string(c + 1)).c_str(), q.i64(9 + c));
-    num("sad", q.i64(14));
-    num("races", q.i64(15));
-    num("wins", q.i64(16));
-    num("places", q.i64(17));
-    num("shows", q.i64(18));
-    num("cups", q.i64(19));
-    num("prize", q.i64(20));
-    num("feed", q.i64(21) <= now ? 1 : 0);
-    num("train", q.i64(22) <= now ? 1 : 0);
-    num("brush", q.i64(23) <= now ? 1 : 0);
-    num("feedt", wait(q.i64(21)));
-    num("traint", wait(q.i64(22)));
-    num("brusht", wait(q.i64(23)));
-    num("salet", wait(q.i64(24)));
-    num("purchaset", q.i64(25));
-    num("happy", q.i64(26));
-    num("health", q.i64(27));
-    num("str", q.i64(28));
-    num("end", q.i64(29));
-    num("sstr", q.i64(30));
-    num("send", q.i64(31));
+        num(key::kColours[c], q.i64(9 + c));
+    num(key::Saddle, q.i64(14));
+    num(key::Races, q.i64(15));
+    num(key::Wins, q.i64(16));
+    num(key::Places, q.i64(17));
+    num(key::Shows, q.i64(18));
+    num(key::Cups, q.i64(19));
+    num(key::Prize, q.i64(20));
+    num(key::Feed, q.i64(21) <= now ? 1 : 0);
+    num(key::Train, q.i64(22) <= now ? 1 : 0);
+    num(key::Brush, q.i64(23) <= now ? 1 : 0);
+    num(key::FeedTime, wait(q.i64(21)));
+    num(key::TrainTime, wait(q.i64(22)));
+    num(key::BrushTime, wait(q.i64(23)));
+    num(key::SaleTime, wait(q.i64(24)));
+    num(key::PurchaseTime, q.i64(25));
+    num(key::Happy, q.i64(26));
+    num(key::Health, q.i64(27));
+    num(key::Strength, q.i64(28));
+    num(key::Endurance, q.i64(29));
+    num(key::StartStrength, q.i64(30));
+    num(key::StartEndurance, q.i64(31));
     for (int c = 0; c < 5; ++c)
-        num(("cond" + std::to_string(c + 1)).c_str(), q.i64(32 + c));
-    put("cform", q.str(37));
-    num("stud", q.i64(38));
-    num("studfarm", q.i64(39) > now ? (q.i64(39) - now + 59) / 60 : 0);
-    num("cost", q.i64(40));
-    num("alive", q.i64(41));
-    num("breederId", q.i64(42));
-    put("breeder", q.str(43));
-    num("sire", q.i64(44));
-    num("dam", q.i64(45));
-    num("roid", q.i64(46));
-    num("boosters", q.i64(47));
-    num("treat", q.i64(48));
-    num("treatleft", q.i64(49));
-    num("nbirth", q.i64(50));
-    num("dna", q.i64(51));
-    num("uid", owner);
-    put("uname", owner == 0 ? QStringLiteral("Quellmare") : q.str(2));
-    num("mine", viewerId > 0 && owner == viewerId ? 1 : 0);
+        num(key::kConditions[c], q.i64(32 + c));
+    put(key::Form, q.str(37));
+    num(key::Stud, q.i64(38));
+    num(key::StudFarm, q.i64(39) > now ? (q.i64(39) - now + 59) / 60 : 0);
+    num(key::Cost, q.i64(40));
+    num(key::Alive, q.i64(41));
+    num(key::BreederId, q.i64(42));
+    put(key::Breeder, q.str(43));
+    num(key::Sire, q.i64(44));
+    num(key::Dam, q.i64(45));
+    num(key::Roid, q.i64(46));
+    num(key::Boosters, q.i64(47));
+    num(key::Treat, q.i64(48));
+    num(key::TreatLeft, q.i64(49));
+    num(key::NextBirth, q.i64(50));
+    num(key::Dna, q.i64(51));
+    num(key::OwnerId, owner);
+    put(key::OwnerName, owner == 0 ? QStringLiteral("Quellmare") : q.str(2));
+    num(key::Mine, viewerId > 0 && owner == viewerId ? 1 : 0);
     const qint64 race = q.i64(52);
-    num("rid", race);
+    num(key::EnteredRace, race);
     if (race > 0)
-        num("srid", race);
+        num(key::EnteredRaceShort, race);
 }
 
 void writeHorseItems(ServerContext &ctx, qm::Json &out, qint64 horseId)

@@ -10,6 +10,8 @@
 #include "ServerClock.h"
 #include "ServerContext.h"
 #include "World.h"
+#include "protocol/AccountsScripts.h"
+#include "protocol/StableScripts.h"
 #include "protocol/WorldScripts.h"
 
 namespace qms {
@@ -229,12 +231,12 @@ void requestDeletion(Request &req, Reply &out)
 
 bool registerWorldModule(Router &router, ServerContext &)
 {
-    router.add(QString::fromLatin1(qm::proto::world::GetCountries), getCountries);
-    router.add(QString::fromLatin1(qm::proto::world::ChangeCountry), changeCountry);
-    router.add(QStringLiteral("get-stable-horses.php"), stables);
-    router.add(QStringLiteral("expand-stables.php"), expandStables);
-    router.add(QStringLiteral("res-horse.php"), unfreezeHorse);
-    router.add(QStringLiteral("request-platform-data-delete-logged-in.php"), requestDeletion);
+    router.add(qm::proto::world::GetCountries, getCountries);
+    router.add(qm::proto::world::ChangeCountry, changeCountry);
+    router.add(qm::proto::stable::GetStableHorses, stables);
+    router.add(qm::proto::stable::ExpandStables, expandStables);
+    router.add(qm::proto::stable::UnfreezeHorse, unfreezeHorse);
+    router.add(qm::proto::accounts::RequestDataDelete, requestDeletion);
     return true;
 }
 

@@ -11,7 +11,7 @@
 #include "platform/Platform.h"
 #include "art/ArtLibrary.h"
 
-#include "EmbeddedServer.h"
+#include "quellmare/server/EmbeddedServer.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>

@@ -12,6 +12,7 @@
 #include "ui/common/GameMessage.h"
 #include "ui/common/Navigator.h"
 #include "util/Utils.h"
+#include "protocol/StableScripts.h"
 
 #include <QJSEngine>
 #include <QUrl>
@@ -159,7 +160,7 @@ void GameManager::LoginSuccess(const Json &result)
 
 void GameManager::AcceptUnfreezeOffer()
 {
-    RequestAPI(QStringLiteral("res-horse.php"), {}, {}, true, {}, true);
+    RequestAPI(QString(proto::stable::UnfreezeHorse), {}, {}, true, {}, true);
 }
 
 void GameManager::ThrowError(const QString &message)

@@ -6,6 +6,8 @@
 #include "ui/common/GameMessage.h"
 #include "ui/common/Tutorial.h"
 #include "util/Utils.h"
+#include "protocol/ItemsScripts.h"
+#include "protocol/PlayerKeys.h"
 
 namespace qm {
 
@@ -54,7 +56,7 @@ void GameManager::MakeEmptyPlayer()
 void GameManager::UpdateItems()
 {
     std::weak_ptr<PlayerData> p = player;
-    RequestAPI(QStringLiteral("get-all-user-items.php"), [p](const Json &result) {
+    RequestAPI(QString(proto::items::GetAllUserItems), [p](const Json &result) {
         if (PlayerPtr me = p.lock())
             me->GetItems(result);
     });
@@ -80,29 +82,29 @@ bool GameManager::HandleGenericMessages(const Json &j)
         player->auth_token = j.str("token");
     if (j.has("newbie"))
         Tutorial::instance()->InitTutorial();
-    if (j.has("vip"))
-        player->vip = j.str("vip") == QLatin1String("1");
-    readInt(j, "agerest", player->ageRestricted);
-    if (j.has("cash")) {
-        readMoney(j, "cash", player->cash);
+    if (j.has(proto::player::Vip))
+        player->vip = j.str(proto::player::Vip) == QLatin1String("1");
+    readInt(j, proto::player::AgeRestricted, player->ageRestricted);
+    if (j.has(proto::player::Cash)) {
+        readMoney(j, proto::player::Cash, player->cash);
         emit cashChanged();
     }
-    readMoney(j, "cash2", player->cash2);
-    readInt(j, "hbucks", player->tokens);
-    readInt(j, "pid", player->id);
-    if (j.has("cid")) {
+    readMoney(j, proto::player::Zelcoins, player->cash2);
+    readInt(j, proto::player::Hbucks, player->tokens);
+    readInt(j, proto::player::Id, player->id);
+    if (j.has(proto::player::CountryId)) {
         qCDebug(lcCore) << "Set Country";
         int cid = player->countryID;
         bool ok = false;
-        const int v = j.str("cid").trimmed().toInt(&ok);
+        const int v = j.str(proto::player::CountryId).trimmed().toInt(&ok);
         if (ok) {
             cid = v;
             SetCountryID(cid);
         }
     }
-    if (j.has("cname"))
-        player->countryName = j.str("cname");
-    readInt(j, "nextAdReward", player->nextAdReward);
+    if (j.has(proto::player::CountryName))
+        player->countryName = j.str(proto::player::CountryName);
+    readInt(j, proto::player::NextAdReward, player->nextAdReward);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/Platform.h"
 #include "platform/UrlOpener.h"
 #include "ui/common/GameMessage.h"
+#include "protocol/AccountsScripts.h"
 
 #include <QCoreApplication>
 #include <QJSEngine>
@@ -102,7 +103,7 @@ void Login::LoginWithPassword()
     m_sentUser = username;
     m_sentPassword = password;
     const Form form{{QStringLiteral("un"), username}, {QStringLiteral("pw"), password}};
-    GameManager::instance()->RequestAPI(QStringLiteral("login.php"), [this](const Json &r) { LoginReturned(r); },
+    GameManager::instance()->RequestAPI(QString(proto::accounts::Login), [this](const Json &r) { LoginReturned(r); },
                                         {}, true, form);
 }
 
@@ -125,7 +126,7 @@ void Login::LoginReturned(const Json &r)
 
 void Login::GetPlayerInit()
 {
-    GameManager::instance()->RequestAPI(QStringLiteral("get-my-details.php"),
+    GameManager::instance()->RequestAPI(QString(proto::accounts::GetMyDetails),
                                         [this](const Json &j) { GetPlayerInitReturn(j); }, {}, true);
 }
 
@@ -197,7 +198,7 @@ void Login::Back() { showOnly(LoginPanel); }
 
 void Login::ForgottenPasswordLink()
 {
-    GameManager::instance()->RequestAPI(QStringLiteral("sendForgottenPassword.php"),
+    GameManager::instance()->RequestAPI(QString(proto::accounts::SendForgottenPassword),
                                         [this](const Json &j) { ForgottenPasswordReturn(j); }, {}, true,
                                         Form{{QStringLiteral("email"), forgottenUsername}});
 }
@@ -210,7 +211,7 @@ void Login::ForgottenPasswordReturn(const Json &j)
 
 void Login::SendSignUp()
 {
-    GameManager::instance()->RequestAPI(QStringLiteral("sendSignup.php"),
+    GameManager::instance()->RequestAPI(QString(proto::accounts::SendSignup),
                                         [this](const Json &j) { SignUpReturn(j); }, {}, true,
                                         Form{{QStringLiteral("email"), createUsername}});
 }

@@ -8,6 +8,7 @@
 #include "platform/Platform.h"
 #include "platform/UrlOpener.h"
 #include "ui/common/GameMessage.h"
+#include "protocol/AccountsScripts.h"
 
 #include <QUrl>
 
@@ -56,7 +57,7 @@ void SettingsPanel::ClickRequestDeletion()
 
 void SettingsPanel::ConfirmAccountDeletion()
 {
-    GameManager::instance()->RequestAPI(QStringLiteral("request-platform-data-delete-logged-in.php"));
+    GameManager::instance()->RequestAPI(QString(proto::accounts::RequestDataDelete));
 }
 
 } // namespace qm

@@ -2,8 +2,11 @@
 
 #include "model/FieldReader.h"
 #include "util/Utils.h"
+#include "protocol/RaceKeys.h"
 
 namespace qm {
+
+namespace rkey = proto::race::key;
 
 const std::array<QString, 20> RaceData::specials = {
     QString(),
@@ -91,26 +94,26 @@ RacePtr RaceData::CreateShort(const QString &pre, const Json &j)
 {
     const FieldReader r(j, pre);
     int64_t id = 0;
-    if (!r.get("raceid", id)) {
+    if (!r.get(rkey::RaceId, id)) {
         Utils::Log("race without id skipped: " + pre);
         return nullptr;
     }
     RacePtr race = GetCachedCreate(id);
     RaceData &d = *race;
     int64_t sid = 0;
-    if (r.get("sraceid", sid))
+    if (r.get(rkey::ShortRaceId, sid))
         d.shortID = int(sid % 1000);
-    r.get("trackname", d.raceName);
-    r.get("racelength", d.raceLength);
-    r.get("horses", d.numHorses);
-    r.get("trackcondition", d.trackCondition);
-    r.get("status", d.status);
-    r.get("spec1", d.special1);
-    r.get("spec2", d.special2);
-    r.getMoney("prize1", d.prize1);
-    r.getMoney("prize2", d.prize2);
-    r.getMoney("prize3", d.prize3);
-    r.get("timetorace", d.timeToRace);
+    r.get(rkey::TrackName, d.raceName);
+    r.get(rkey::RaceLength, d.raceLength);
+    r.get(rkey::Horses, d.numHorses);
+    r.get(rkey::TrackCondition, d.trackCondition);
+    r.get(rkey::Status, d.status);
+    r.get(rkey::Spec1, d.special1);
+    r.get(rkey::Spec2, d.special2);
+    r.getMoney(rkey::Prize1, d.prize1);
+    r.getMoney(rkey::Prize2, d.prize2);
+    r.getMoney(rkey::Prize3, d.prize3);
+    r.get(rkey::TimeToRace, d.timeToRace);
     return race;
 }
 
@@ -122,9 +125,9 @@ RacePtr RaceData::Create(const QString &pre, const Json &j)
         return nullptr;
     RaceData &d = *race;
     const FieldReader r(j, pre);
-    r.get("trackstyle", d.trackStyle);
-    r.get("weather", d.weather);
-    r.get("raceType", d.raceType);
+    r.get(rkey::TrackStyle, d.trackStyle);
+    r.get(rkey::Weather, d.weather);
+    r.get(rkey::RaceType, d.raceType);
     if (d.status <= 1)
         return race;
 
@@ -141,11 +144,11 @@ RacePtr RaceData::Create(const QString &pre, const Json &j)
         d.horses = std::move(field);
     }
 
-    if ((d.status == 3 || d.status == 4) && r.has("winnerstext")) {
-        r.get("winnerstext", d.winnerText);
-        r.get("loserstext", d.loserText);
-        r.get("tri", d.tri);
-        r.get("quin", d.quin);
+    if ((d.status == 3 || d.status == 4) && r.has(rkey::WinnersText)) {
+        r.get(rkey::WinnersText, d.winnerText);
+        r.get(rkey::LosersText, d.loserText);
+        r.get(rkey::Tri, d.tri);
+        r.get(rkey::Quin, d.quin);
     }
     return race;
 }

@@ -6,86 +6,24 @@
 #include "model/FieldReader.h"
 #include "model/RecordChanges.h"
 #include "util/Utils.h"
+#include "protocol/HorseKeys.h"
+#include "protocol/RaceKeys.h"
+#include "protocol/Rules.h"
 
 namespace qm {
 
 namespace {
+namespace key = proto::horse;
+namespace rkey = proto::race::key;
 const QString kGameOwner = QStringLiteral("Quellmare");
 } // namespace
 
-const std::array<int64_t, 32> RunnerData::StudMin = {
-    0LL,
-    400LL,
-    1'000LL,
-    2'500LL,
-    6'200LL,
-    16'000LL,
-    40'000LL,
-    100'000LL,
-    250'000LL,
-    600'000LL,
-    1'500'000LL,
-    3'800'000LL,
-    9'700'000LL,
-    25'000'000LL,
-    64'000'000LL,
-    160'000'000LL,
-    410'000'000LL,
-    1'000'000'000LL,
-    2'700'000'000LL,
-    6'800'000'000LL,
-    17'000'000'000LL,
-    45'000'000'000LL,
-    115'000'000'000LL,
-    310'000'000'000LL,
-    870'000'000'000LL,
-    2'500'000'000'000LL,
-    7'600'000'000'000LL,
-    24'000'000'000'000LL,
-    75'000'000'000'000LL,
-    250'000'000'000'000LL,
-    850'000'000'000'000LL,
-    3'000'000'000'000'000LL,
-};
+const std::array<int64_t, 32> RunnerData::StudMin = proto::rules::kStudMin;
+const std::array<int64_t, 32> RunnerData::StudMax = proto::rules::kStudMax;
 
-const std::array<int64_t, 32> RunnerData::StudMax = {
-    0LL,
-    999LL,
-    2'499LL,
-    6'199LL,
-    15'999LL,
-    39'999LL,
-    99'999LL,
-    249'999LL,
-    599'999LL,
-    1'499'999LL,
-    3'799'999LL,
-    9'699'999LL,
-    24'999'999LL,
-    63'999'999LL,
-    159'999'999LL,
-    409'999'999LL,
-    999'999'999LL,
-    2'699'999'999LL,
-    6'799'999'999LL,
-    16'999'999'999LL,
-    44'999'999'999LL,
-    114'999'999'999LL,
-    309'999'999'999LL,
-    869'999'999'999LL,
-    2'499'999'999'999LL,
-    7'599'999'999'999LL,
-    23'999'999'999'999LL,
-    74'999'999'999'999LL,
-    249'999'999'999'999LL,
-    849'999'999'999'999LL,
-    3'000'000'000'000'000LL,
-    10'000'000'000'000'000LL,
-};
+int64_t RunnerData::GetStudMin(int breeding) { return proto::rules::studMin(breeding); }
 
-int64_t RunnerData::GetStudMin(int breeding) { return breeding >= 0 && breeding < 32 ? StudMin[size_t(breeding)] : 0; }
-
-int64_t RunnerData::GetStudMax(int breeding) { return breeding >= 0 && breeding < 32 ? StudMax[size_t(breeding)] : 0; }
+int64_t RunnerData::GetStudMax(int breeding) { return proto::rules::studMax(breeding); }
 
 RunnerPtr RunnerData::GetCachedCreate(int64_t runnerID)
 {
@@ -122,10 +60,10 @@ RunnerPtr RunnerData::Create(const QString &pre, const Json &j, bool noCache, bo
     RunnerPtr h;
     if (noCache) {
         h = std::make_shared<RunnerData>();
-        r.get("id", h->id);
+        r.get(key::Id, h->id);
     } else {
         int64_t id = 0;
-        if (!r.get("id", id)) {
+        if (!r.get(key::Id, id)) {
             Utils::Log("horse without id skipped: " + pre);
             return nullptr;
         }
@@ -133,70 +71,70 @@ RunnerPtr RunnerData::Create(const QString &pre, const Json &j, bool noCache, bo
     }
 
     RunnerData &d = *h;
-    r.get("name", d.name);
+    r.get(key::Name, d.name);
     r.get("horsename", d.name);
     r.get("hname", d.name);
-    r.getColor("col1", d.col1);
-    r.getColor("col2", d.col2);
+    r.getColor(key::Col1, d.col1);
+    r.getColor(key::Col2, d.col2);
     r.getColor("color1", d.col1);
     r.getColor("color2", d.col2);
-    r.getColor("col3", d.col3);
-    r.getColor("col4", d.col4);
-    r.getColor("col5", d.col5);
-    r.get("age", d.age);
-    r.get("group", d.group);
-    r.getMoney("prize", d.prize);
-    r.get("wins", d.wins);
-    r.get("places", d.places);
-    r.get("shows", d.shows);
-    r.get("races", d.races);
-    r.get("cups", d.cups);
-    r.getFlag("feed", d.feed);
-    r.getFlag("train", d.train);
-    r.getFlag("brush", d.brush);
-    r.get("feedt", d.feedTime);
-    r.get("salet", d.sellTime);
-    r.get("purchaset", d.purchaseTime);
-    r.get("traint", d.trainTime);
-    r.get("brusht", d.brushTime);
-    r.get("happy", d.happy);
-    r.get("health", d.health);
-    r.get("gender", d.gender);
-    r.get("breeding", d.breeding);
+    r.getColor(key::Col3, d.col3);
+    r.getColor(key::Col4, d.col4);
+    r.getColor(key::Col5, d.col5);
+    r.get(key::Age, d.age);
+    r.get(key::Group, d.group);
+    r.getMoney(key::Prize, d.prize);
+    r.get(key::Wins, d.wins);
+    r.get(key::Places, d.places);
+    r.get(key::Shows, d.shows);
+    r.get(key::Races, d.races);
+    r.get(key::Cups, d.cups);
+    r.getFlag(key::Feed, d.feed);
+    r.getFlag(key::Train, d.train);
+    r.getFlag(key::Brush, d.brush);
+    r.get(key::FeedTime, d.feedTime);
+    r.get(key::SaleTime, d.sellTime);
+    r.get(key::PurchaseTime, d.purchaseTime);
+    r.get(key::TrainTime, d.trainTime);
+    r.get(key::BrushTime, d.brushTime);
+    r.get(key::Happy, d.happy);
+    r.get(key::Health, d.health);
+    r.get(key::Gender, d.gender);
+    r.get(key::Breeding, d.breeding);
     r.get("pqual", d.breeding);
-    r.getIfNotEmpty("sire", d.sire);
-    r.getIfNotEmpty("dam", d.dam);
-    r.get("str", d.strength);
-    r.get("end", d.endurance);
-    r.get("sstr", d.startStrength);
-    r.get("send", d.startEndurance);
-    r.get("breeder", d.breederName);
-    r.get("cform", d.form);
-    r.get("colored", d.colored);
-    r.get("stud", d.stud);
-    r.get("studfarm", d.studFarm);
-    if (r.has("cost") && !r.text("cost").isEmpty())
-        r.getMoney("cost", d.studCost);
-    r.get("breederId", d.breederId);
-    r.get("alive", d.alive);
-    r.get("boosters", d.boosters);
+    r.getIfNotEmpty(key::Sire, d.sire);
+    r.getIfNotEmpty(key::Dam, d.dam);
+    r.get(key::Strength, d.strength);
+    r.get(key::Endurance, d.endurance);
+    r.get(key::StartStrength, d.startStrength);
+    r.get(key::StartEndurance, d.startEndurance);
+    r.get(key::Breeder, d.breederName);
+    r.get(key::Form, d.form);
+    r.get(key::Colored, d.colored);
+    r.get(key::Stud, d.stud);
+    r.get(key::StudFarm, d.studFarm);
+    if (r.has(key::Cost) && !r.text(key::Cost).isEmpty())
+        r.getMoney(key::Cost, d.studCost);
+    r.get(key::BreederId, d.breederId);
+    r.get(key::Alive, d.alive);
+    r.get(key::Boosters, d.boosters);
     r.get("owner", d.ownerName);
-    r.getFlag("mine", d.mine);
-    r.get("roid", d.roid);
-    r.get("nbirth", d.nextBirth);
-    d.ReadOwner(r, "uid", "uname");
+    r.getFlag(key::Mine, d.mine);
+    r.get(key::Roid, d.roid);
+    r.get(key::NextBirth, d.nextBirth);
+    d.ReadOwner(r, key::OwnerId, key::OwnerName);
     d.ReadOwner(r, "userid", "username");
-    if (r.has("cond1")) {
-        r.get("cond1", d.cond1);
-        r.get("cond2", d.cond2);
-        r.get("cond3", d.cond3);
-        r.get("cond4", d.cond4);
-        r.get("cond5", d.cond5);
+    if (r.has(key::Cond1)) {
+        r.get(key::Cond1, d.cond1);
+        r.get(key::Cond2, d.cond2);
+        r.get(key::Cond3, d.cond3);
+        r.get(key::Cond4, d.cond4);
+        r.get(key::Cond5, d.cond5);
     }
     r.get("entered", d.enteredIn);
     r.get("enteredshort", d.enteredInShort);
-    if (r.get("rid", d.enteredIn) && d.enteredIn > 0 && r.has("srid"))
-        d.enteredInShort = Utils::GetShortID(r.text("srid"));
+    if (r.get(key::EnteredRace, d.enteredIn) && d.enteredIn > 0 && r.has(key::EnteredRaceShort))
+        d.enteredInShort = Utils::GetShortID(r.text(key::EnteredRaceShort));
 
     // Slot keys name the horse by id, whatever prefix the answer used for the rest.
     for (int slot = 1; slot <= 2; ++slot) {
@@ -209,22 +147,22 @@ RunnerPtr RunnerData::Create(const QString &pre, const Json &j, bool noCache, bo
         }
     }
 
-    if (r.get("treat", d.treat)) {
+    if (r.get(key::Treat, d.treat)) {
         if (d.treat < 1) {
             d.RemoveItemOfType(ItemData::Treat);
         } else {
-            r.get("treatleft", d.treatLeft);
+            r.get(key::TreatLeft, d.treatLeft);
             ItemPtr t = d.GetItemOfTypeOrCreate(ItemData::Treat);
             t->itemID = int(int64_t(d.treat) + 150);
             t->itemName = t->GetItemName();
             t->itemLevel = -1;
             t->treatLeft = d.treatLeft;
         }
-    } else if (overwriteSlots && !r.has("treat")) {
+    } else if (overwriteSlots && !r.has(key::Treat)) {
         d.RemoveItemOfType(ItemData::Treat);
     }
 
-    if (r.get("dna", d.dna) && d.dna >= 1) {
+    if (r.get(key::Dna, d.dna) && d.dna >= 1) {
         ItemPtr c = d.GetItemOfTypeOrCreate(ItemData::DnaCertificate);
         c->itemID = 303;
         c->itemName = c->GetItemName();
@@ -257,12 +195,12 @@ RunnerPtr RunnerData::CreateRunnerRaceData(const QString &pre, const Json &j, in
     int64_t id = 0;
     QString name;
     QColor cols[5];
-    const char *colKeys[5] = {"col1", "col2", "col3", "col4", "col5"};
-    bool ok = r.get("id", id) && r.get("name", name);
+    const auto &colKeys = key::kColours;
+    bool ok = r.get(key::Id, id) && r.get(key::Name, name);
     for (int i = 0; ok && i < 5; ++i)
         ok = r.getColor(colKeys[i], cols[i]);
     float odds = 0;
-    ok = ok && r.get("win", odds) && r.get("place", odds) && r.get("show", odds);
+    ok = ok && r.get(rkey::Win, odds) && r.get(rkey::Place, odds) && r.get(rkey::Show, odds);
     if (!ok) {
         Utils::Log("race entry skipped: " + pre);
         return nullptr;
@@ -278,11 +216,11 @@ RunnerPtr RunnerData::CreateRunnerRaceData(const QString &pre, const Json &j, in
     Utils::Log("Adding " + name);
     Utils::Log("Coloured " + name);
     h->saddle = 0;
-    r.get("sad", h->saddle);
+    r.get(key::Saddle, h->saddle);
     Utils::Log("Saddled " + name);
-    r.get("boosters", h->boosters);
+    r.get(key::Boosters, h->boosters);
     Utils::Log("Boosters " + name);
-    h->ReadOwner(r, "uid", "uname");
+    h->ReadOwner(r, key::OwnerId, key::OwnerName);
     Utils::Log("Owned " + name);
 
     RunnerRaceDataPtr rd = h->GetRunnerRaceData(raceID);
@@ -297,16 +235,16 @@ bool RunnerRaceData::Create(const QString &pre, const Json &j, int barrierNo)
     const FieldReader r(j, pre);
     barrier = barrierNo;
     float o1 = 0, o2 = 0, o3 = 0;
-    const bool ok = r.get("win", o1) && r.get("place", o2) && r.get("show", o3);
+    const bool ok = r.get(rkey::Win, o1) && r.get(rkey::Place, o2) && r.get(rkey::Show, o3);
     if (ok) {
         odds1 = o1;
         odds2 = o2;
         odds3 = o3;
     }
-    r.get("boosters", boosters);
-    r.get("fx", fxID);
-    r.get("scen", scenario);
-    r.get("time", totalTime);
+    r.get(key::Boosters, boosters);
+    r.get(rkey::Fx, fxID);
+    r.get(rkey::Scenario, scenario);
+    r.get(rkey::Time, totalTime);
     return ok;
 }
 

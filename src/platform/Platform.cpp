@@ -1,6 +1,5 @@
 #include "platform/Platform.h"
 
-#include "platform/FakeHttpClient.h"
 #include "platform/QtHttpClient.h"
 #include "platform/Storage.h"
 #include "platform/UrlOpener.h"
@@ -25,17 +24,6 @@ void Platform::installDefault(const QString &dataDir)
     p.kv = std::make_shared<QSettingsStore>(p.dataDir + "/prefs.ini");
     p.credentials = std::make_shared<KeychainCredentialStore>(QStringLiteral("Quellmare"));
     p.urls = std::make_shared<DesktopUrlOpener>();
-}
-
-void Platform::installFakes(const QString &dataDir)
-{
-    Platform &p = get();
-    p.dataDir = dataDir;
-    QDir().mkpath(p.dataDir);
-    p.http = std::make_shared<FakeHttpClient>();
-    p.kv = std::make_shared<MemoryStore>();
-    p.credentials = std::make_shared<MemoryCredentialStore>();
-    p.urls = std::make_shared<RecordingUrlOpener>();
 }
 
 } // namespace qm

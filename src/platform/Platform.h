@@ -11,7 +11,8 @@ class KeyValueStore;
 class CredentialStore;
 class UrlOpener;
 
-// The services the game runs on. The app installs the real ones, tests install fakes.
+// The services the game runs on. The app installs the real ones, tests install fakes
+// (tests/support/FakePlatform.h).
 struct Platform
 {
     std::shared_ptr<HttpClient> http;
@@ -23,8 +24,6 @@ struct Platform
     static Platform &get();
     // Real services; dataDir empty means the application's data folder.
     static void installDefault(const QString &dataDir = QString());
-    // Fakes for tests, with a data folder of the test's choosing.
-    static void installFakes(const QString &dataDir);
 };
 
 } // namespace qm

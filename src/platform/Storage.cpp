@@ -29,12 +29,6 @@ bool QSettingsStore::has(const QString &key) const
     return s.contains(key);
 }
 
-int MemoryStore::getInt(const QString &key, int fallback) const
-{
-    auto it = m_values.find(key);
-    return it == m_values.end() ? fallback : it->second;
-}
-
 KeychainCredentialStore::KeychainCredentialStore(QString service) : m_service(std::move(service)) {}
 
 void KeychainCredentialStore::read(const QString &account, ReadDone done)
@@ -75,22 +69,6 @@ void KeychainCredentialStore::remove(const QString &account)
     job->setAutoDelete(true);
     job->setKey(account);
     job->start();
-}
-
-void MemoryCredentialStore::read(const QString &account, ReadDone done)
-{
-    auto it = m_secrets.find(account);
-    const bool ok = available && it != m_secrets.end();
-    if (done)
-        done(ok, ok ? it->second : QString());
-}
-
-void MemoryCredentialStore::write(const QString &account, const QString &secret, WriteDone done)
-{
-    if (available)
-        m_secrets[account] = secret;
-    if (done)
-        done(available);
 }
 
 } // namespace qm

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <map>
 
 #include <QString>
 #include <QVariant>
@@ -30,17 +29,6 @@ private:
     QString m_path;
 };
 
-class MemoryStore : public KeyValueStore
-{
-public:
-    void setInt(const QString &key, int value) override { m_values[key] = value; }
-    int getInt(const QString &key, int fallback) const override;
-    bool has(const QString &key) const override { return m_values.count(key) != 0; }
-
-private:
-    std::map<QString, int> m_values;
-};
-
 // Protected storage for the saved password. Reads and writes may finish later; a store that
 // cannot keep a secret reports failure and nothing is written anywhere else.
 class CredentialStore
@@ -64,16 +52,6 @@ public:
 
 private:
     QString m_service;
-};
-
-class MemoryCredentialStore : public CredentialStore
-{
-public:
-    bool available = true;
-    void read(const QString &account, ReadDone done) override;
-    void write(const QString &account, const QString &secret, WriteDone done) override;
-    void remove(const QString &account) override { m_secrets.erase(account); }
-    std::map<QString, QString> m_secrets;
 };
 
 } // namespace qm

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 namespace qm {
 
@@ -17,13 +16,6 @@ class DesktopUrlOpener : public UrlOpener
 {
 public:
     void open(const QString &url) override;
-};
-
-class RecordingUrlOpener : public UrlOpener
-{
-public:
-    void open(const QString &url) override { opened.append(url); }
-    QStringList opened;
 };
 
 } // namespace qm

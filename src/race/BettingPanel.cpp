@@ -13,6 +13,7 @@
 #include "ui/common/GameMessage.h"
 #include "ui/common/Tutorial.h"
 #include "util/Utils.h"
+#include "protocol/RaceScripts.h"
 
 namespace qm {
 
@@ -105,7 +106,7 @@ void BettingPanel::Init(const RacePtr &race)
     if (!race->horses.empty()) {
         PopulateRace();
     } else {
-        GameManager::instance()->RequestAPI(QStringLiteral("get-race.php?r=%1").arg(race->raceID),
+        GameManager::instance()->RequestAPI(proto::race::GetRace + QStringLiteral("?r=%1").arg(race->raceID),
                                             [race](const Json &j) {
                                                 RaceData::CreateList(QStringLiteral("r"), j);
                                                 BettingPanel *p = BettingPanel::instance();
@@ -123,7 +124,7 @@ void BettingPanel::GetNextBettingRace()
         Init(gm->currentRace);
         return;
     }
-    gm->RequestAPI(QStringLiteral("get-next-betting-race.php"), [](const Json &j) {
+    gm->RequestAPI(QString(proto::race::GetNextBettingRace), [](const Json &j) {
         if (RacePtr r = RaceData::Create(QStringLiteral("r0"), j))
             BettingPanel::instance()->Init(r);
     });
@@ -308,7 +309,7 @@ void BettingPanel::ClickSendBet(bool confirmed)
     m_sending = true;
     setPlaceEnabled(false);
     gm->RequestAPI(
-        QStringLiteral("make-bet.php?bet=1") + query, [](const Json &j) { BettingPanel::instance()->BetMade(j); },
+        proto::race::MakeBet + QStringLiteral("?bet=1") + query, [](const Json &j) { BettingPanel::instance()->BetMade(j); },
         [] {
             BettingPanel *p = BettingPanel::instance();
             p->m_sending = false;

@@ -9,6 +9,7 @@
 #include "ui/common/GameMessage.h"
 #include "ui/common/Navigator.h"
 #include "ui/common/Tutorial.h"
+#include "protocol/RaceScripts.h"
 
 namespace qm {
 
@@ -33,7 +34,7 @@ void RaceList::Init(int mode)
     MoveToTop();
     ClearRows();
     emit rowsChanged();
-    GameManager::instance()->RequestAPI(QStringLiteral("get-races.php"),
+    GameManager::instance()->RequestAPI(QString(proto::race::GetRaces),
                                         [](const Json &j) { RaceList::instance()->GetRacesReturn(j); });
 }
 
@@ -110,7 +111,7 @@ void RaceList::ClickAction()
     switch (race->status) {
     case 1:
         if (race->hasHorse > 0) {
-            gm->RequestAPI(QStringLiteral("scratch-horse.php?h=%1").arg(race->hasHorse),
+            gm->RequestAPI(proto::race::ScratchHorse + QStringLiteral("?h=%1").arg(race->hasHorse),
                            [](const Json &j) { RaceList::instance()->ScratchHorseReturn(j); });
         } else if (const RunnerPtr h = horseForEntry()) {
             SendEntry(race, h->id, false);
@@ -136,7 +137,7 @@ void RaceList::SendEntry(const RacePtr &race, int64_t horseId, bool confirmed)
 {
     if (!race || horseId == 0)
         return;
-    QString url = QStringLiteral("enter-horse.php?r=%1&h=%2").arg(race->raceID).arg(horseId);
+    QString url = proto::race::EnterHorse + QStringLiteral("?r=%1&h=%2").arg(race->raceID).arg(horseId);
     if (confirmed)
         url += QStringLiteral("&confirm=1");
     GameManager::instance()->RequestAPI(url, [race, horseId](const Json &j) {

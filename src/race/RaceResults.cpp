@@ -14,6 +14,7 @@
 #include "ui/common/Navigator.h"
 #include "ui/common/SoundEffectPlayer.h"
 #include "util/Utils.h"
+#include "protocol/RaceScripts.h"
 
 namespace qm {
 
@@ -91,7 +92,7 @@ void RaceResults::Init(const RacePtr &race, int m)
 
 void RaceResults::FetchResult(const RacePtr &race, std::function<void()> then)
 {
-    GameManager::instance()->RequestAPI(QStringLiteral("get-race.php?r=%1").arg(race->raceID),
+    GameManager::instance()->RequestAPI(proto::race::GetRace + QStringLiteral("?r=%1").arg(race->raceID),
                                         [then = std::move(then)](const Json &j) {
                                             RaceData::CreateList(QStringLiteral("r"), j);
                                             then();

@@ -15,6 +15,7 @@
 #include "ui/common/Navigator.h"
 #include "util/Utils.h"
 #include "ui/widgets/WebLayoutResizer.h"
+#include "protocol/RaceScripts.h"
 
 namespace qm {
 
@@ -223,7 +224,7 @@ void RaceUIPanel::GetTicker()
     GameManager *gm = GameManager::instance();
     if (!gm->player || gm->player->countryID <= 0)
         return;
-    gm->RequestAPI(QStringLiteral("get-act-new.php?cid=%1").arg(gm->player->countryID),
+    gm->RequestAPI(proto::race::GetActivity + QStringLiteral("?cid=%1").arg(gm->player->countryID),
                    [](const Json &j) { RaceUIPanel::instance()->GotTicker(j); });
 }
 

@@ -26,6 +26,7 @@
 #include "ui/common/SoundEffectPlayer.h"
 #include "ui/common/Tutorial.h"
 #include "util/Utils.h"
+#include "protocol/RaceScripts.h"
 
 namespace qm {
 
@@ -107,7 +108,7 @@ void Races::GetNextRace()
 {
     setPhase(Phase::Fetching);
     GameManager::instance()->RequestAPI(
-        QStringLiteral("get-next-race.php"), [this](const Json &j) { GotRace(j); }, {}, race == nullptr, {}, true);
+        QString(proto::race::GetNextRace), [this](const Json &j) { GotRace(j); }, {}, race == nullptr, {}, true);
 }
 
 void Races::GotRace(const Json &j)

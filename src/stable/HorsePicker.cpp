@@ -5,6 +5,8 @@
 #include "stable/HorseRows.h"
 #include "ui/common/GameMessage.h"
 #include "ui/common/Navigator.h"
+#include "protocol/ItemsScripts.h"
+#include "protocol/RaceScripts.h"
 
 namespace qm {
 
@@ -23,7 +25,7 @@ void HorseList::OpenRaceable(const QString &raceText, std::function<void(const R
 {
     m_entryText = raceText;
     m_onEntry = std::move(onPick);
-    GameManager::instance()->RequestAPI(QStringLiteral("get-raceable-horses.php"),
+    GameManager::instance()->RequestAPI(QString(proto::race::GetRaceableHorses),
                                         [](const Json &j) { HorseList::instance()->GotRaceableHorses(j); });
 }
 
@@ -103,7 +105,7 @@ void HorseList::ClickSearch()
 {
     if (mode != Modes::FROZEN_HORSES)
         return;
-    QString url = QStringLiteral("get-frozen-horses-new.php?a=0");
+    QString url = proto::items::GetFrozenHorses + QStringLiteral("?a=0");
     const std::pair<const char *, int> drops[] = {{"&gr=", group}, {"&g=", gender}, {"&r=", steroids}};
     for (auto &[k, v] : drops)
         if (v > 0)

@@ -12,6 +12,7 @@
 #include "ui/common/Navigator.h"
 #include "ui/common/SoundEffectPlayer.h"
 #include "util/Utils.h"
+#include "protocol/StableScripts.h"
 
 namespace qm {
 
@@ -265,7 +266,7 @@ void RunnerDetail::GetHorse(qint64 runnerID, bool modal)
 {
     if (runnerID == 0)
         return;
-    GameManager::instance()->RequestAPI(QStringLiteral("get-horse.php?h=%1").arg(runnerID),
+    GameManager::instance()->RequestAPI(proto::stable::GetHorse + QStringLiteral("?h=%1").arg(runnerID),
                                         [](const Json &j) { RunnerDetail::instance()->GotHorse(j); }, {}, modal);
 }
 
@@ -318,11 +319,11 @@ void RunnerDetail::ClickSideTab()
         break;
     case ProgenyTab:
         GameManager::instance()->RequestAPI(
-            QStringLiteral("get-horse-progeny.php?h=%1&g=%2").arg(runner->id).arg(runner->gender),
+            proto::stable::GetHorseProgeny + QStringLiteral("?h=%1&g=%2").arg(runner->id).arg(runner->gender),
             [](const Json &j) { RunnerDetail::instance()->ShowProgeny(j); }, {}, true);
         break;
     case PedigreeTab:
-        GameManager::instance()->RequestAPI(QStringLiteral("get-horse-pedigree-tree.php?h=%1").arg(runner->id),
+        GameManager::instance()->RequestAPI(proto::stable::GetHorsePedigreeTree + QStringLiteral("?h=%1").arg(runner->id),
                                             [](const Json &j) { RunnerDetail::instance()->ShowPedigree(j); }, {}, true);
         break;
     default:

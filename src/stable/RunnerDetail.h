@@ -13,6 +13,7 @@
 #include "platform/Json.h"
 #include "stable/ActionButton.h"
 #include "ui/Panel.h"
+#include "protocol/Rules.h"
 
 namespace qm {
 
@@ -88,10 +89,10 @@ public:
     static constexpr int kPedigreeNodes = 15;
 
     // Timer values written after a successful action, in seconds remaining.
-    static constexpr int64_t kFeedWait = 27000;
-    static constexpr int64_t kFeedPlusWait = 259200;
-    static constexpr int64_t kTrainWait = 27000;
-    static constexpr int64_t kBrushWait = 84600;
+    static constexpr int64_t kFeedWait = proto::rules::kFeedWait;
+    static constexpr int64_t kFeedPlusWait = proto::rules::kFeedPlusWait;
+    static constexpr int64_t kTrainWait = proto::rules::kTrainWait;
+    static constexpr int64_t kBrushWait = proto::rules::kBrushWait;
 
     RunnerPtr runner;
     std::vector<RunnerPtr> runnerList;

@@ -13,6 +13,9 @@
 #include "ui/common/Navigator.h"
 #include "ui/common/SoundEffectPlayer.h"
 #include "util/Utils.h"
+#include "protocol/RaceScripts.h"
+#include "protocol/StableScripts.h"
+
 
 namespace qm {
 
@@ -77,7 +80,7 @@ void RunnerDetail::feedWith(const QString &script, int64_t wait)
 
 void RunnerDetail::Feed()
 {
-    feedWith(QStringLiteral("feed-horse.php"), kFeedWait);
+    feedWith(QString(proto::stable::FeedHorse), kFeedWait);
 }
 
 void RunnerDetail::ClickFeedPlus()
@@ -89,7 +92,7 @@ void RunnerDetail::ClickFeedPlus()
 
 void RunnerDetail::FeedPlus()
 {
-    feedWith(QStringLiteral("feed-horse-plus.php"), kFeedPlusWait);
+    feedWith(QString(proto::stable::FeedHorsePlus), kFeedPlusWait);
 }
 
 void RunnerDetail::ClickGeld()
@@ -105,7 +108,7 @@ void RunnerDetail::Geld()
     if (!runner)
         return;
     const qint64 id = runner->id;
-    send(QStringLiteral("geld-horse.php?h=%1").arg(id), [id](const Json &j) {
+    send(proto::stable::GeldHorse + QStringLiteral("?h=%1").arg(id), [id](const Json &j) {
         if (!j.has("success"))
             return;
         SoundEffectPlayer::instance()->PlaySnip();
@@ -123,7 +126,7 @@ void RunnerDetail::Brush()
         return;
     }
     RunnerPtr h = runner;
-    send(QStringLiteral("brush-horse2.php?h=") + horseId(*h), [h](const Json &j) {
+    send(proto::stable::BrushHorse + QStringLiteral("?h=") + horseId(*h), [h](const Json &j) {
         if (!j.has("success"))
             return;
         readInt(j, "happy", h->happy);
@@ -153,7 +156,7 @@ void RunnerDetail::TrainConfirm(int trainType)
     if (!runner)
         return;
     RunnerPtr h = runner;
-    send(QStringLiteral("train-horse.php?t=%1&h=%2").arg(trainType).arg(h->id), [h](const Json &j) {
+    send(proto::stable::TrainHorse + QStringLiteral("?t=%1&h=%2").arg(trainType).arg(h->id), [h](const Json &j) {
         readInt(j, "strength", h->strength);
         readInt(j, "endurance", h->endurance);
         if (!j.has("success")) {
@@ -175,7 +178,7 @@ void RunnerDetail::Sell()
         return;
     RunnerPtr h = runner;
     if (h->stud == 3 && h->mine) {
-        send(QStringLiteral("stud-return.php?h=") + horseId(*h), [h](const Json &j) {
+        send(proto::stable::StudReturn + QStringLiteral("?h=") + horseId(*h), [h](const Json &j) {
             if (!j.has("success"))
                 return;
             h->stud = 0;
@@ -190,7 +193,7 @@ void RunnerDetail::Sell()
                                        QString(), QString(), [] { RunnerDetail::instance()->BuyPlayerHorse(); }, {});
         return;
     }
-    send(QStringLiteral("sell-horse.php?h=") + horseId(*h), [](const Json &j) { RunnerDetail::instance()->SellPriceReturn(j); });
+    send(proto::stable::SellHorse + QStringLiteral("?h=") + horseId(*h), [](const Json &j) { RunnerDetail::instance()->SellPriceReturn(j); });
 }
 
 void RunnerDetail::SellPriceReturn(const Json &json)
@@ -222,7 +225,7 @@ void RunnerDetail::SellConfirm()
 {
     if (!runner)
         return;
-    send(QStringLiteral("sell-horse.php?h=%1&p=%2&confirm=1").arg(runner->id).arg(tempPrice), [](const Json &j) {
+    send(proto::stable::SellHorse + QStringLiteral("?h=%1&p=%2&confirm=1").arg(runner->id).arg(tempPrice), [](const Json &j) {
         if (!j.has("success"))
             return;
         RunnerDetail::instance()->Close();
@@ -232,7 +235,7 @@ void RunnerDetail::SellConfirm()
 
 void RunnerDetail::GetSellersLicense()
 {
-    send(QStringLiteral("buy-seller-license.php"), [](const Json &j) {
+    send(QString(proto::stable::BuySellerLicense), [](const Json &j) {
         if (j.str("success") == QLatin1String("1"))
             RunnerDetail::instance()->Sell();
     });
@@ -243,7 +246,7 @@ void RunnerDetail::BuyPlayerHorse()
     if (!runner)
         return;
     RunnerPtr h = runner;
-    send(QStringLiteral("buy-market-player-horse.php?h=") + horseId(*h), [this, h](const Json &j) {
+    send(proto::stable::BuyMarketPlayerHorse + QStringLiteral("?h=") + horseId(*h), [this, h](const Json &j) {
         if (j.str("success") != QLatin1String("1"))
             return;
         GameMessage::AddMessage(QStringLiteral("You have purchased ") + h->name + QStringLiteral(" from ") + h->ownerName
@@ -268,7 +271,7 @@ void RunnerDetail::SellNow()
                                 QStringLiteral("Cannot Sell"), QString(), QStringLiteral("OK"));
         return;
     }
-    send(QStringLiteral("sell-horse-new.php?h=") + horseId(*runner),
+    send(proto::stable::SellHorseNow + QStringLiteral("?h=") + horseId(*runner),
          [](const Json &j) { RunnerDetail::instance()->SellNowPriceReturn(j); });
 }
 
@@ -291,7 +294,7 @@ void RunnerDetail::SellNowConfirm()
 {
     if (!runner)
         return;
-    send(QStringLiteral("sell-horse-new.php?h=%1&p=%2&confirm=1").arg(runner->id).arg(tempPrice), [](const Json &j) {
+    send(proto::stable::SellHorseNow + QStringLiteral("?h=%1&p=%2&confirm=1").arg(runner->id).arg(tempPrice), [](const Json &j) {
         if (!j.has("success"))
             return;
         RunnerDetail::instance()->Close();
@@ -311,7 +314,7 @@ void RunnerDetail::ConfirmSetFree()
 {
     if (!runner)
         return;
-    send(QStringLiteral("set-free-horse.php?h=") + horseId(*runner), [](const Json &j) {
+    send(proto::stable::SetFreeHorse + QStringLiteral("?h=") + horseId(*runner), [](const Json &j) {
         if (!j.has("success"))
             return;
         RunnerDetail::instance()->hide();
@@ -329,7 +332,7 @@ void RunnerDetail::Stud()
         return;
     }
     if (h->stud == 1 || h->stud == 2) {
-        send(QStringLiteral("stud-return.php?h=") + horseId(*h), [h](const Json &j) {
+        send(proto::stable::StudReturn + QStringLiteral("?h=") + horseId(*h), [h](const Json &j) {
             if (!j.has("success"))
                 return;
             h->stud = 0;
@@ -413,8 +416,8 @@ void RunnerDetail::studRequest(bool priv)
     if (!runner)
         return;
     const int64_t fee = GameMessage::instance()->sliderValue;
-    const QString url = priv ? QStringLiteral("stud-horse.php?p=1&h=%1&cost=%2").arg(runner->id).arg(fee)
-                             : QStringLiteral("stud-horse.php?h=%1&cost=%2").arg(runner->id).arg(fee);
+    const QString url = priv ? proto::stable::StudHorse + QStringLiteral("?p=1&h=%1&cost=%2").arg(runner->id).arg(fee)
+                             : proto::stable::StudHorse + QStringLiteral("?h=%1&cost=%2").arg(runner->id).arg(fee);
     send(url, [](const Json &j) {
         if (!j.has("success"))
             return;
@@ -433,7 +436,7 @@ void RunnerDetail::Race()
         return;
     }
     const int64_t race = h->enteredIn;
-    send(QStringLiteral("scratch-horse.php?h=") + horseId(*h), [h, race](const Json &j) {
+    send(proto::race::ScratchHorse + QStringLiteral("?h=") + horseId(*h), [h, race](const Json &j) {
         if (!j.has("success"))
             return;
         RaceData::GetCachedCreate(race)->hasHorse = 0;
@@ -449,13 +452,13 @@ void RunnerDetail::EnterXmasRace()
 {
     if (!runner)
         return;
-    send(QStringLiteral("winter-race.php?h=") + horseId(*runner), [](const Json &j) { RunnerDetail::instance()->EventRaceEntered(j); },
+    send(proto::stable::WinterRace + QStringLiteral("?h=") + horseId(*runner), [](const Json &j) { RunnerDetail::instance()->EventRaceEntered(j); },
          true);
 }
 
 void RunnerDetail::SendNewbieRace(qint64 horseId)
 {
-    send(QStringLiteral("newbie-race.php?h=") + QString::number(horseId),
+    send(proto::race::NewbieRace + QStringLiteral("?h=") + QString::number(horseId),
          [](const Json &j) { RunnerDetail::instance()->EventRaceEntered(j); }, true);
 }
 

@@ -20,6 +20,7 @@
 #include "ui/common/SoundEffectPlayer.h"
 #include "ui/common/Tutorial.h"
 #include "util/Utils.h"
+#include "protocol/StableScripts.h"
 
 namespace qm {
 
@@ -109,7 +110,7 @@ void Stables::GetStables(const QString &back)
     friendID = 0;
     setStableViewType(0);
     setPlayerName(QString());
-    Request(QStringLiteral("get-stable-horses.php"));
+    Request(QString(proto::stable::GetStableHorses));
 }
 
 void Stables::GetFriendsStables(qint64 uid, const QString &back)
@@ -120,7 +121,7 @@ void Stables::GetFriendsStables(qint64 uid, const QString &back)
     setStableViewType(2);
     setPlayerName(QString());
     setScrollPosition(0);
-    Request(QStringLiteral("get-stable-horses.php?u=%1").arg(uid));
+    Request(proto::stable::GetStableHorses + QStringLiteral("?u=%1").arg(uid));
 }
 
 void Stables::GetStablesReturn(const Json &json)
@@ -434,7 +435,7 @@ void Stables::ClickExpandStables()
 
 void Stables::ConfirmStablesExpand()
 {
-    GameManager::instance()->RequestAPI(QStringLiteral("expand-stables.php"),
+    GameManager::instance()->RequestAPI(QString(proto::stable::ExpandStables),
                                         [](const Json &j) { Stables::instance()->ExpansionComplete(j); }, {}, true);
 }
 

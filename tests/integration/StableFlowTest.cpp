@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 
 #include "Db.h"
-#include "EmbeddedServer.h"
+#include "quellmare/server/EmbeddedServer.h"
 #include "GameServer.h"
 #include "World.h"
 #include "core/Config.h"
@@ -25,6 +25,7 @@
 #include "stable/TrainerSelection.h"
 #include "ui/common/GameMessage.h"
 #include "world/MapPanel.h"
+#include "support/FakePlatform.h"
 
 using namespace qm;
 
@@ -48,7 +49,7 @@ class StableFlowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Platform::installFakes(dir.path());
+        installFakePlatform(dir.path());
         Platform::get().http = std::make_shared<QtHttpClient>();
         qms::EmbeddedServer::Options o;
         o.dbPath = dir.path() + "/world.sqlite";

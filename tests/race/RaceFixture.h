@@ -10,7 +10,7 @@
 #include "model/RaceData.h"
 #include "model/RunnerData.h"
 #include "platform/Clock.h"
-#include "platform/FakeHttpClient.h"
+#include "support/FakeHttpClient.h"
 #include "platform/FrameTicker.h"
 #include "platform/Json.h"
 #include "platform/Platform.h"
@@ -20,6 +20,7 @@
 #include "race/RaceBackground.h"
 #include "race/Races.h"
 #include "race/WeatherController.h"
+#include "support/FakePlatform.h"
 
 // One horse of a race card for the fixture answers.
 struct Entry
@@ -37,7 +38,7 @@ class RaceFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        qm::Platform::installFakes(dir.path());
+        qm::installFakePlatform(dir.path());
         qm::Config::SetServer("http://game.test/");
         qm::GameManager::ResetForTests();
         gm = qm::GameManager::instance();

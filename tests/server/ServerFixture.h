@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
-#include "EmbeddedServer.h"
+#include "quellmare/server/EmbeddedServer.h"
 #include "GameServer.h"
 #include "platform/Json.h"
 

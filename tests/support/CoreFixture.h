@@ -7,7 +7,8 @@
 #include "core/Config.h"
 #include "core/GameManager.h"
 #include "app/Wiring.h"
-#include "platform/FakeHttpClient.h"
+#include "support/FakeHttpClient.h"
+#include "support/FakePlatform.h"
 #include "platform/Platform.h"
 #include "platform/Storage.h"
 #include "platform/UrlOpener.h"
@@ -19,7 +20,7 @@ class CoreFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        qm::Platform::installFakes(dir.path());
+        qm::installFakePlatform(dir.path());
         qm::Config::SetServer("http://game.test/");
         qm::GameManager::ResetForTests();
         gm = qm::GameManager::instance();

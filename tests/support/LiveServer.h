@@ -16,7 +16,8 @@
 #include "platform/QtHttpClient.h"
 #include "ui/common/GameMessage.h"
 
-#include "EmbeddedServer.h"
+#include "quellmare/server/EmbeddedServer.h"
+#include "support/FakePlatform.h"
 
 // Runs the event loop until pred holds or the time is up.
 template <typename Pred>
@@ -40,7 +41,7 @@ protected:
 
     void SetUp() override
     {
-        qm::Platform::installFakes(dir.path());
+        qm::installFakePlatform(dir.path());
         qm::Platform::get().http = std::make_shared<qm::QtHttpClient>();
         qms::EmbeddedServer::Options o;
         o.dbPath = dir.path() + "/world.sqlite";

@@ -6,8 +6,11 @@
 #include "platform/FrameTicker.h"
 #include "platform/Clock.h"
 
+// Client tests load the views; server and platform tests link no client at all.
+#ifdef QM_TEST_QML_MODULE
 #include <QQmlExtensionPlugin>
 Q_IMPORT_QML_PLUGIN(QuellmarePlugin)
+#endif
 
 int main(int argc, char **argv)
 {

@@ -27,7 +27,8 @@
 #include "race/Races.h"
 #include "ui/common/GameMessage.h"
 
-#include "EmbeddedServer.h"
+#include "quellmare/server/EmbeddedServer.h"
+#include "support/FakePlatform.h"
 
 using namespace qm;
 
@@ -51,7 +52,7 @@ class RaceServerCycleTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Platform::installFakes(dir.path());
+        installFakePlatform(dir.path());
         Platform::get().http = std::make_shared<QtHttpClient>();
         qms::EmbeddedServer::Options o;
         o.dbPath = dir.path() + "/world.sqlite";

@@ -13,7 +13,7 @@
 
 namespace qm::proto {
 
-// Every area's client scripts; each list ends with a null entry.
+// Every area's client scripts.
 inline constexpr std::span<const char *const> kAllClientScripts[] = {
     accounts::kClientScripts, breeding::kClientScripts, items::kClientScripts, race::kClientScripts,
     services::kClientScripts, social::kClientScripts, stable::kClientScripts, world::kClientScripts,

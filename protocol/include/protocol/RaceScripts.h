@@ -1,11 +1,25 @@
 #pragma once
 
+#include <array>
+
 // Scripts of the race area: the name the client sends is the name the server routes.
 namespace qm::proto::race {
 
+inline constexpr char GetNextRace[] = "get-next-race.php";
+inline constexpr char GetRaces[] = "get-races.php";
+inline constexpr char GetRace[] = "get-race.php";
+inline constexpr char GetActivity[] = "get-act-new.php";
+inline constexpr char EnterHorse[] = "enter-horse.php";
+inline constexpr char ScratchHorse[] = "scratch-horse.php";
+inline constexpr char GetRaceableHorses[] = "get-raceable-horses.php";
+inline constexpr char NewbieRace[] = "newbie-race.php";
+inline constexpr char MakeBet[] = "make-bet.php";
+inline constexpr char GetNextBettingRace[] = "get-next-betting-race.php";
+
 // Every script of this area the client can send (the route test walks it).
-inline constexpr const char *kClientScripts[] = {
-    nullptr, // end marker; keeps the array valid while the area has no scripts
+inline constexpr std::array kClientScripts{
+    GetNextRace, GetRaces, GetRace, GetActivity, EnterHorse,
+    ScratchHorse, GetRaceableHorses, NewbieRace, MakeBet, GetNextBettingRace,
 };
 
 } // namespace qm::proto::race

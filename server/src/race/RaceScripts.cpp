@@ -11,6 +11,7 @@
 #include "race/RaceEngine.h"
 #include "race/RacePlan.h"
 #include "race/RaceStore.h"
+#include "protocol/RaceScripts.h"
 
 namespace qms::race {
 
@@ -445,16 +446,16 @@ void getNextBettingRace(Request &req, Reply &out)
 
 void registerRaceScripts(Router &router, ServerContext &)
 {
-    router.add(QStringLiteral("get-next-race.php"), getNextRace);
-    router.add(QStringLiteral("get-races.php"), getRaces);
-    router.add(QStringLiteral("get-race.php"), getRace);
-    router.add(QStringLiteral("get-act-new.php"), getActivity);
-    router.add(QStringLiteral("enter-horse.php"), enterHorse);
-    router.add(QStringLiteral("scratch-horse.php"), scratchHorse);
-    router.add(QStringLiteral("get-raceable-horses.php"), getRaceableHorses);
-    router.add(QStringLiteral("newbie-race.php"), newbieRace);
-    router.add(QStringLiteral("make-bet.php"), makeBet);
-    router.add(QStringLiteral("get-next-betting-race.php"), getNextBettingRace);
+    router.add(qm::proto::race::GetNextRace, getNextRace);
+    router.add(qm::proto::race::GetRaces, getRaces);
+    router.add(qm::proto::race::GetRace, getRace);
+    router.add(qm::proto::race::GetActivity, getActivity);
+    router.add(qm::proto::race::EnterHorse, enterHorse);
+    router.add(qm::proto::race::ScratchHorse, scratchHorse);
+    router.add(qm::proto::race::GetRaceableHorses, getRaceableHorses);
+    router.add(qm::proto::race::NewbieRace, newbieRace);
+    router.add(qm::proto::race::MakeBet, makeBet);
+    router.add(qm::proto::race::GetNextBettingRace, getNextBettingRace);
 }
 
 } // namespace qms::race

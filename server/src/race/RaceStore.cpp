@@ -19,6 +19,8 @@
 #include "race/RaceEngine.h"
 #include "race/RacePlan.h"
 #include "social/Achievements.h"
+#include "protocol/HorseKeys.h"
+#include "protocol/RaceKeys.h"
 
 namespace qms::race {
 
@@ -712,6 +714,8 @@ qint64 runInstantRace(ServerContext &ctx, qint64 horseId, qint64 cid)
 bool writeRace(
     ServerContext &ctx, qm::Json &out, const std::string &p, qint64 raceId, bool card, int asStatus)
 {
+    namespace rkey = qm::proto::race::key;
+    namespace hkey = qm::proto::horse;
     Query q = ctx.db.query(
         "SELECT id, track_name, length, runners, track_condition, status, spec1, spec2, prize1, prize2, "
         "prize3, start_ms, track_style, weather, race_type, quin, tri, winners_text, losers_text, "
@@ -722,32 +726,32 @@ bool writeRace(
     const int status = q.i32(5);
     out.reserve(out.size() + 24 + (card && status >= 2 ? 20 * size_t(std::max<qint64>(0, q.i64(3))) : 0));
     const qint64 now = ctx.clock.nowMs();
-    put(out, p + "raceid", num(raceId));
-    put(out, p + "sraceid", num(raceId));
-    put(out, p + "trackname", q.str(1));
-    put(out, p + "racelength", num(q.i64(2)));
-    put(out, p + "horses", num(status >= 2 ? q.i64(3) : q.i64(19)));
-    put(out, p + "trackcondition", num(q.i64(4)));
-    put(out, p + "status", num(asStatus > 0 ? asStatus : status));
-    put(out, p + "spec1", num(q.i64(6)));
-    put(out, p + "spec2", num(q.i64(7)));
-    put(out, p + "prize1", num(q.i64(8)));
-    put(out, p + "prize2", num(q.i64(9)));
-    put(out, p + "prize3", num(q.i64(10)));
+    put(out, p + rkey::RaceId, num(raceId));
+    put(out, p + rkey::ShortRaceId, num(raceId));
+    put(out, p + rkey::TrackName, q.str(1));
+    put(out, p + rkey::RaceLength, num(q.i64(2)));
+    put(out, p + rkey::Horses, num(status >= 2 ? q.i64(3) : q.i64(19)));
+    put(out, p + rkey::TrackCondition, num(q.i64(4)));
+    put(out, p + rkey::Status, num(asStatus > 0 ? asStatus : status));
+    put(out, p + rkey::Spec1, num(q.i64(6)));
+    put(out, p + rkey::Spec2, num(q.i64(7)));
+    put(out, p + rkey::Prize1, num(q.i64(8)));
+    put(out, p + rkey::Prize2, num(q.i64(9)));
+    put(out, p + rkey::Prize3, num(q.i64(10)));
     // Whole seconds the client counts down; negative once the race has started.
     const qint64 toStart = q.i64(11) - now;
-    put(out, p + "timetorace", num(toStart >= 0 ? (toStart + 999) / 1000 : -((-toStart) / 1000)));
-    put(out, p + "trackstyle", num(q.i64(12)));
-    put(out, p + "weather", num(q.i64(13)));
-    put(out, p + "raceType", q.str(14));
+    put(out, p + rkey::TimeToRace, num(toStart >= 0 ? (toStart + 999) / 1000 : -((-toStart) / 1000)));
+    put(out, p + rkey::TrackStyle, num(q.i64(12)));
+    put(out, p + rkey::Weather, num(q.i64(13)));
+    put(out, p + rkey::RaceType, q.str(14));
     if (!card || status < 2)
         return true;
     const bool timed = status >= 3;
     if (timed) {
-        put(out, p + "winnerstext", q.str(17));
-        put(out, p + "loserstext", q.str(18));
-        put(out, p + "tri", fixed2(q.f64(16)));
-        put(out, p + "quin", fixed2(q.f64(15)));
+        put(out, p + rkey::WinnersText, q.str(17));
+        put(out, p + rkey::LosersText, q.str(18));
+        put(out, p + rkey::Tri, fixed2(q.f64(16)));
+        put(out, p + rkey::Quin, fixed2(q.f64(15)));
     }
     q = Query();
     Query e = ctx.db.query(
@@ -756,25 +760,24 @@ bool writeRace(
         "FROM race_entries e LEFT JOIN players o ON o.id=e.owner_id "
         "WHERE e.race_id=? AND e.barrier>0 ORDER BY e.barrier",
         raceId);
-    static const char *const kCols[] = {"col1", "col2", "col3", "col4", "col5"};
     for (int i = 0; e.next(); ++i) {
-        const std::string h = p + "h" + std::to_string(i);
-        put(out, h + "id", num(e.i64(0)));
-        put(out, h + "name", e.str(1));
+        const std::string h = p + rkey::Runner + std::to_string(i);
+        put(out, h + hkey::Id, num(e.i64(0)));
+        put(out, h + hkey::Name, e.str(1));
         for (int c = 0; c < 5; ++c)
-            put(out, h + kCols[c], num(e.i64(2 + c)));
-        put(out, h + "sad", num(e.i64(7)));
-        put(out, h + "boosters", num(e.i64(8)));
+            put(out, h + hkey::kColours[c], num(e.i64(2 + c)));
+        put(out, h + hkey::Saddle, num(e.i64(7)));
+        put(out, h + hkey::Boosters, num(e.i64(8)));
         const qint64 owner = e.i64(9);
-        put(out, h + "uid", num(owner));
-        put(out, h + "uname", owner == 0 ? QStringLiteral("Quellmare") : e.str(10));
-        put(out, h + "win", fixed2(e.f64(11)));
-        put(out, h + "place", fixed2(e.f64(12)));
-        put(out, h + "show", fixed2(e.f64(13)));
+        put(out, h + hkey::OwnerId, num(owner));
+        put(out, h + hkey::OwnerName, owner == 0 ? QStringLiteral("Quellmare") : e.str(10));
+        put(out, h + rkey::Win, fixed2(e.f64(11)));
+        put(out, h + rkey::Place, fixed2(e.f64(12)));
+        put(out, h + rkey::Show, fixed2(e.f64(13)));
         if (timed) {
-            put(out, h + "fx", num(e.i64(14)));
-            put(out, h + "scen", num(e.i64(15)));
-            put(out, h + "time", fixed2(e.f64(16)));
+            put(out, h + rkey::Fx, num(e.i64(14)));
+            put(out, h + rkey::Scenario, num(e.i64(15)));
+            put(out, h + rkey::Time, fixed2(e.f64(16)));
         }
     }
     return true;

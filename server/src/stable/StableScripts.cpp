@@ -20,21 +20,11 @@
 #include "race/RaceStore.h"
 #include "social/Achievements.h"
 #include "social/SocialCommon.h"
+#include "protocol/StableScripts.h"
 
 namespace qms::stable {
 
 namespace {
-
-constexpr std::array<qint64, 32> kStudMin = {
-    0, 400, 1000, 2500, 6200, 16000, 40000, 100000, 250000, 600000, 1500000, 3800000, 9700000, 25000000, 64000000,
-    160000000, 410000000, 1000000000, 2700000000, 6800000000, 17000000000, 45000000000, 115000000000, 310000000000,
-    870000000000, 2500000000000, 7600000000000, 24000000000000, 75000000000000, 250000000000000, 850000000000000,
-    3000000000000000};
-constexpr std::array<qint64, 32> kStudMax = {
-    0, 999, 2499, 6199, 15999, 39999, 99999, 249999, 599999, 1499999, 3799999, 9699999, 24999999, 63999999, 159999999,
-    409999999, 999999999, 2699999999, 6799999999, 16999999999, 44999999999, 114999999999, 309999999999, 869999999999,
-    2499999999999, 7599999999999, 23999999999999, 74999999999999, 249999999999999, 849999999999999, 3000000000000000,
-    10000000000000000};
 
 enum QuoteKind { MarketQuote = 1, SellNowQuote = 2 };
 
@@ -517,7 +507,7 @@ void studHorse(Request &req, Reply &out)
         // The top ratings have a fixed fee; whatever the request carries is not the price.
         fee = fixedStudFee(h.breeding);
     } else {
-        const auto cost = req.integer(QStringLiteral("cost"), 0, kStudMax[31]);
+        const auto cost = req.integer(QStringLiteral("cost"), 0, qm::proto::rules::kStudMax[31]);
         if (!cost || *cost < studMin(h.breeding) || *cost > studMax(h.breeding)) {
             out.refuse(QStringLiteral("Please choose a stud price between %1 and %2.")
                            .arg(studMin(h.breeding))
@@ -653,12 +643,12 @@ qint64 sellNowPrice(int breeding, int strength, int endurance, int wins)
 
 qint64 studMin(int breeding)
 {
-    return breeding >= 0 && breeding < 32 ? kStudMin[size_t(breeding)] : 0;
+    return qm::proto::rules::studMin(breeding);
 }
 
 qint64 studMax(int breeding)
 {
-    return breeding >= 0 && breeding < 32 ? kStudMax[size_t(breeding)] : 0;
+    return qm::proto::rules::studMax(breeding);
 }
 
 qint64 fixedStudFee(int breeding)
@@ -669,22 +659,22 @@ qint64 fixedStudFee(int breeding)
 
 void registerStableScripts(Router &router, ServerContext &)
 {
-    router.add(QStringLiteral("get-horse.php"), getHorse);
-    router.add(QStringLiteral("get-horse-progeny.php"), getProgeny);
-    router.add(QStringLiteral("get-horse-pedigree-tree.php"), getPedigree);
-    router.add(QStringLiteral("feed-horse.php"), feedHorse);
-    router.add(QStringLiteral("feed-horse-plus.php"), feedHorsePlus);
-    router.add(QStringLiteral("train-horse.php"), trainHorse);
-    router.add(QStringLiteral("brush-horse2.php"), brushHorse);
-    router.add(QStringLiteral("geld-horse.php"), geldHorse);
-    router.add(QStringLiteral("set-free-horse.php"), setFreeHorse);
-    router.add(QStringLiteral("sell-horse.php"), sellHorse);
-    router.add(QStringLiteral("sell-horse-new.php"), sellHorseNow);
-    router.add(QStringLiteral("buy-seller-license.php"), buySellerLicense);
-    router.add(QStringLiteral("buy-market-player-horse.php"), buyPlayerHorse);
-    router.add(QStringLiteral("stud-horse.php"), studHorse);
-    router.add(QStringLiteral("stud-return.php"), studReturn);
-    router.add(QStringLiteral("winter-race.php"), winterRace);
+    router.add(qm::proto::stable::GetHorse, getHorse);
+    router.add(qm::proto::stable::GetHorseProgeny, getProgeny);
+    router.add(qm::proto::stable::GetHorsePedigreeTree, getPedigree);
+    router.add(qm::proto::stable::FeedHorse, feedHorse);
+    router.add(qm::proto::stable::FeedHorsePlus, feedHorsePlus);
+    router.add(qm::proto::stable::TrainHorse, trainHorse);
+    router.add(qm::proto::stable::BrushHorse, brushHorse);
+    router.add(qm::proto::stable::GeldHorse, geldHorse);
+    router.add(qm::proto::stable::SetFreeHorse, setFreeHorse);
+    router.add(qm::proto::stable::SellHorse, sellHorse);
+    router.add(qm::proto::stable::SellHorseNow, sellHorseNow);
+    router.add(qm::proto::stable::BuySellerLicense, buySellerLicense);
+    router.add(qm::proto::stable::BuyMarketPlayerHorse, buyPlayerHorse);
+    router.add(qm::proto::stable::StudHorse, studHorse);
+    router.add(qm::proto::stable::StudReturn, studReturn);
+    router.add(qm::proto::stable::WinterRace, winterRace);
 }
 
 } // namespace qms::stable

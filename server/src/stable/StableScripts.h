@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include "protocol/Rules.h"
+
 namespace qms {
 
 class Router;
@@ -10,11 +12,11 @@ struct ServerContext;
 namespace stable {
 
 // Cooldowns in seconds and prices of the horse care and trade scripts.
-inline constexpr qint64 kFeedWait = 27000;
-inline constexpr qint64 kFeedPlusWait = 259200;
+inline constexpr qint64 kFeedWait = qm::proto::rules::kFeedWait;
+inline constexpr qint64 kFeedPlusWait = qm::proto::rules::kFeedPlusWait;
 inline constexpr qint64 kFeedPlusCost = 5000;
-inline constexpr qint64 kTrainWait = 27000;
-inline constexpr qint64 kBrushWait = 84600;
+inline constexpr qint64 kTrainWait = qm::proto::rules::kTrainWait;
+inline constexpr qint64 kBrushWait = qm::proto::rules::kBrushWait;
 inline constexpr qint64 kSellNowWait = 86400;      // between two sales to the game
 inline constexpr qint64 kPlayerBuyWait = 86400;    // one player horse per day
 inline constexpr qint64 kLicenseDays = 7;

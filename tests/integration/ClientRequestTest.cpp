@@ -2,12 +2,13 @@
 // generic fields must agree on both sides.
 #include <QEventLoop>
 
-#include "ServerFixture.h"
+#include "server/ServerFixture.h"
 #include "core/Config.h"
 #include "core/GameManager.h"
 #include "model/PlayerData.h"
 #include "platform/Platform.h"
 #include "platform/QtHttpClient.h"
+#include "support/FakePlatform.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ protected:
     void SetUp() override
     {
         ServerFixture::SetUp();
-        qm::Platform::installFakes(clientDir.path());
+        qm::installFakePlatform(clientDir.path());
         qm::Platform::get().http = std::make_shared<qm::QtHttpClient>();
         qm::Config::SetServer(base.toString());
         qm::GameManager::ResetForTests();

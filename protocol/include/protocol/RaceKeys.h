@@ -1,0 +1,41 @@
+#pragma once
+
+// Keys of one race in an answer, under the race's prefix ("r0raceid"): the server writes them
+// (writeRace), the client's RaceData and race entries read them.
+namespace qm::proto::race::key {
+
+inline constexpr char RaceId[] = "raceid";
+inline constexpr char ShortRaceId[] = "sraceid";
+inline constexpr char TrackName[] = "trackname";
+inline constexpr char RaceLength[] = "racelength";
+// Runners entered (or running once entries close).
+inline constexpr char Horses[] = "horses";
+inline constexpr char TrackCondition[] = "trackcondition";
+inline constexpr char Status[] = "status";
+inline constexpr char Spec1[] = "spec1";
+inline constexpr char Spec2[] = "spec2";
+inline constexpr char Prize1[] = "prize1";
+inline constexpr char Prize2[] = "prize2";
+inline constexpr char Prize3[] = "prize3";
+// Seconds to the start, negative once started.
+inline constexpr char TimeToRace[] = "timetorace";
+inline constexpr char TrackStyle[] = "trackstyle";
+inline constexpr char Weather[] = "weather";
+inline constexpr char RaceType[] = "raceType";
+// Results, once run.
+inline constexpr char WinnersText[] = "winnerstext";
+inline constexpr char LosersText[] = "loserstext";
+inline constexpr char Tri[] = "tri";
+inline constexpr char Quin[] = "quin";
+// Runners under the race prefix: "h0", "h1"... then the horse keys.
+inline constexpr char Runner[] = "h";
+// A runner's odds.
+inline constexpr char Win[] = "win";
+inline constexpr char Place[] = "place";
+inline constexpr char Show[] = "show";
+// A run race's runner: effect, scenario and finishing time.
+inline constexpr char Fx[] = "fx";
+inline constexpr char Scenario[] = "scen";
+inline constexpr char Time[] = "time";
+
+} // namespace qm::proto::race::key
