@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 
 #include "Db.h"
-#include "EmbeddedServer.h"
+#include "quellmare/server/EmbeddedServer.h"
 #include "GameServer.h"
 #include "app/Wiring.h"
 #include "breeding/Genetics.h"
@@ -28,6 +28,7 @@
 #include "ui/common/Navigator.h"
 #include "util/Utils.h"
 #include "world/MapPanel.h"
+#include "support/FakePlatform.h"
 
 using namespace qm;
 
@@ -54,7 +55,7 @@ class BreedingFlowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Platform::installFakes(dir.path());
+        installFakePlatform(dir.path());
         Platform::get().http = std::make_shared<QtHttpClient>();
         qms::EmbeddedServer::Options o;
         o.dbPath = dir.path() + "/world.sqlite";
