@@ -205,6 +205,17 @@ TEST_F(BreedingFlowTest, AMareBredFromHerPanelFoalsAfterTheGestationAndTheStable
     EXPECT_EQ(stallOf(foalId)->horseName(), "Unnamed");
     EXPECT_EQ(stallOf(foalId)->textOverlay(), "");
 
+    // A game day later (scaled) the mare is a day older, in her open panel too.
+    const int age = mare->age;
+    stables->ClickStable(index);
+    ASSERT_TRUE(detail->isVisible());
+    EXPECT_TRUE(detail->info().startsWith(QString::number(age) + " day old")) << detail->info().toStdString();
+    server.advance(qint64(86400 / kTimeScale * 1000));
+    reloadStables();
+    EXPECT_EQ(mare->age, age + 1);
+    EXPECT_TRUE(detail->info().startsWith(QString::number(age + 1) + " day old")) << detail->info().toStdString();
+    detail->Close();
+
     // The breeding's notices are read.
     while (GameMessage::instance()->isVisible())
         GameMessage::instance()->Button1Click();
