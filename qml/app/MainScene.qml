@@ -36,6 +36,7 @@ Item {
         RaceResultsView {}
         StudFarmView {}
         StablePainterView {}
+        SaddleDesignerView {}
         HorsePickerView {}
         SettingsPanelView {}
         HorseDesignerView {}

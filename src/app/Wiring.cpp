@@ -1,6 +1,7 @@
 #include "app/Wiring.h"
 
 #include "breeding/HorseDesigner.h"
+#include "breeding/SaddleDesigner.h"
 #include "breeding/StablePainter.h"
 #include "breeding/StudFarmPanel.h"
 #include "core/GameManager.h"
@@ -26,6 +27,7 @@ void RegisterPanels(Navigator *nav)
     HorseDesigner::Register(nav);
     StudFarmPanel::Register(nav);
     StablePainter::Register(nav);
+    SaddleDesigner::Register(nav);
 
     Races *races = Races::instance();
     // The map's close-all closes the race view for real (it then reopens the map itself).

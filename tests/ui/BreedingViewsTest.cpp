@@ -10,6 +10,8 @@
 #include <QTest>
 
 #include "app/AppMain.h"
+#include "breeding/SaddleDesigner.h"
+#include "model/ItemData.h"
 #include "breeding/StablePainter.h"
 #include "breeding/StudFarmPanel.h"
 #include "stable/HorsePicker.h"
@@ -42,7 +44,7 @@ protected:
         });
         auto *component = new QQmlComponent(view->engine(), view.get());
         component->setData("import QtQuick\nimport Quellmare\nItem { StablesView {} RunnerDetailView {} StudFarmView {} "
-                           "StablePainterView {} HorsePickerView {} RandomColorSelectorView {} MessageDialog {} Item {} "
+                           "StablePainterView {} SaddleDesignerView {} HorsePickerView {} RandomColorSelectorView {} MessageDialog {} Item {} "
                            "Item {} }",
                            QUrl("qrc:/BreedingViewsHost.qml"));
         ASSERT_TRUE(component->isReady()) << component->errorString().toStdString();
@@ -182,5 +184,29 @@ TEST_F(BreedingViewsTest, PainterOverTheStables)
     RandomColorSelector::instance()->Close();
     painter->ClickOK();
     grab("quellmare-painter-confirm.png");
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+TEST_F(BreedingViewsTest, SaddleDesignerPreviewsTheColours)
+{
+    openStables(stableReply(4, 2));
+    auto saddle = std::make_shared<ItemData>();
+    saddle->itemID = 401;
+    saddle->itemType = ItemData::Saddle;
+    saddle->itemName = "Racing Saddle";
+    saddle->special1 = 0xd63a2f;
+    saddle->special2 = 0xffffff;
+    saddle->special3 = 0xffd23f;
+    Navigator::instance()->open("SaddleDesigner", NavArgs::Item(saddle));
+    QQuickItem *root = view->rootObject();
+    grab("quellmare-saddle-designer.png");
+    EXPECT_TRUE(findIn(root, "saddleDesignerView")->isVisible());
+    SaddleDesigner::instance()->saddleColor()->setColor(QColor(0x1e, 0x3a, 0x8a));
+    SaddleDesigner::instance()->saddleAltColor()->setColor(QColor(0xff, 0xf1, 0x76));
+    SaddleDesigner::instance()->numberColor()->setColor(QColor(0xff, 0xff, 0xff));
+    SaddleDesigner::instance()->UpdateColors();
+    grab("quellmare-saddle-designer-blue.png");
+    EXPECT_EQ(saddle->special1, 0x1e3a8a);
+    SaddleDesigner::instance()->Close();
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
