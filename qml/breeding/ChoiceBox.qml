@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic as Controls
 import Quellmare
@@ -44,6 +45,46 @@ Column {
             elide: Text.ElideRight
             color: Theme.ink
             font: box.font
+        }
+        delegate: Controls.ItemDelegate {
+            id: entry
+            required property int index
+            required property var modelData
+            width: box.width
+            height: 40
+            highlighted: box.highlightedIndex === index
+            contentItem: Text {
+                leftPadding: 4
+                verticalAlignment: Text.AlignVCenter
+                text: entry.modelData
+                elide: Text.ElideRight
+                color: Theme.ink
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.fontNormal - 2
+                font.bold: box.currentIndex === entry.index
+            }
+            background: Rectangle {
+                color: entry.highlighted || entry.pressed ? Theme.highlight : "transparent"
+            }
+        }
+        popup: Controls.Popup {
+            y: box.height + 2
+            width: box.width
+            height: Math.min(contentItem.implicitHeight + 8, 330)
+            padding: 4
+            contentItem: ListView {
+                clip: true
+                implicitHeight: contentHeight
+                model: box.popup.visible ? box.delegateModel : null
+                currentIndex: box.highlightedIndex
+                Controls.ScrollIndicator.vertical: Controls.ScrollIndicator {}
+            }
+            background: Rectangle {
+                radius: Theme.radius - 4
+                color: Theme.cream
+                border.color: Theme.leather
+                border.width: 2
+            }
         }
         indicator: Text {
             x: box.width - width - 14

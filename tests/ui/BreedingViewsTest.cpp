@@ -128,6 +128,15 @@ TEST_F(BreedingViewsTest, StudFarmSearchResultsAndAStallion)
     EXPECT_TRUE(findIn(root, "studSearch")->isVisible());
     EXPECT_FALSE(findIn(root, "studResults")->isVisible());
 
+    // The horse type drop-down, open.
+    QQuickItem *types = findIn(findIn(root, "ddHorseType"), "choiceBox");
+    ASSERT_TRUE(types);
+    QObject *popup = types->property("popup").value<QObject *>();
+    ASSERT_TRUE(popup);
+    QMetaObject::invokeMethod(popup, "open");
+    grab("quellmare-studfarm-dropdown.png");
+    QMetaObject::invokeMethod(popup, "close");
+
     farm->ClickSearch();
     ASSERT_EQ(1, http().replyMatching("get-stud-horses.php", body(stallions())));
     grab("quellmare-studfarm-results.png");
