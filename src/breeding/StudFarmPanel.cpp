@@ -26,8 +26,8 @@ QString script(const char *name)
 
 } // namespace
 
-StudFarmListItem::StudFarmListItem(int index, RunnerPtr runner, QObject *parent)
-    : QObject(parent), m_index(index), m_runner(std::move(runner))
+StudFarmListItem::StudFarmListItem(int index, RunnerPtr runner, int64_t fee, QObject *parent)
+    : QObject(parent), m_index(index), m_runner(std::move(runner)), m_fee(fee)
 {
     Init();
 }
@@ -37,7 +37,7 @@ void StudFarmListItem::Init()
     if (!m_runner)
         return;
     m_name = m_runner->name;
-    m_cost = QStringLiteral("$") + Utils::ShortNumber(m_runner->studCost);
+    m_cost = QStringLiteral("$") + Utils::ShortNumber(m_fee);
     m_info = m_runner->GetInfo();
     m_dna = m_runner->dna == 1;
     emit changed();
@@ -156,9 +156,9 @@ int64_t StudFarmPanel::OwnStudCost(const RunnerData &r)
 void StudFarmPanel::GotHorses(const Json &j)
 {
     listItemData.clear();
+    // An own stallion's fee follows the own-horse rule. It is not written into his record: the
+    // record is shared with the stables, where his cost can be the price he is for sale at.
     for (const RunnerPtr &h : RunnerData::CreateList(QStringLiteral("sth"), j, false, false)) {
-        if (h->mine)
-            h->studCost = OwnStudCost(*h);
         if (toggleDNA && h->dna != 1)
             continue;
         h->gender = kOwnStallionGender;
@@ -185,7 +185,7 @@ void StudFarmPanel::Populate()
     setState(false, true, false);
     clearRows();
     for (size_t i = 0; i < listItemData.size(); ++i)
-        m_rows.append(new StudFarmListItem(int(i), listItemData[i], this));
+        m_rows.append(new StudFarmListItem(int(i), listItemData[i], StudFee(*listItemData[i]), this));
     m_rowModel.SetRows(m_rows);
 }
 
@@ -211,6 +211,11 @@ QString StudFarmPanel::PersonalBlurb(qint64 id)
 QString StudFarmPanel::ReturnPersonalBlurb() const
 {
     return runner ? PersonalBlurb(runner->id) : QString();
+}
+
+int64_t StudFarmPanel::StudFee(const RunnerData &r)
+{
+    return r.mine ? OwnStudCost(r) : r.studCost;
 }
 
 QString StudFarmPanel::StudCostText(const RunnerData &r)

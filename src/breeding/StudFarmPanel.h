@@ -33,7 +33,8 @@ class StudFarmListItem : public QObject
     Q_PROPERTY(QString info READ info NOTIFY changed)
     Q_PROPERTY(bool dna READ dna NOTIFY changed)
 public:
-    StudFarmListItem(int index, RunnerPtr runner, QObject *parent = nullptr);
+    // fee: what breeding with him costs this player (the record's own cost may be a sale price).
+    StudFarmListItem(int index, RunnerPtr runner, int64_t fee, QObject *parent = nullptr);
 
     void Init();
     Q_INVOKABLE void Click();
@@ -53,6 +54,7 @@ signals:
 private:
     int m_index;
     RunnerPtr m_runner;
+    int64_t m_fee;
     QString m_name, m_cost, m_info;
     bool m_dna = false;
 };
@@ -123,6 +125,8 @@ public:
     static QString PersonalBlurb(qint64 id);
     // What the player's own stallion costs them: 15 % of the Zelcoin base above rating 30, else nothing.
     static int64_t OwnStudCost(const RunnerData &r);
+    // The fee of a stallion listed here: his asking fee, or the own-stallion rule.
+    static int64_t StudFee(const RunnerData &r);
     // The stud cost text of the stallion view.
     static QString StudCostText(const RunnerData &r);
 

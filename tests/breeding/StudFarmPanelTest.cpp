@@ -87,7 +87,9 @@ TEST_F(StudFarmPanelTest, OwnStallionsCostNothingUpToThirtyAndFifteenPercentOfTh
     EXPECT_FALSE(farm->searchShown());
     EXPECT_FALSE(farm->runnerDisplayShown());
     EXPECT_EQ(rowCosts(), QStringList({"$" + Utils::ShortNumber(12500), "$0", "$450", "$" + Utils::ShortNumber(2500)}));
-    EXPECT_EQ(horse(702)->studCost, 450);
+    EXPECT_EQ(StudFarmPanel::StudFee(*horse(702)), 450);
+    // The own stallion's record keeps its own cost (the stables show it as a sale price).
+    EXPECT_EQ(horse(701)->studCost, 9000);
     // Every stallion listed is shown as one, whatever the answer said.
     EXPECT_EQ(horse(703)->gender, 3);
 
