@@ -148,6 +148,16 @@ TEST_F(BreedingViewsTest, StudFarmSearchResultsAndAStallion)
     grab("quellmare-studfarm-stallion.png");
     EXPECT_TRUE(findIn(root, "runnerDisplay")->isVisible());
     EXPECT_TRUE(findIn(root, "dnaIcon")->isVisible());
+    // More information: the horse panel over the farm; closing it comes back to the farm.
+    farm->ClickMoreInfo();
+    Json one = Json::object();
+    addHorse(one, "h", 27, {{"name", "Midnight Comet"}, {"mine", "0"}, {"uid", "42"}, {"uname", "Robin"}});
+    ASSERT_EQ(1, http().replyMatching("get-horse.php?h=27", body(one)));
+    grab("quellmare-studfarm-more-info.png");
+    const QList<QQuickItem *> order = root->childItems();
+    EXPECT_GT(order.indexOf(findIn(root, "runnerDetailView")), order.indexOf(findIn(root, "studFarmView")));
+    detail->Close();
+    EXPECT_TRUE(farm->isVisible());
     farm->ClickItem(3);
     grab("quellmare-studfarm-own-stallion.png");
     EXPECT_FALSE(findIn(root, "dnaIcon")->isVisible());
