@@ -9,8 +9,9 @@
 namespace qm {
 
 SaddleDesigner::SaddleDesigner()
-    : m_saddle(this, QStringLiteral("Saddle")), m_alt(this, QStringLiteral("Number")),
-      m_number(this, QStringLiteral("Trim"))
+    : m_saddle(this, QStringLiteral("Saddle"))
+    , m_alt(this, QStringLiteral("Number"))
+    , m_number(this, QStringLiteral("Trim"))
 {
     hide();
     connect(RandomColorSelector::instance(), &RandomColorSelector::colorsEdited, this, [this] {

@@ -21,8 +21,10 @@ int colorValue(const ColorInput &c)
 } // namespace
 
 StablePainter::StablePainter()
-    : m_col1(this, QStringLiteral("Door")), m_col2(this, QStringLiteral("Door Cross")),
-      m_col3(this, QStringLiteral("Banner")), m_col4(this, QStringLiteral("Banner Trim"))
+    : m_col1(this, QStringLiteral("Door"))
+    , m_col2(this, QStringLiteral("Door Cross"))
+    , m_col3(this, QStringLiteral("Banner"))
+    , m_col4(this, QStringLiteral("Banner Trim"))
 {
     // Like every designer: a swatch changed by the picker or a random roll previews at once.
     connect(RandomColorSelector::instance(), &RandomColorSelector::colorsEdited, this, [this] {
@@ -38,23 +40,24 @@ StablePainter::StablePainter()
 void StablePainter::Register(Navigator *nav)
 {
     StablePainter *p = instance();
-    nav->registerPanel(QStringLiteral("StablePainter"), PanelRoute {[p](const NavArgs &) { p->Init(); },
-                                                                    [p] { p->Close(); },
-                                                                    [p] { return p->isVisible(); }});
+    nav->registerPanel(QStringLiteral("StablePainter"),
+        PanelRoute {
+            [p](const NavArgs &) { p->Init(); }, [p] { p->Close(); }, [p] { return p->isVisible(); }});
 }
 
 QStringList StablePainter::patterns() const
 {
     return {QStringLiteral("Plain Paint"), QStringLiteral("Two Bands"), QStringLiteral("Halves"),
-            QStringLiteral("Chevron"),     QStringLiteral("Diamond"),   QStringLiteral("Star"),
-            QStringLiteral("Checks")};
+        QStringLiteral("Chevron"), QStringLiteral("Diamond"), QStringLiteral("Star"),
+        QStringLiteral("Checks")};
 }
 
 void StablePainter::Init()
 {
     Navigator *nav = Navigator::instance();
     const bool stables = nav->isOpen(QStringLiteral("Stables"));
-    Utils::Log(QStringLiteral("stables active ") + (stables ? QStringLiteral("true") : QStringLiteral("false")));
+    Utils::Log(
+        QStringLiteral("stables active ") + (stables ? QStringLiteral("true") : QStringLiteral("false")));
     // The preview is on the stalls: the stables show under the painter, the map does not.
     nav->close(QStringLiteral("MapPanel"));
     if (!stables)
@@ -104,19 +107,20 @@ void StablePainter::UpdateColors()
 void StablePainter::ClickOK()
 {
     SoundEffectPlayer::instance()->PlayTap();
-    GameMessage::AddConfirmMessage(QStringLiteral("Use 1 token to renovate your stables?"), QStringLiteral("Use Token?"),
-                                   QString(), [] { StablePainter::instance()->ConfirmToken(); }, {},
-                                   [] { GameMessage::ShowCashDisplay(2); });
+    GameMessage::AddConfirmMessage(
+        QStringLiteral("Use 1 token to renovate your stables?"), QStringLiteral("Use Token?"), QString(),
+        [] { StablePainter::instance()->ConfirmToken(); }, {}, [] { GameMessage::ShowCashDisplay(2); });
 }
 
 void StablePainter::ConfirmToken()
 {
     const StablePaint p = chosenPaint();
-    const QString url = QString::fromLatin1(proto::breeding::PaintStables) + QStringLiteral("?p=") +
-                        QString::number(p.pattern) + QStringLiteral("&c1=") + QString::number(uint32_t(p.col1)) +
-                        QStringLiteral("&c2=") + QString::number(uint32_t(p.col2)) + QStringLiteral("&c3=") +
-                        QString::number(uint32_t(p.col3)) + QStringLiteral("&c4=") + QString::number(uint32_t(p.col4));
-    GameManager::instance()->RequestAPI(url, [](const Json &j) { StablePainter::instance()->paintReturned(j); }, {}, true);
+    const QString url = QString::fromLatin1(proto::breeding::PaintStables) + QStringLiteral("?p=")
+        + QString::number(p.pattern) + QStringLiteral("&c1=") + QString::number(uint32_t(p.col1))
+        + QStringLiteral("&c2=") + QString::number(uint32_t(p.col2)) + QStringLiteral("&c3=")
+        + QString::number(uint32_t(p.col3)) + QStringLiteral("&c4=") + QString::number(uint32_t(p.col4));
+    GameManager::instance()->RequestAPI(
+        url, [](const Json &j) { StablePainter::instance()->paintReturned(j); }, {}, true);
 }
 
 void StablePainter::paintReturned(const Json &j)

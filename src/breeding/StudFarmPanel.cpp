@@ -27,7 +27,10 @@ QString script(const char *name)
 } // namespace
 
 StudFarmListItem::StudFarmListItem(int index, RunnerPtr runner, int64_t fee, QObject *parent)
-    : QObject(parent), m_index(index), m_runner(std::move(runner)), m_fee(fee)
+    : QObject(parent)
+    , m_index(index)
+    , m_runner(std::move(runner))
+    , m_fee(fee)
 {
     Init();
 }
@@ -76,7 +79,8 @@ void StudFarmPanel::Init(const RunnerPtr &dam)
     emit searchChanged();
     m_cash.setMode(CashDisplay::Dollars);
     m_cash.UpdateValue();
-    Utils::Log(dam ? QStringLiteral("stud farm: for mare %1").arg(dam->id) : QStringLiteral("stud farm: opened"));
+    Utils::Log(
+        dam ? QStringLiteral("stud farm: for mare %1").arg(dam->id) : QStringLiteral("stud farm: opened"));
 }
 
 void StudFarmPanel::setState(bool search, bool results, bool runnerShown)
@@ -126,24 +130,25 @@ QStringList StudFarmPanel::horseTypes() const
 
 QStringList StudFarmPanel::groups() const
 {
-    return {QStringLiteral("Any Group"), QStringLiteral("Group 1"), QStringLiteral("Group 2"), QStringLiteral("Group 3"),
-            QStringLiteral("Group 4")};
+    return {QStringLiteral("Any Group"), QStringLiteral("Group 1"), QStringLiteral("Group 2"),
+        QStringLiteral("Group 3"), QStringLiteral("Group 4")};
 }
 
 QStringList StudFarmPanel::sorts() const
 {
     return {QStringLiteral("Cheapest"), QStringLiteral("Dearest"), QStringLiteral("Best Pedigree"),
-            QStringLiteral("Most Wins"), QStringLiteral("Youngest")};
+        QStringLiteral("Most Wins"), QStringLiteral("Youngest")};
 }
 
 void StudFarmPanel::ClickSearch()
 {
     SoundEffectPlayer::instance()->PlayTap();
-    const QString url = script(proto::breeding::GetStudHorses) + QStringLiteral("?pr=") +
-                        QString::number(GetHorseTypeValue()) + QStringLiteral("&g=") + QString::number(ddGroup) +
-                        QStringLiteral("&s=") + QString::number(ddSort) + QStringLiteral("&evo=") +
-                        (toggleEvo ? QStringLiteral("1") : QStringLiteral("0"));
-    GameManager::instance()->RequestAPI(url, [](const Json &j) { StudFarmPanel::instance()->GotHorses(j); }, {}, true);
+    const QString url = script(proto::breeding::GetStudHorses) + QStringLiteral("?pr=")
+        + QString::number(GetHorseTypeValue()) + QStringLiteral("&g=") + QString::number(ddGroup)
+        + QStringLiteral("&s=") + QString::number(ddSort) + QStringLiteral("&evo=")
+        + (toggleEvo ? QStringLiteral("1") : QStringLiteral("0"));
+    GameManager::instance()->RequestAPI(
+        url, [](const Json &j) { StudFarmPanel::instance()->GotHorses(j); }, {}, true);
 }
 
 int64_t StudFarmPanel::OwnStudCost(const RunnerData &r)
@@ -196,11 +201,11 @@ StudFarmListItem *StudFarmPanel::rowAt(int i) const
 
 QString StudFarmPanel::PersonalBlurb(qint64 id)
 {
-    QStringList words {QStringLiteral("Lonely"),      QStringLiteral("Stable"),      QStringLiteral("Loveable"),
-                       QStringLiteral("Easy going"),  QStringLiteral("Shy"),         QStringLiteral("Loyal"),
-                       QStringLiteral("Genuine"),     QStringLiteral("Charismatic"), QStringLiteral("Honest"),
-                       QStringLiteral("Open minded"), QStringLiteral("Enigmatic"),   QStringLiteral("Fun loving"),
-                       QStringLiteral("Daring")};
+    QStringList words {QStringLiteral("Lonely"), QStringLiteral("Stable"), QStringLiteral("Loveable"),
+        QStringLiteral("Easy going"), QStringLiteral("Shy"), QStringLiteral("Loyal"),
+        QStringLiteral("Genuine"), QStringLiteral("Charismatic"), QStringLiteral("Honest"),
+        QStringLiteral("Open minded"), QStringLiteral("Enigmatic"), QStringLiteral("Fun loving"),
+        QStringLiteral("Daring")};
     // Ids are never negative; a bad one must not index outside the list.
     const qint64 n = id < 0 ? -id : id;
     const QString first = words.takeAt(int(n % 13));
@@ -238,12 +243,12 @@ void StudFarmPanel::ClickItem(int index)
     m_ownerName = QStringLiteral("Owner: ") + r.ownerName;
     m_horseName = QStringLiteral("Name: ") + r.name;
     m_pedRating = QString::number(r.breeding);
-    m_horseInfo = QString::number(r.age) + QStringLiteral(" days old, Group ") + QString::number(r.group) +
-                  QStringLiteral("\n") + ReturnPersonalBlurb() + QStringLiteral("\n\n") + QStringLiteral("Races: ") +
-                  QString::number(r.races) + QStringLiteral("\n") + QStringLiteral("Wins: ") + QString::number(r.wins) +
-                  QStringLiteral("\n") + QStringLiteral("Places: ") + QString::number(r.places) + QStringLiteral("\n") +
-                  QStringLiteral("Shows: ") + QString::number(r.shows) + QStringLiteral("\n\n") +
-                  QStringLiteral("Prize Money:\n") + Utils::NiceNumber(r.prize) + QStringLiteral("\n");
+    m_horseInfo = QString::number(r.age) + QStringLiteral(" days old, Group ") + QString::number(r.group)
+        + QStringLiteral("\n") + ReturnPersonalBlurb() + QStringLiteral("\n\n") + QStringLiteral("Races: ")
+        + QString::number(r.races) + QStringLiteral("\n") + QStringLiteral("Wins: ") + QString::number(r.wins)
+        + QStringLiteral("\n") + QStringLiteral("Places: ") + QString::number(r.places) + QStringLiteral("\n")
+        + QStringLiteral("Shows: ") + QString::number(r.shows) + QStringLiteral("\n\n")
+        + QStringLiteral("Prize Money:\n") + Utils::NiceNumber(r.prize) + QStringLiteral("\n");
     m_studCost = StudCostText(r);
     emit runnerChanged();
     setState(false, true, true);
@@ -302,10 +307,9 @@ void StudFarmPanel::confirmBreeding()
 {
     if (!damRunner || !runner)
         return;
-    GameMessage::AddConfirmMessage(QStringLiteral("Breed ") + damRunner->name + QStringLiteral(" and ") + runner->name +
-                                       QStringLiteral("?"),
-                                   QStringLiteral("Confirm"), QString(),
-                                   [] { StudFarmPanel::instance()->AcceptBreeding(); }, {}, {});
+    GameMessage::AddConfirmMessage(QStringLiteral("Breed ") + damRunner->name + QStringLiteral(" and ")
+            + runner->name + QStringLiteral("?"),
+        QStringLiteral("Confirm"), QString(), [] { StudFarmPanel::instance()->AcceptBreeding(); }, {}, {});
 }
 
 void StudFarmPanel::AcceptBreeding()
@@ -313,8 +317,8 @@ void StudFarmPanel::AcceptBreeding()
     if (!damRunner || !runner)
         return;
     const RunnerPtr dam = damRunner, sire = runner;
-    const QString url = script(proto::breeding::BreedHorse) + QStringLiteral("?h=") + QString::number(dam->id) +
-                        QStringLiteral("&s=") + QString::number(sire->id);
+    const QString url = script(proto::breeding::BreedHorse) + QStringLiteral("?h=") + QString::number(dam->id)
+        + QStringLiteral("&s=") + QString::number(sire->id);
     GameManager::instance()->RequestAPI(url, [dam](const Json &j) {
         if (j.str("success") != QLatin1String("1"))
             return;
@@ -356,7 +360,8 @@ void StudFarmPanel::Close()
 
 QString StudFarmPanel::damText() const
 {
-    return damRunner ? QStringLiteral("Breeding ") + damRunner->name : QStringLiteral("Choose a stallion, then a mare");
+    return damRunner ? QStringLiteral("Breeding ") + damRunner->name
+                     : QStringLiteral("Choose a stallion, then a mare");
 }
 
 QString StudFarmPanel::resultsTitle() const

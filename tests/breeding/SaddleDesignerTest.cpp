@@ -26,7 +26,9 @@ protected:
         saddle->special1 = 0xd63a2f;
         saddle->special2 = 0xffffff;
         saddle->special3 = 0xffd23f;
-        designer->drawIcon = [this](const ItemPtr &it) { drawn.push_back({it->special1, it->special2, it->special3}); };
+        designer->drawIcon = [this](const ItemPtr &it) {
+            drawn.push_back({it->special1, it->special2, it->special3});
+        };
     }
     void TearDown() override
     {

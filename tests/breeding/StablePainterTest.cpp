@@ -25,8 +25,9 @@ protected:
     // Four horses in stables painted with the given pattern.
     void openPainted(int pattern)
     {
-        openStables(stableReply(4, 2, {{"pattern", std::to_string(pattern)}, {"scol1", "3355545"}, {"scol2", "16766720"},
-                                       {"scol3", "12603456"}, {"scol4", "16119285"}}));
+        openStables(stableReply(4, 2,
+            {{"pattern", std::to_string(pattern)}, {"scol1", "3355545"}, {"scol2", "16766720"},
+                {"scol3", "12603456"}, {"scol4", "16119285"}}));
     }
     struct Look
     {
@@ -41,8 +42,8 @@ protected:
                 return false;
             if (!paints)
                 return true;
-            return door == o.door && cross == o.cross && banner == o.banner &&
-                   (banner == 0 || (b1 == o.b1 && b2 == o.b2));
+            return door == o.door && cross == o.cross && banner == o.banner
+                && (banner == 0 || (b1 == o.b1 && b2 == o.b2));
         }
     };
     std::vector<Look> stalls()
@@ -50,8 +51,8 @@ protected:
         std::vector<Look> out;
         for (int i = 0; i < stables->slotCount(); ++i) {
             StableListItem *s = stables->slotAt(i);
-            out.push_back({s->paintsShown(), s->doorColor(), s->crossColor(), s->bannerSprite(), s->bannerColor1(),
-                           s->bannerColor2()});
+            out.push_back({s->paintsShown(), s->doorColor(), s->crossColor(), s->bannerSprite(),
+                s->bannerColor1(), s->bannerColor2()});
         }
         return out;
     }
@@ -146,7 +147,8 @@ TEST_F(StablePainterTest, OneTokenKeepsThePaintAndARefusalKeepsThePreview)
     Json ok = Json::object();
     ok.set("success", Json("1"));
     ok.set("pattern", Json("1"));
-    for (auto [k, v] : {std::pair {"scol1", "3355545"}, {"scol2", "16766720"}, {"scol3", "12603456"}, {"scol4", "16119285"}})
+    for (auto [k, v] :
+        {std::pair {"scol1", "3355545"}, {"scol2", "16766720"}, {"scol3", "12603456"}, {"scol4", "16119285"}})
         ok.set(k, Json(v));
     ASSERT_EQ(1, http().replyMatching("paint-stables.php", body(ok)));
     EXPECT_FALSE(painter->isVisible());

@@ -27,13 +27,16 @@ protected:
     // Someone's stallion at stud, with the given fields on top.
     static void addStallion(Json &j, int i, qint64 id, Fields extra = {})
     {
-        Fields f = {{"mine", "0"}, {"uid", "42"}, {"uname", "Robin"}, {"cost", "2500"}, {"stud", "1"},
-                    {"dna", "0"}};
+        Fields f = {
+            {"mine", "0"}, {"uid", "42"}, {"uname", "Robin"}, {"cost", "2500"}, {"stud", "1"}, {"dna", "0"}};
         for (auto &[k, v] : extra)
             f[k] = v;
         addHorse(j, "sth" + std::to_string(i), id, f);
     }
-    void answerSearch(const Json &reply) { ASSERT_EQ(1, http().replyMatching("get-stud-horses.php", body(reply))); }
+    void answerSearch(const Json &reply)
+    {
+        ASSERT_EQ(1, http().replyMatching("get-stud-horses.php", body(reply)));
+    }
     QStringList rowCosts()
     {
         QStringList out;
@@ -54,8 +57,10 @@ TEST_F(StudFarmPanelTest, SearchSendsTheHorseTypeValueAndTheFormsChoices)
         QString query;
     };
     const Case cases[] = {
-        {0, 0, 0, false, "pr=-1&g=0&s=0&evo=0"}, {1, 2, 1, false, "pr=-2&g=2&s=1&evo=0"},
-        {2, 0, 0, false, "pr=0&g=0&s=0&evo=0"},  {5, 4, 4, false, "pr=3&g=4&s=4&evo=0"},
+        {0, 0, 0, false, "pr=-1&g=0&s=0&evo=0"},
+        {1, 2, 1, false, "pr=-2&g=2&s=1&evo=0"},
+        {2, 0, 0, false, "pr=0&g=0&s=0&evo=0"},
+        {5, 4, 4, false, "pr=3&g=4&s=4&evo=0"},
         {33, 0, 2, true, "pr=31&g=0&s=2&evo=1"},
     };
     farm->Init();
@@ -86,16 +91,16 @@ TEST_F(StudFarmPanelTest, OwnStallionsCostNothingUpToThirtyAndFifteenPercentOfTh
     EXPECT_TRUE(farm->resultsShown());
     EXPECT_FALSE(farm->searchShown());
     EXPECT_FALSE(farm->runnerDisplayShown());
-    EXPECT_EQ(rowCosts(), QStringList({"$" + Utils::ShortNumber(12500), "$0", "$450", "$" + Utils::ShortNumber(2500)}));
+    EXPECT_EQ(rowCosts(),
+        QStringList({"$" + Utils::ShortNumber(12500), "$0", "$450", "$" + Utils::ShortNumber(2500)}));
     EXPECT_EQ(StudFarmPanel::StudFee(*horse(702)), 450);
     // The own stallion's record keeps its own cost (the stables show it as a sale price).
     EXPECT_EQ(horse(701)->studCost, 9000);
     // Every stallion listed is shown as one, whatever the answer said.
     EXPECT_EQ(horse(703)->gender, 3);
 
-    const std::pair<int, QString> expected[] = {{0, "Stud Cost\n$" + Utils::ShortNumber(12500)},
-                                                {1, "Own Horse"},
-                                                {2, "Stud Cost\n$450"}};
+    const std::pair<int, QString> expected[]
+        = {{0, "Stud Cost\n$" + Utils::ShortNumber(12500)}, {1, "Own Horse"}, {2, "Stud Cost\n$450"}};
     for (const auto &[row, text] : expected) {
         farm->ClickItem(row);
         EXPECT_EQ(farm->studCost(), text) << row;
@@ -105,9 +110,9 @@ TEST_F(StudFarmPanelTest, OwnStallionsCostNothingUpToThirtyAndFifteenPercentOfTh
     EXPECT_EQ(farm->horseName(), "Name: Horse 700");
     EXPECT_EQ(farm->ownerName(), "Owner: Robin");
     EXPECT_EQ(farm->pedRatingText(), "14");
-    EXPECT_EQ(farm->horseInfo(), "5 days old, Group 0\n" + StudFarmPanel::PersonalBlurb(700) +
-                                     "\n\nRaces: 0\nWins: 0\nPlaces: 0\nShows: 0\n\nPrize Money:\n" +
-                                     Utils::NiceNumber(0) + "\n");
+    EXPECT_EQ(farm->horseInfo(),
+        "5 days old, Group 0\n" + StudFarmPanel::PersonalBlurb(700)
+            + "\n\nRaces: 0\nWins: 0\nPlaces: 0\nShows: 0\n\nPrize Money:\n" + Utils::NiceNumber(0) + "\n");
     // Out of range taps change nothing.
     farm->ClickItem(9);
     EXPECT_EQ(farm->horseName(), "Name: Horse 700");

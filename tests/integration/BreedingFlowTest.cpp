@@ -34,8 +34,7 @@ using namespace qm;
 
 namespace {
 
-template <typename Pred>
-bool waitFor(Pred pred, int ms = 5000)
+template <typename Pred> bool waitFor(Pred pred, int ms = 5000)
 {
     QDeadlineTimer deadline(ms);
     while (!pred() && !deadline.hasExpired())
@@ -179,7 +178,8 @@ TEST_F(BreedingFlowTest, AMareBredFromHerPanelFoalsAfterTheGestationAndTheStable
     pressYes();
 
     // Bred: the stud farm and her panel close, the stables show the foal reserved.
-    ASSERT_TRUE(waitFor([&] { return !farm->isVisible() && gm->player->runners.size() == horsesBefore + 1; }));
+    ASSERT_TRUE(
+        waitFor([&] { return !farm->isVisible() && gm->player->runners.size() == horsesBefore + 1; }));
     EXPECT_FALSE(detail->isVisible());
     EXPECT_EQ(dbValue("SELECT cash FROM players WHERE id=?", me), cashBefore - stallion->studCost);
     const qint64 foalId = dbValue("SELECT MAX(id) FROM horses WHERE owner_id=?", me);
@@ -189,7 +189,8 @@ TEST_F(BreedingFlowTest, AMareBredFromHerPanelFoalsAfterTheGestationAndTheStable
     EXPECT_EQ(foal->age, 0);
     EXPECT_GT(foal->studFarm, 0);
     EXPECT_EQ(stallOf(foalId)->horseName(), "Reserved");
-    EXPECT_TRUE(stallOf(foalId)->textOverlay().startsWith("Newborn in ")) << stallOf(foalId)->textOverlay().toStdString();
+    EXPECT_TRUE(stallOf(foalId)->textOverlay().startsWith("Newborn in "))
+        << stallOf(foalId)->textOverlay().toStdString();
 
     // Half the gestation: still on the way. All of it: a newborn, waiting for a name.
     const qint64 gestationMs = qint64(qms::breeding::kGestationSeconds / kTimeScale * 1000);
@@ -213,7 +214,8 @@ TEST_F(BreedingFlowTest, AMareBredFromHerPanelFoalsAfterTheGestationAndTheStable
     server.advance(qint64(86400 / kTimeScale * 1000));
     reloadStables();
     EXPECT_EQ(mare->age, age + 1);
-    EXPECT_TRUE(detail->info().startsWith(QString::number(age + 1) + " day old")) << detail->info().toStdString();
+    EXPECT_TRUE(detail->info().startsWith(QString::number(age + 1) + " day old"))
+        << detail->info().toStdString();
     detail->Close();
 
     // The breeding's notices are read.

@@ -43,10 +43,12 @@ protected:
                 warnings << w.toString();
         });
         auto *component = new QQmlComponent(view->engine(), view.get());
-        component->setData("import QtQuick\nimport Quellmare\nItem { StablesView {} RunnerDetailView {} StudFarmView {} "
-                           "StablePainterView {} SaddleDesignerView {} HorsePickerView {} RandomColorSelectorView {} MessageDialog {} Item {} "
-                           "Item {} }",
-                           QUrl("qrc:/BreedingViewsHost.qml"));
+        component->setData(
+            "import QtQuick\nimport Quellmare\nItem { StablesView {} RunnerDetailView {} StudFarmView {} "
+            "StablePainterView {} SaddleDesignerView {} HorsePickerView {} RandomColorSelectorView {} "
+            "MessageDialog {} Item {} "
+            "Item {} }",
+            QUrl("qrc:/BreedingViewsHost.qml"));
         ASSERT_TRUE(component->isReady()) << component->errorString().toStdString();
         view->setContent(component->url(), component, component->create());
         view->resize(1280, 720);
@@ -91,22 +93,25 @@ protected:
     Json stallions()
     {
         Json j = Json::object();
-        const std::tuple<qint64, const char *, const char *, const char *, const char *, const char *, const char *> rows[] = {
-            {27, "Midnight Comet", "14", "12500", "1", "Robin", "4"},
-            {31, "Copper Baron", "12", "8800", "0", "Ada", "7"},
-            {44, "Silver Lining", "15", "24000", "1", "Quellmare", "3"},
-            {52, "Old Major", "10", "0", "0", "me", "9"},
-            {61, "Thistle Down", "13", "9900", "0", "Jun", "5"},
-            {77, "Bright Spark", "16", "42000", "1", "Robin", "6"},
-        };
+        const std::tuple<qint64, const char *, const char *, const char *, const char *, const char *,
+            const char *>
+            rows[] = {
+                {27, "Midnight Comet", "14", "12500", "1", "Robin", "4"},
+                {31, "Copper Baron", "12", "8800", "0", "Ada", "7"},
+                {44, "Silver Lining", "15", "24000", "1", "Quellmare", "3"},
+                {52, "Old Major", "10", "0", "0", "me", "9"},
+                {61, "Thistle Down", "13", "9900", "0", "Jun", "5"},
+                {77, "Bright Spark", "16", "42000", "1", "Robin", "6"},
+            };
         int i = 0;
         for (auto [id, name, ped, cost, dna, owner, age] : rows) {
             const bool mine = std::string(owner) == "me";
             addHorse(j, "sth" + std::to_string(i++), id,
-                     {{"name", name}, {"breeding", ped}, {"cost", cost}, {"dna", dna}, {"uname", owner},
-                      {"mine", mine ? "1" : "0"}, {"uid", mine ? "500" : "42"}, {"age", age}, {"group", "2"},
-                      {"races", "23"}, {"wins", "7"}, {"places", "5"}, {"shows", "3"}, {"prize", "184500"},
-                      {"col1", std::to_string(0x6b4423 + i * 0x101010)}, {"col2", "2759184"}, {"col3", "12603456"}});
+                {{"name", name}, {"breeding", ped}, {"cost", cost}, {"dna", dna}, {"uname", owner},
+                    {"mine", mine ? "1" : "0"}, {"uid", mine ? "500" : "42"}, {"age", age}, {"group", "2"},
+                    {"races", "23"}, {"wins", "7"}, {"places", "5"}, {"shows", "3"}, {"prize", "184500"},
+                    {"col1", std::to_string(0x6b4423 + i * 0x101010)}, {"col2", "2759184"},
+                    {"col3", "12603456"}});
         }
         return j;
     }
@@ -173,7 +178,8 @@ TEST_F(BreedingViewsTest, StudFarmSearchResultsAndAStallion)
     farm->ClickItem(1);
     farm->ClickAccept();
     Json mares = Json::object();
-    addHorse(mares, "myh0", 300, {{"name", "Daisy Chain"}, {"gender", "1"}, {"age", "4"}, {"breeding", "11"}});
+    addHorse(
+        mares, "myh0", 300, {{"name", "Daisy Chain"}, {"gender", "1"}, {"age", "4"}, {"breeding", "11"}});
     addHorse(mares, "myh1", 301, {{"name", "Clover Hill"}, {"gender", "1"}, {"age", "2"}, {"breeding", "9"}});
     ASSERT_EQ(1, http().replyMatching("get-breedable-mares.php", body(mares)));
     grab("quellmare-studfarm-mare-picker.png");
@@ -185,8 +191,9 @@ TEST_F(BreedingViewsTest, StudFarmSearchResultsAndAStallion)
 
 TEST_F(BreedingViewsTest, PainterOverTheStables)
 {
-    openStables(stableReply(8, 4, {{"pattern", "3"}, {"scol1", "3355545"}, {"scol2", "16766720"}, {"scol3", "12603456"},
-                                   {"scol4", "16119285"}}));
+    openStables(stableReply(8, 4,
+        {{"pattern", "3"}, {"scol1", "3355545"}, {"scol2", "16766720"}, {"scol3", "12603456"},
+            {"scol4", "16119285"}}));
     Navigator::instance()->open("StablePainter");
     QQuickItem *root = view->rootObject();
     grab("quellmare-painter-open.png");
