@@ -29,7 +29,9 @@ Item {
 
         StablesView {}
         MapView {}
-        RunnerDetailView {}
+        RunnerDetailView { id: runnerDetailView }
+        EquipmentPanelView { host: runnerDetailView.itemsPage }
+        BlacksmithPanelView {}
         TrainerSelectionView {}
         RaceListView {}
         BettingPanelView {}
@@ -41,6 +43,10 @@ Item {
         SettingsPanelView {}
         HorseDesignerView {}
         RandomColorSelectorView {}
+        FriendListView {}
+        PlayerProfileView {}
+        BrushingPanelView {}
+        ChatPanelView {}
 
         // Always on top, in this order.
         MessageDialog {}

@@ -6,9 +6,15 @@
 #include "breeding/StudFarmPanel.h"
 #include "core/GameManager.h"
 #include "core/SettingsPanel.h"
+#include "items/BlacksmithPanel.h"
+#include "items/EquipmentPanel.h"
 #include "race/RaceList.h"
 #include "race/RaceUIPanel.h"
 #include "race/Races.h"
+#include "social/ChatPanel.h"
+#include "social/FriendList.h"
+#include "social/PlayerProfile.h"
+#include "stable/BrushingPanel.h"
 #include "stable/RunnerDetail.h"
 #include "stable/Stables.h"
 #include "ui/common/Navigator.h"
@@ -24,6 +30,12 @@ void RegisterPanels(Navigator *nav)
     Stables::Register(nav);
     RaceList::Register(nav);
     RaceUIPanel::Register(nav);
+    EquipmentPanel::Register(nav);
+    BlacksmithPanel::Register(nav);
+    BrushingPanel::Register(nav);
+    ChatPanel::Register(nav);
+    FriendList::Register(nav);
+    PlayerProfile::Register(nav);
     HorseDesigner::Register(nav);
     StudFarmPanel::Register(nav);
     StablePainter::Register(nav);
