@@ -1,7 +1,7 @@
 import QtQuick
 import Quellmare
 
-// The saddle designer: the saddle on a horse and as its shop icon, three colour swatches, then on to the shop.
+// The saddle designer: the saddle's icon in the colours being chosen, three swatches, then on to the shop.
 Item {
     id: root
     objectName: "saddleDesignerView"
@@ -19,51 +19,28 @@ Item {
         id: card
         anchors.centerIn: parent
         width: Math.min(root.width - 40, 900)
-        height: Math.min(root.height - 30, 540)
+        height: Math.min(root.height - 30, 470)
         title: "Design Your Saddle"
         subtitle: SaddleDesigner.itemName
         onCloseClicked: SaddleDesigner.Close()
 
+        // The saddle as the shop shows it, in the colours being chosen.
         Rectangle {
             id: preview
-            width: Math.round(parent.width * 0.44)
+            objectName: "saddlePreview"
+            width: Math.round(parent.width * 0.42)
             height: parent.height
             radius: Theme.radius
-            color: Theme.grass
-            border.color: Theme.grassDark
+            color: Theme.cream
+            border.color: Theme.leather
             border.width: Theme.border
-            Rectangle {
-                anchors { left: parent.left; right: parent.right; top: parent.top; margins: Theme.border }
-                height: parent.height * 0.45
-                radius: Theme.radius - 2
-                color: Theme.sky
-            }
-            HorseStanding {
-                objectName: "saddlePreviewHorse"
-                anchors.horizontalCenter: parent.horizontalCenter
-                y: parent.height * 0.2
-                width: parent.width * 0.86
-                height: width * 0.72
-                col1: "#8b5a2b"
-                col2: "#2b1d12"
-                col3: SaddleDesigner.col3
-                col4: SaddleDesigner.col4
-                col5: SaddleDesigner.col5
-                number: 4
-            }
-            Rectangle {
-                id: iconFrame
-                objectName: "saddleIconFrame"
-                visible: SaddleDesigner.icon !== null
-                anchors.right: parent.right
-                anchors.bottom: parent.bottom
-                anchors.margins: 12
-                width: 110
-                height: 110
-                radius: Theme.radius - 4
-                color: Theme.cream
-                border.color: Theme.leather
-                border.width: 2
+            ItemIcon {
+                objectName: "saddleIcon"
+                anchors.centerIn: parent
+                width: Math.min(210, Math.min(parent.width, parent.height) - 40)
+                height: width
+                fontMax: height * 0.36
+                icon: SaddleDesigner.icon as ItemIconModel
             }
         }
 
@@ -96,7 +73,7 @@ Item {
                 edge: Theme.inkSoft
                 onClicked: SaddleDesigner.ClickRandom()
             }
-            Item { width: 1; height: 30 }
+            Item { width: 1; height: 12 }
             Row {
                 anchors.horizontalCenter: parent.horizontalCenter
                 spacing: 14

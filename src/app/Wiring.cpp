@@ -8,6 +8,7 @@
 #include "core/SettingsPanel.h"
 #include "items/BlacksmithPanel.h"
 #include "items/EquipmentPanel.h"
+#include "items/ItemIcon.h"
 #include "race/RaceList.h"
 #include "race/RaceUIPanel.h"
 #include "race/Races.h"
@@ -71,6 +72,15 @@ void WireGame()
     QObject::disconnect(named);
     named = QObject::connect(HorseDesigner::instance(), &HorseDesigner::horseNamed, Stables::instance(),
                              [] { Stables::instance()->GetStables(QString()); });
+    // The saddle designer previews on the saddle's own item icon, which the items side draws.
+    SaddleDesigner *saddles = SaddleDesigner::instance();
+    auto *icon = qobject_cast<ItemIcon *>(saddles->icon());
+    if (!icon) {
+        icon = new ItemIcon(saddles);
+        icon->overrideDrag = true;
+        saddles->setIcon(icon);
+    }
+    saddles->drawIcon = [icon](const ItemPtr &item) { icon->Init(item); };
     // The stable painter works on the stables' paint: it reads the stored paint, previews on the
     // stalls (again after a redraw of the stables under it) and stores what the server kept.
     StablePainter *painter = StablePainter::instance();

@@ -15,8 +15,8 @@ namespace qm {
 
 class Navigator;
 
-// The saddle designer: three colours for a saddle about to be bought, previewed on its item icon
-// and on a horse wearing it, then handed to the shop's confirmation. The item icon is made and
+// The saddle designer: three colours for a saddle about to be bought, previewed on its item icon,
+// then handed to the shop's confirmation. The item icon is made and
 // drawn by the items side through `icon` and `drawIcon`, which the wiring provides.
 //
 // Opened as "SaddleDesigner" with NavArgs::Item(saddle). OK opens "ShopPanel" with
