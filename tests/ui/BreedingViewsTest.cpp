@@ -233,6 +233,12 @@ TEST_F(BreedingViewsTest, SaddleDesignerPreviewsTheColours)
     SaddleDesigner::instance()->UpdateColors();
     grab("quellmare-saddle-designer-blue.png");
     EXPECT_EQ(saddle->special1, 0x1e3a8a);
+    // The item icon follows: the number in special2, the picture in the saddle's colours.
+    ASSERT_TRUE(findIn(root, "saddleIcon")->isVisible());
+    QObject *icon = SaddleDesigner::instance()->icon();
+    EXPECT_EQ(icon->property("numberColor").value<QColor>(), QColor(0xff, 0xf1, 0x76));
+    EXPECT_TRUE(icon->property("pictureSource").toString().contains("1e3a8a"))
+        << icon->property("pictureSource").toString().toStdString();
     SaddleDesigner::instance()->Close();
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
