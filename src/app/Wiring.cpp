@@ -48,32 +48,30 @@ void RegisterPanels(Navigator *nav)
     // The race view catches up with the time the application was away.
     static QMetaObject::Connection focus;
     QObject::disconnect(focus);
-    focus = QObject::connect(
-        GameManager::instance(), &GameManager::focusRegained, races, [races](double seconds) {
-            if (races->isVisible())
-                races->UpdateTimers(float(seconds));
-        });
+    focus = QObject::connect(GameManager::instance(), &GameManager::focusRegained, races, [races](double seconds) {
+        if (races->isVisible())
+            races->UpdateTimers(float(seconds));
+    });
     RandomColorSelector *picker = RandomColorSelector::instance();
     nav->registerPanel(QStringLiteral("RandomColorSelector"), picker, [](const NavArgs &) {});
     SettingsPanel *settings = SettingsPanel::instance();
-    nav->registerPanel(
-        QStringLiteral("SettingsPanel"), settings, [settings](const NavArgs &) { settings->Init(); });
+    nav->registerPanel(QStringLiteral("SettingsPanel"), settings, [settings](const NavArgs &) { settings->Init(); });
 }
 
 void WireGame()
 {
     RegisterPanels(Navigator::instance());
     // Entering or scratching a horse shows in the stables.
-    QObject::connect(RaceList::instance(), &RaceList::entriesChanged, Stables::instance(),
-        &Stables::RefreshStables, Qt::UniqueConnection);
+    QObject::connect(RaceList::instance(), &RaceList::entriesChanged, Stables::instance(), &Stables::RefreshStables,
+                     Qt::UniqueConnection);
     // An instant event race entered from the horse panel starts on the track.
-    QObject::connect(RunnerDetail::instance(), &RunnerDetail::eventRaceStarted, Races::instance(),
-        &Races::InitWithRace, Qt::UniqueConnection);
+    QObject::connect(RunnerDetail::instance(), &RunnerDetail::eventRaceStarted, Races::instance(), &Races::InitWithRace,
+                     Qt::UniqueConnection);
     // A named horse shows in the stables.
     static QMetaObject::Connection named;
     QObject::disconnect(named);
     named = QObject::connect(HorseDesigner::instance(), &HorseDesigner::horseNamed, Stables::instance(),
-        [] { Stables::instance()->GetStables(QString()); });
+                             [] { Stables::instance()->GetStables(QString()); });
     // The saddle designer previews on the saddle's own item icon, which the items side draws.
     SaddleDesigner *saddles = SaddleDesigner::instance();
     auto *icon = qobject_cast<ItemIcon *>(saddles->icon());
@@ -88,19 +86,16 @@ void WireGame()
     StablePainter *painter = StablePainter::instance();
     Stables *stables = Stables::instance();
     painter->storedPaint = [stables] {
-        return StablePaint {stables->stablePattern, stables->stableCol1, stables->stableCol2,
-            stables->stableCol3, stables->stableCol4};
+        return StablePaint {stables->stablePattern, stables->stableCol1, stables->stableCol2, stables->stableCol3,
+                            stables->stableCol4};
     };
-    QObject::connect(
-        painter, &StablePainter::repaintRequested, stables, &Stables::RepaintStables, Qt::UniqueConnection);
+    QObject::connect(painter, &StablePainter::repaintRequested, stables, &Stables::RepaintStables, Qt::UniqueConnection);
     static QMetaObject::Connection kept, redrawn;
     QObject::disconnect(kept);
-    kept = QObject::connect(
-        painter, &StablePainter::paintStored, stables, [stables](int p, int c1, int c2, int c3, int c4) {
-            stables->stablePattern = p;
-            stables->stableCol1 = c1, stables->stableCol2 = c2, stables->stableCol3 = c3,
-            stables->stableCol4 = c4;
-        });
+    kept = QObject::connect(painter, &StablePainter::paintStored, stables, [stables](int p, int c1, int c2, int c3, int c4) {
+        stables->stablePattern = p;
+        stables->stableCol1 = c1, stables->stableCol2 = c2, stables->stableCol3 = c3, stables->stableCol4 = c4;
+    });
     QObject::disconnect(redrawn);
     redrawn = QObject::connect(stables, &Stables::slotsChanged, painter, [painter] {
         if (painter->isVisible())
@@ -108,14 +103,13 @@ void WireGame()
     });
     // The tutorial's "Let's Race" sends the instant race from the horse panel.
     QObject::connect(Tutorial::instance(), &Tutorial::instantRaceRequested, RunnerDetail::instance(),
-        &RunnerDetail::SendNewbieRace, Qt::UniqueConnection);
+                     &RunnerDetail::SendNewbieRace, Qt::UniqueConnection);
     // Its races step names the profile button when the race panel shows one.
     static QMetaObject::Connection profile;
     QObject::disconnect(profile);
-    profile
-        = QObject::connect(RaceUIPanel::instance(), &RaceUIPanel::buttonsChanged, Tutorial::instance(), [] {
-              Tutorial::instance()->SetRaceProfileButtonShown(RaceUIPanel::instance()->profileButtonShown());
-          });
+    profile = QObject::connect(RaceUIPanel::instance(), &RaceUIPanel::buttonsChanged, Tutorial::instance(), [] {
+        Tutorial::instance()->SetRaceProfileButtonShown(RaceUIPanel::instance()->profileButtonShown());
+    });
 }
 
 } // namespace qm
