@@ -114,7 +114,8 @@ const QStringList &Navigator::ClosableNames()
     // clang-format off
     static const QStringList names = {
         "AirportNew",       "Airport",         "Stables",         "SaddleDesigner", "StablePainter",
-        "RandomColorSelector", "StudFarmPanel",    "MarketPanel",     "HorseList",       "RaceList",       "TeamDetailPanel",
+        "RandomColorSelector", "StudFarmPanel", "MarketPanel",    "HorseList",      "RaceList",
+        "TeamDetailPanel",
         "TeamAdminPanel",   "Haystack",        "BettingPanel",    "RaceResults",    "CityHall",
         "ShopPanel",        "BlacksmithPanel", "ScienceLabPanel", "ScienceNag",     "Achievement",
         "TrainerSelection", "HorseDesigner",   "FriendList",      "HallOfFlamePanel", "PlayerProfile",
