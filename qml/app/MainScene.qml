@@ -36,6 +36,9 @@ Item {
         RaceListView {}
         BettingPanelView {}
         RaceResultsView {}
+        StudFarmView {}
+        StablePainterView {}
+        SaddleDesignerView {}
         HorsePickerView {}
         SettingsPanelView {}
         CityHallView {}

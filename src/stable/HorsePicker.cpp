@@ -1,6 +1,7 @@
 #include "stable/HorsePicker.h"
 
 #include "core/GameManager.h"
+#include "protocol/BreedingScripts.h"
 #include "stable/HorseRows.h"
 #include "ui/common/GameMessage.h"
 #include "ui/common/Navigator.h"
@@ -46,6 +47,16 @@ void HorseList::GotRaceableHorses(const Json &j)
     }
     emit headingChanged();
     Populate();
+}
+
+void HorseList::OpenBreedable(std::function<void(const RunnerPtr &)> onPick)
+{
+    GameManager::instance()->RequestAPI(QString::fromLatin1(proto::breeding::GetBreedableMares),
+                                        [onPick = std::move(onPick)](const Json &j) {
+                                            HorseList *list = HorseList::instance();
+                                            list->GotBreedableMares(j);
+                                            list->callback = onPick;
+                                        });
 }
 
 void HorseList::GotBreedableMares(const Json &j)

@@ -60,6 +60,8 @@ public:
     void OpenRaceable(const QString &raceText, std::function<void(const RunnerPtr &)> onPick,
                       const QString &title = {});
     void GotRaceableHorses(const Json &j);
+    // Fetches the player's breedable mares; the picked mare goes to onPick (the stud farm's).
+    void OpenBreedable(std::function<void(const RunnerPtr &)> onPick);
     void GotBreedableMares(const Json &j);
     void GotFrozenHorses(const Json &j);
     Q_INVOKABLE void ShowSearchPanel();
