@@ -79,7 +79,7 @@ Item {
             spacing: 8
             boundsBehavior: Flickable.StopAtBounds
             model: MarketPanel.rows
-            delegate: MarketRow { width: list.width - 8 }
+            delegate: MarketRow { width: ListView.view.width - 8 }
         }
         Text {
             objectName: "marketHint"

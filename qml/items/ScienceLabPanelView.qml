@@ -38,7 +38,7 @@ Item {
                 required property var modelData
                 required property int index
                 objectName: "labRow" + index
-                width: list.width - 8
+                width: ListView.view.width - 8
                 iconColor: modelData.iconBG
                 markup: modelData.descriptionText
                 buttonText: modelData.callToActionText

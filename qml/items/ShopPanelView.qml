@@ -39,7 +39,7 @@ Item {
                 required property var modelData
                 required property int index
                 objectName: "shopRow" + index
-                width: list.width - 8
+                width: ListView.view.width - 8
                 iconColor: modelData.iconBG
                 markup: modelData.descriptionText
                 buttonText: modelData.callToActionText
