@@ -42,7 +42,6 @@ Item {
             }
             Row {
                 spacing: 10
-                opacity: MarketPanel.priceRangeShown ? 1 : 0.4
                 Text {
                     width: 120
                     anchors.verticalCenter: parent.verticalCenter
@@ -54,20 +53,23 @@ Item {
                 }
                 FilterChips {
                     objectName: "marketPrices"
+                    anchors.verticalCenter: parent.verticalCenter
                     enabled: MarketPanel.priceRangeShown
+                    opacity: MarketPanel.priceRangeShown ? 1 : 0.4
                     names: MarketPanel.priceRanges
                     current: MarketPanel.priceRange
                     onPicked: (name) => MarketPanel.priceRange = MarketPanel.priceRanges.indexOf(name)
                 }
+                Item { width: 20; height: 1 }
+                // The search goes on the shorter row, clear of the type chips.
+                ItemButton {
+                    id: searchButton
+                    objectName: "marketSearch"
+                    implicitWidth: 170
+                    text: "Search"
+                    onClicked: MarketPanel.ClickSearch()
+                }
             }
-        }
-        ItemButton {
-            id: searchButton
-            objectName: "marketSearch"
-            anchors { right: parent.right; top: parent.top }
-            implicitWidth: 170
-            text: "Search"
-            onClicked: MarketPanel.ClickSearch()
         }
         ListView {
             id: list
