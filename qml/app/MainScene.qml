@@ -32,6 +32,10 @@ Item {
         RunnerDetailView { id: runnerDetailView }
         EquipmentPanelView { host: runnerDetailView.itemsPage }
         BlacksmithPanelView {}
+        ShopPanelView {}
+        MarketPanelView {}
+        ScienceLabPanelView {}
+        ScienceNagView {}
         TrainerSelectionView {}
         RaceListView {}
         BettingPanelView {}
