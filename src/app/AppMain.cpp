@@ -10,6 +10,7 @@
 #include "platform/FrameTicker.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
+#include "race/WeatherController.h"
 #include "art/ArtLibrary.h"
 
 #include "quellmare/server/EmbeddedServer.h"
@@ -70,17 +71,22 @@ int AppMain(int argc, char **argv)
     QCommandLineOption offlineOpt("play-offline",
                                   "Sign in as the embedded world's demo player at start (screenshots count "
                                   "frames from the main scene).");
+    QCommandLineOption weatherOpt("weather", "Every race in this weather: 0 clear, 1 rain, 2 fog, 3 snow, 4 night, 5 dusk.",
+                                  "N");
     QCommandLineOption sheetOpt("art-sheet", "Write a PNG of every picture the game draws and exit.", "FILE");
     QCommandLineOption sizeOpt("size", "Window size, e.g. 720x1280 (a portrait window splits race view and chat).",
                                "WxH");
-    QCommandLineOption openOpt("open", "Open this panel (e.g. MapPanel, AdOfferPanel) once the main scene is up.",
+    QCommandLineOption openOpt("open", "Open this panel (e.g. MapPanel, Stables) once the main scene is up.",
                                "PANEL");
-    cli.addOptions({serverOpt, dataOpt, shotOpt, framesOpt, offlineOpt, sheetOpt, sizeOpt, openOpt});
+    cli.addOptions({serverOpt, dataOpt, shotOpt, framesOpt, offlineOpt, sheetOpt, weatherOpt, sizeOpt, openOpt});
     cli.process(app);
     if (cli.isSet(sheetOpt))
         return art::writeContactSheet(cli.value(sheetOpt)) ? 0 : 1;
 
+    if (cli.isSet(weatherOpt))
+        WeatherController::forcedWeather = cli.value(weatherOpt).toInt();
     Platform::installDefault(cli.value(dataOpt));
+    Platform::limitPaintThreads();
 
     // With no --server the game runs its own world in-process on loopback.
     std::unique_ptr<qms::EmbeddedServer> embedded;

@@ -7,19 +7,12 @@
 #include "platform/Tweens.h"
 #include "protocol/ServicesScripts.h"
 #include "ui/common/KvAdWrapper.h"
-#include "ui/common/Navigator.h"
 #include "util/Utils.h"
 
 namespace qm {
 
 namespace {
 const std::string kTween = "adOffer";
-}
-
-void AdOfferPanel::Register(Navigator *nav)
-{
-    AdOfferPanel *p = instance();
-    nav->registerPanel(QStringLiteral("AdOfferPanel"), p, [p](const NavArgs &) { p->Init(); });
 }
 
 int AdOfferPanel::CheckNumber(qint64 nextAdReward)

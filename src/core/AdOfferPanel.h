@@ -23,7 +23,6 @@ class AdOfferPanel : public qm::Panel
     Q_PROPERTY(double speechScale READ speechScale NOTIFY animated)
     Q_PROPERTY(QString offerText READ offerText CONSTANT)
 public:
-    static void Register(class Navigator *nav);
     // The offer stays away this long after a refusal.
     static constexpr int kRejectWait = 600;
     static constexpr float kStepSeconds = 0.5f;

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QStandardPaths>
+#include <QThreadPool>
 
 namespace qm {
 
@@ -27,5 +28,11 @@ void Platform::installDefault(const QString &dataDir)
     p.urls = std::make_shared<DesktopUrlOpener>();
     p.ads = std::make_shared<SimulatedAdService>();
 }
+
+void Platform::limitPaintThreads()
+{
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
+}
+
 
 } // namespace qm

@@ -11,6 +11,7 @@
 #include "race/Races.h"
 #include "support/LiveServer.h"
 #include "ui/common/KvAdWrapper.h"
+#include "world/CityHall.h"
 #include "world/MapPanel.h"
 
 using namespace qm;
@@ -46,7 +47,9 @@ TEST_F(ServicesFlowTest, EveryLinkTheGameOpensAnswers)
     for (int b : {0, 5, 6})
         urls << Races::BillboardAddress(b);
     urls << Races::PerformanceGuideURL() << MapPanel::WikiURL()
-         << WebLinks::Url(proto::services::site::WikiPassport) << WebLinks::Url(proto::services::site::WikiBetting);
+         << WebLinks::Url(proto::services::site::WikiPassport) << WebLinks::Url(proto::services::site::WikiBetting)
+         << CityHall::PrivacyURL() << Config::baseURL + QStringLiteral("profile-management.php?tok=")
+                                          + server.issueDemoToken();
     for (const QString &u : urls) {
         EXPECT_TRUE(u.startsWith(Config::baseURL)) << u.toStdString();
         EXPECT_EQ(status(u), 200) << u.toStdString();
