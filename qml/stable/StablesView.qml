@@ -8,6 +8,8 @@ Item {
     objectName: "stablesView"
     anchors.fill: parent
     visible: Stables.visible
+    // A portrait window: the buttons go under the sign and the stalls to the middle.
+    readonly property bool tall: height > width
 
     Component.onCompleted: Stables.view = root
 
@@ -64,9 +66,9 @@ Item {
         id: flick
         objectName: "stableScroll"
         x: 0
-        y: 96
+        y: root.tall ? Math.max(176, (root.height - 600) / 2) : 96
         width: root.width
-        height: root.height - y - 8
+        height: root.tall ? 600 : root.height - y - 8
         orientation: ListView.Horizontal
         spacing: 18
         cacheBuffer: 3000 // about ten stalls either side, so a quick flick never shows an empty one
@@ -118,7 +120,7 @@ Item {
     Row {
         anchors.right: parent.right
         anchors.rightMargin: Theme.pad
-        y: Theme.pad
+        y: root.tall ? Theme.pad * 2 + 64 : Theme.pad
         spacing: Theme.pad
         GameButton {
             objectName: "raceListButton"

@@ -10,7 +10,8 @@ Item {
     visible: RaceUIPanel.visible
     Component.onCompleted: RaceUIPanel.view = root
 
-    readonly property bool tall: height > width
+    // Portrait: in its own view, or the race band above the permanent chat.
+    readonly property bool tall: height > width || WebLayoutResizer.tall
 
     // Race card.
     Rectangle {
