@@ -119,7 +119,7 @@ Item {
         id: cameraStrip
         x: CameraModes.x
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: Theme.pad
+        anchors.bottomMargin: Theme.tickerHeight + Theme.pad
         width: parent.width - 120
         height: Theme.buttonHeight
 
@@ -165,6 +165,7 @@ Item {
 
         Rectangle {
             id: cameraButton
+            objectName: "cameraButton"
             anchors.right: parent.right
             anchors.rightMargin: Theme.pad
             anchors.verticalCenter: parent.verticalCenter
@@ -213,9 +214,12 @@ Item {
 
     Text {
         visible: Races.slowFrames
-        anchors.right: parent.right
+        objectName: "slowFramesLink"
+        anchors.left: parent.left
         anchors.bottom: parent.bottom
         anchors.margins: Theme.pad
+        // Above the camera button, clear of the ticker and the navigation buttons.
+        anchors.bottomMargin: Theme.tickerHeight + Theme.buttonHeight + 2 * Theme.pad
         text: qsTr("Running slowly?")
         color: Theme.highlight
         font.family: Theme.fontFamily

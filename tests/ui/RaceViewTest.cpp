@@ -19,6 +19,7 @@
 #include "race/CameraModes.h"
 #include "race/RaceBackground.h"
 #include "race/RaceTrackItem.h"
+#include "race/RaceUIPanel.h"
 #include "race/Races.h"
 #include "race/WeatherController.h"
 
@@ -206,4 +207,37 @@ TEST_F(RaceViewTest, TouchingTheBillboardOpensItsPage)
     EXPECT_EQ(urls().opened[0], Races::BillboardAddress(5));
     QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(5, 700)); // the track itself: nothing
     EXPECT_EQ(urls().opened.size(), 1);
+}
+
+// The camera button and the ticker never share a spot: a touch on the camera opens the
+// selector and never the ticker's (old) race.
+TEST_F(RaceViewTest, CameraButtonSitsClearOfTheTicker)
+{
+    auto *component = new QQmlComponent(view->engine(), view.get());
+    component->setData("import QtQuick\nimport Quellmare\nItem { RaceView { anchors.fill: parent }\n"
+                       "RaceUIPanelView {} }",
+                       QUrl("qrc:/RaceTickerHost.qml"));
+    ASSERT_TRUE(component->isReady()) << component->errorString().toStdString();
+    view->setContent(component->url(), component, component->create());
+    view->rootObject()->setSize(QSizeF(1280, 720));
+    Races::instance()->Init();
+    ASSERT_EQ(http().replyMatching("get-next-race.php", Card(9001, 2, 60, 6, 1200, "Fenmoor")), 1);
+    RaceUIPanel::instance()->Init();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    auto *camera = view->rootObject()->findChild<QQuickItem *>("cameraButton");
+    auto *ticker = view->rootObject()->findChild<QQuickItem *>("tickerBar");
+    ASSERT_TRUE(camera && ticker);
+    const QRectF c = camera->mapRectToScene(QRectF(0, 0, camera->width(), camera->height()));
+    const QRectF t = ticker->mapRectToScene(QRectF(0, 0, ticker->width(), ticker->height()));
+    EXPECT_FALSE(c.intersects(t)) << "camera " << c.y() << "-" << c.bottom() << " ticker " << t.y();
+
+    RaceUIPanel::instance()->tickerAction = QStringLiteral("ViewResults");
+    RaceUIPanel::instance()->tickerID = 4242;
+    const int before = CameraModes::instance()->windowState;
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, c.center().toPoint());
+    EXPECT_NE(before, CameraModes::instance()->windowState);
+    for (const auto &s : http().sent())
+        EXPECT_FALSE(s.url.toString().contains("get-race.php")) << s.url.toString().toStdString();
+    RaceUIPanel::instance()->ResetForTests();
 }
