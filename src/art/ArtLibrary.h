@@ -246,7 +246,7 @@ QImage slotIcon(int slot);
 // "tile/3", "fenceBack/1", "fenceFront/1", "gate/open", "sign/0/3", "scenery/5",
 // "billboard/2", "finish", "saddle/<n>/<col3>/<col4>/<col5>/<number>", "halo",
 // "item/<icon id>" (saddles coloured: "item/<icon id>/<c1>/<c3>"), "itemBg/<index>/<flat 0|1>",
-// "slot/<slot>", "bird/fly/<frame>", "bird/stand".
+// "slot/<slot>" (tinted: "slot/<slot>/<rrggbb>"), "bird/fly/<frame>", "bird/stand".
 // Unknown ids give a null image.
 QImage imageFor(const QString &id);
 
