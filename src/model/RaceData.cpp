@@ -1,6 +1,7 @@
 #include "model/RaceData.h"
 
 #include "model/FieldReader.h"
+#include "platform/Clock.h"
 #include "util/Utils.h"
 #include "protocol/RaceKeys.h"
 
@@ -113,7 +114,8 @@ RacePtr RaceData::CreateShort(const QString &pre, const Json &j)
     r.getMoney(rkey::Prize1, d.prize1);
     r.getMoney(rkey::Prize2, d.prize2);
     r.getMoney(rkey::Prize3, d.prize3);
-    r.get(rkey::TimeToRace, d.timeToRace);
+    if (r.get(rkey::TimeToRace, d.timeToRace))
+        d.startAtMs = Clock::nowMs() + int64_t(d.timeToRace) * 1000;
     return race;
 }
 

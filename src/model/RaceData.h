@@ -32,6 +32,7 @@ public:
     int special2 = 0;
     int64_t prize1 = 0, prize2 = 0, prize3 = 0;
     int timeToRace = 0;
+    int64_t startAtMs = 0;    // device time of the start, from the last answer that gave timeToRace
     int trackStyle = 0;
     int weather = 0;
     QString raceType;

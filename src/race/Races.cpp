@@ -169,7 +169,11 @@ bool Races::SameField() const
 
 void Races::SchedulePoll()
 {
-    const int delay = race ? race->timeToRace - 25 + randomInt(5, 9) : 0;
+    int delay = race ? race->timeToRace - 25 + randomInt(5, 9) : 0;
+    // A race still taking bets is decided only when betting closes: ask just after that rather
+    // than on every frame until then.
+    if (race && race->status == 2 && delay < 1)
+        delay = std::max(1, race->timeToRace - proto::race::BettingClosesBeforeStart + 1);
     m_pollDueMs = Clock::nowMs() + qint64(delay) * 1000;
     FrameTicker::instance().hold(&m_pollDueMs);
     setPhase(Phase::Waiting);

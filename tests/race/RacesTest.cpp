@@ -95,7 +95,11 @@ TEST_F(RacesTest, NewRaceIsSetUpAndPolledAgainShortlyBeforeItsStart)
     EXPECT_EQ(races->runners[0].get(), first);
     EXPECT_EQ(races->countdownText()->text(), "16s");
     EXPECT_TRUE(races->pollPending());
-    EXPECT_LE(races->pollDueMs(), qm::Clock::nowMs()); // 16 s or less before the start: next frame
+    // Still taking bets 16 s before the start: asked again just after betting closes, 7 s on.
+    EXPECT_EQ(races->pollDueMs(), qm::Clock::nowMs() + 7'000);
+    Frame(kDt);
+    EXPECT_EQ(NextRaceRequests(), 2);
+    qm::Clock::advanceMs(7'000);
     Frame(kDt);
     EXPECT_EQ(NextRaceRequests(), 3);
 
@@ -435,4 +439,18 @@ TEST_F(RacesTest, ARaceFirstSeenWithoutItsFieldGetsItsRunnersWhenTheCardArrives)
     RunWhile(Phase::CountingDown, kDt);
     RunRace();
     EXPECT_EQ(races->runnersOverLine, 3);
+}
+
+// A race still taking bets when the poll comes is asked about again just after betting closes,
+// not on every frame until then.
+TEST_F(RacesTest, ARaceStillTakingBetsIsPolledAfterBettingCloses)
+{
+    races->Init();
+    Answer(RaceAnswer(710, 2, 15, {{}, {}, {}}));
+    ASSERT_TRUE(races->pollPending());
+    EXPECT_EQ(races->pollDueMs() - qm::Clock::nowMs(), (15 - 10 + 1) * 1000);
+    const int before = NextRaceRequests();
+    for (int i = 0; i < 60; ++i)
+        Frame(kDt);
+    EXPECT_EQ(NextRaceRequests(), before);
 }

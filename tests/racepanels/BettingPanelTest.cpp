@@ -237,3 +237,47 @@ TEST_F(BettingPanelTest, RaceWithoutFieldIsFetchedFirst)
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(3, panel->rows().size());
 }
+
+// The panel counts down to the close of betting, goes dead at the close and moves on to the next
+// race open for bets; a bet answered "closed" does the same.
+TEST_F(BettingPanelTest, BettingClosesOnTimeAndThePanelMovesOn)
+{
+    const RacePtr soon = makeRace(9002, 2, 5, {{"timetorace", "25"}});
+    panel->Init(soon);
+    EXPECT_TRUE(panel->bettingOpen());
+    EXPECT_EQ("Betting closes in 15 s", panel->closingText());
+    tick({1});
+    panel->setBetAmount("10");
+    EXPECT_TRUE(panel->placeBetEnabled());
+
+    Clock::advanceMs(10'000);
+    advance(0.3);
+    EXPECT_EQ("Betting closes in 5 s", panel->closingText());
+    Clock::advanceMs(5'000);
+    advance(0.3);
+    EXPECT_FALSE(panel->bettingOpen());
+    EXPECT_FALSE(panel->placeBetEnabled());
+    EXPECT_EQ("Betting has closed", panel->closingText());
+    EXPECT_EQ(3, soon->status);
+    const size_t before = http().sent().size();
+    panel->ClickSendBet(true);
+    EXPECT_EQ(0, sentCount("make-bet.php"));
+    EXPECT_GE(http().sent().size(), before);
+
+    // The next race open for bets takes its place.
+    Json next = Json::object();
+    addRace(next, "r0", 9003, 2, 6, {{"timetorace", "100"}});
+    ASSERT_EQ(1, http().replyMatching("get-next-betting-race.php", body(next)));
+    EXPECT_EQ(9003, panel->currentRace->raceID);
+    EXPECT_TRUE(panel->bettingOpen());
+    EXPECT_EQ("Betting closes in 90 s", panel->closingText());
+
+    // The server says closed first (its clock ahead of ours): the same.
+    tick({2});
+    panel->setBetAmount("10");
+    panel->ClickSendBet(true);
+    ASSERT_EQ(1, http().replyMatching("make-bet.php", body({{"closed", "9003"}, {"message", "Betting has closed for this race."}})));
+    EXPECT_FALSE(panel->bettingOpen());
+    EXPECT_FALSE(panel->placeBetEnabled());
+    EXPECT_EQ(1, sentCount("get-next-betting-race.php") - 1);
+}

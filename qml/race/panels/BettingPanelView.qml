@@ -95,12 +95,14 @@ Item {
                     width: 200
                     height: 46
                     radius: 8
-                    color: Theme.cream
+                    color: BettingPanel.bettingOpen ? Theme.cream : Theme.parchment
+                    opacity: BettingPanel.bettingOpen ? 1 : 0.6
                     border.color: stake.activeFocus ? Theme.gold : Theme.leather
                     border.width: 2
                     TextInput {
                         id: stake
                         objectName: "betAmount"
+                        enabled: BettingPanel.bettingOpen
                         anchors.fill: parent
                         anchors.margins: 8
                         verticalAlignment: TextInput.AlignVCenter
@@ -112,6 +114,15 @@ Item {
                         maximumLength: 16
                     }
                 }
+            }
+            Text {
+                objectName: "betClosing"
+                visible: text !== ""
+                text: BettingPanel.closingText
+                color: BettingPanel.bettingOpen ? Theme.leatherDark : Theme.danger
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.fontNormal
+                font.bold: true
             }
             Text {
                 objectName: "betTotal"
