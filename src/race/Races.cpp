@@ -22,6 +22,7 @@
 #include "race/CameraModes.h"
 #include "race/RaceUIPanel.h"
 #include "race/WeatherController.h"
+#include "ui/common/GameMessage.h"
 #include "ui/common/Navigator.h"
 #include "ui/common/SoundEffectPlayer.h"
 #include "ui/common/Tutorial.h"
@@ -512,6 +513,11 @@ void Races::OpenPerformanceGuide()
 {
     if (Platform::get().urls)
         Platform::get().urls->open(performanceGuideURL);
+}
+
+void Races::BackKey()
+{
+    GameMessage::AskSignOut([] { GameManager::instance()->LoadScene(QStringLiteral("Auth")); });
 }
 
 void Races::ShowPlayerName()

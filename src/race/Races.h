@@ -114,6 +114,8 @@ public:
     void UpdateTimers(float seconds);
     Q_INVOKABLE void ClickBillboard();
     Q_INVOKABLE void OpenPerformanceGuide();
+    // Escape or the back key over the race view: asks before signing out.
+    Q_INVOKABLE void BackKey();
     void ShowPlayerName();
     void HideRaceElements(bool keep);
 
