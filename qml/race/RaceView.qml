@@ -45,6 +45,58 @@ Item {
         }
     }
 
+    // A replay says so, and offers the player's own live race when it comes.
+    Column {
+        objectName: "replayBanner"
+        visible: Races.replaying
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.top: parent.top
+        anchors.topMargin: parent.height * 0.24
+        spacing: 8
+        Rectangle {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: replayText.implicitWidth + Theme.pad * 2
+            height: replayText.implicitHeight + 8
+            radius: height / 2
+            color: Theme.shade
+            Text {
+                id: replayText
+                anchors.centerIn: parent
+                text: qsTr("REPLAY")
+                color: Theme.cream
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.fontSmall
+                font.bold: true
+                font.letterSpacing: 3
+            }
+        }
+        Rectangle {
+            objectName: "watchLive"
+            visible: Races.liveOffer !== ""
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: liveText.implicitWidth + Theme.pad * 3
+            height: Theme.buttonHeight
+            radius: Theme.radius
+            color: liveArea.pressed ? Theme.goldDark : Theme.gold
+            border.color: Theme.leatherDark
+            border.width: Theme.border
+            Text {
+                id: liveText
+                anchors.centerIn: parent
+                text: Races.liveOffer
+                color: Theme.ink
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.fontNormal
+                font.bold: true
+            }
+            MouseArea {
+                id: liveArea
+                anchors.fill: parent
+                onClicked: Races.WatchLive()
+            }
+        }
+    }
+
     // Start countdown.
     Rectangle {
         id: countdownBox

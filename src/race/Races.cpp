@@ -81,6 +81,7 @@ void Races::setScreenAspect(float aspect)
 
 void Races::Init()
 {
+    EndReplay();
     Navigator::instance()->close(QStringLiteral("Stables"));
     Navigator::instance()->close(QStringLiteral("MapPanel"));
     Tweens::instance().cancel(resultsWaitKey);
@@ -95,6 +96,7 @@ void Races::Init()
 
 void Races::InitWithRace(const Json &j)
 {
+    EndReplay();
     Navigator::instance()->close(QStringLiteral("Stables"));
     Navigator::instance()->close(QStringLiteral("MapPanel"));
     Tweens::instance().cancel(resultsWaitKey);
@@ -107,7 +109,8 @@ void Races::InitWithRace(const Json &j)
 
 void Races::GetNextRace()
 {
-    setPhase(Phase::Fetching);
+    if (!m_replaying)
+        setPhase(Phase::Fetching);
     GameManager::instance()->RequestAPI(
         QString(proto::race::GetNextRace), [this](const Json &j) { GotRace(j); }, {}, race == nullptr, {}, true);
 }
@@ -127,6 +130,12 @@ void Races::GotRace(const Json &j)
             setPhase(race ? Phase::Waiting : Phase::Closed);
         return;
     }
+    if (m_replaying && r != race && r->status < 3) {
+        LiveAnswerDuringReplay(r);
+        return;
+    }
+    if (m_replaying && r != race)
+        EndReplay(); // the live race is about to run: it takes the track
     if (m_info) {
         if (r->raceType != QLatin1String("instant"))
             m_info->ShowMainNaveButtons();
@@ -170,14 +179,19 @@ bool Races::SameField() const
 
 void Races::SchedulePoll()
 {
-    int delay = race ? race->timeToRace - 25 + randomInt(5, 9) : 0;
+    SchedulePollFor(race);
+    setPhase(Phase::Waiting);
+}
+
+void Races::SchedulePollFor(const RacePtr &r)
+{
+    int delay = r ? r->timeToRace - 25 + randomInt(5, 9) : 0;
     // A race still taking bets is decided only when betting closes: ask just after that rather
     // than on every frame until then.
-    if (race && race->status == 2 && delay < 1)
-        delay = std::max(1, race->timeToRace - proto::race::BettingClosesBeforeStart + 1);
+    if (r && r->status == 2 && delay < 1)
+        delay = std::max(1, r->timeToRace - proto::race::BettingClosesBeforeStart + 1);
     m_pollDueMs = Clock::nowMs() + qint64(delay) * 1000;
     FrameTicker::instance().hold(&m_pollDueMs);
-    setPhase(Phase::Waiting);
     qCDebug(lcRace) << "next poll in" << delay << "s";
 }
 
@@ -380,6 +394,8 @@ void Races::ResumeRace()
 
 void Races::AllRunnersCrossed()
 {
+    // The replay is over; a live poll still pending brings the next race as usual.
+    EndReplay();
     setPhase(Phase::Finished);
     horsesRunning.Stop();
     if (isSignalConnected(QMetaMethod::fromSignal(&Races::resultsWanted))) {
@@ -455,8 +471,17 @@ void Races::ReplayRace(const RacePtr &r)
 {
     if (!r || r->status != 4)
         return;
+    // The live cycle goes on behind the replay: remember the race it was waiting for and when
+    // to ask about it next (asking now when nothing was pending).
+    if (race && race != r && race->status < 4)
+        m_liveRace = race;
+    const qint64 pollDue = pollPending() ? m_pollDueMs : Clock::nowMs();
     r->timeToRace = replayCountdown;
     ClearCurrentRace();
+    if (!m_replaying) {
+        m_replaying = true;
+        emit replayChanged();
+    }
     GameManager::instance()->currentRace = r;
     race = r;
     SetupRaceElements();
@@ -465,10 +490,69 @@ void Races::ReplayRace(const RacePtr &r)
     showCountdown(true);
     startVisibleCountdown(replayCountdown);
     RaceStartCountdown(float(replayCountdown));
+    m_pollDueMs = pollDue;
+    FrameTicker::instance().hold(&m_pollDueMs);
+}
+
+void Races::LiveAnswerDuringReplay(const RacePtr &r)
+{
+    m_liveRace = r;
+    SchedulePollFor(r);
+    UpdateLiveOffer();
+}
+
+void Races::EndReplay()
+{
+    if (!m_replaying)
+        return;
+    m_replaying = false;
+    m_liveRace = nullptr;
+    emit replayChanged();
+    UpdateLiveOffer();
+}
+
+void Races::WatchLive()
+{
+    if (!m_replaying)
+        return;
+    EndReplay();
+    CancelPoll();
+    GetNextRace();
+}
+
+bool Races::HasPlayersHorse(const RacePtr &r)
+{
+    if (!r)
+        return false;
+    if (r->hasHorse > 0)
+        return true;
+    GameManager *gm = GameManager::instance();
+    const int64_t me = gm->player ? gm->player->id : 0;
+    if (me == 0)
+        return false;
+    for (const RunnerPtr &h : r->horses)
+        if (h && h->owner == me)
+            return true;
+    return false;
+}
+
+void Races::UpdateLiveOffer()
+{
+    QString text;
+    if (m_replaying && m_liveRace && m_liveRace->startAtMs > 0 && HasPlayersHorse(m_liveRace)) {
+        const qint64 left = (m_liveRace->startAtMs - Clock::nowMs() + 999) / 1000;
+        if (left > 0 && left <= liveOfferSeconds)
+            text = QStringLiteral("Your horse runs in %1 s \u2014 watch live").arg(left);
+    }
+    if (text != m_liveOffer) {
+        m_liveOffer = text;
+        emit liveOfferChanged();
+    }
 }
 
 void Races::Close()
 {
+    EndReplay();
     PositionCamera(0);
     groundX = 0;
     runnersOverLine = 0;
@@ -617,6 +701,8 @@ void Races::onTick(double dt)
     }
     if (!isVisible())
         return;
+    if (m_replaying)
+        UpdateLiveOffer();
     FrameTimeWatch(dt);
     for (auto &r : runners)
         r->Animate(float(dt));
@@ -643,6 +729,9 @@ void Races::FrameTimeWatch(double dt)
 
 void Races::ResetForTests()
 {
+    m_replaying = false;
+    m_liveRace = nullptr;
+    m_liveOffer.clear();
     ClearCurrentRace();
     Tweens::instance().cancel(resultsWaitKey);
     race = nullptr;

@@ -59,6 +59,8 @@ class Races : public qm::Panel, public TrackHost // qualified: the QML type regi
     Q_PROPERTY(bool slowFrames READ slowFrames NOTIFY overlayChanged)
     Q_PROPERTY(double photoFlash READ photoFlash NOTIFY frameChanged)
     Q_PROPERTY(QString photoCaption READ photoCaption NOTIFY phaseChanged)
+    Q_PROPERTY(bool replaying READ isReplaying NOTIFY replayChanged)
+    Q_PROPERTY(QString liveOffer READ liveOffer NOTIFY liveOfferChanged)
 public:
     enum class Phase { Closed, Fetching, Waiting, CountingDown, Racing, PhotoPause, Finished };
     Q_ENUM(Phase)
@@ -105,6 +107,17 @@ public:
     Q_INVOKABLE void GetNextRace();
     void GotRace(const Json &j);
     void ReplayRace(const RacePtr &r);
+    // A replay leaves the live cycle running: the next live race is still asked for, and when it
+    // is about to run it takes the track. Meanwhile the replay offers the player's own race.
+    bool isReplaying() const { return m_replaying; }
+    RacePtr liveRace() const { return m_liveRace; }
+    // "Your horse runs in 25 s — watch live" while a replay plays and the player's horse runs soon.
+    QString liveOffer() const { return m_liveOffer; }
+    static constexpr int liveOfferSeconds = 60;
+    // Leaves the replay for the live race now.
+    Q_INVOKABLE void WatchLive();
+    // True when one of the player's horses runs in the race.
+    static bool HasPlayersHorse(const RacePtr &r);
     void CrossFinishLine();
     void PauseRace();
     void ResumeRace();
@@ -182,6 +195,8 @@ signals:
     void raceSetUp();
     // The race is over: the results panel opens it (mode 1: after a live race).
     void resultsWanted(const qm::RacePtr &race, int mode);
+    void replayChanged();
+    void liveOfferChanged();
 
 private:
     Races();
@@ -194,6 +209,10 @@ private:
     void showRunningOrder(const std::vector<TrackRunner *> &first);
     void hideRunningOrder();
     void startVisibleCountdown(int seconds);
+    void SchedulePollFor(const RacePtr &r);
+    void LiveAnswerDuringReplay(const RacePtr &r);
+    void EndReplay();
+    void UpdateLiveOffer();
 
     CountdownText m_countdown;
     QPointer<RaceUIPanel> m_info;
@@ -202,6 +221,9 @@ private:
     bool m_runningOrderShown = false;
     QStringList m_runningOrder;
     QString m_photoCaption;
+    bool m_replaying = false;
+    RacePtr m_liveRace;
+    QString m_liveOffer;
 };
 
 } // namespace qm
