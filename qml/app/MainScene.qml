@@ -40,8 +40,14 @@ Item {
         RaceListView {}
         BettingPanelView {}
         RaceResultsView {}
+        StudFarmView {}
+        StablePainterView {}
+        SaddleDesignerView {}
         HorsePickerView {}
         SettingsPanelView {}
+        CityHallView {}
+        AirportNewView {}
+        AirportView {}
         HorseDesignerView {}
         RandomColorSelectorView {}
         FriendListView {}

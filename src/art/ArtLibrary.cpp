@@ -52,6 +52,14 @@ QImage cached(const QString &key, const std::function<QImage()> &make)
     return img;
 }
 
+QImage cachedIfAny(const QString &key)
+{
+    Cache &c = cache();
+    QMutexLocker lock(&c.mutex);
+    const QImage *img = c.images.object(key);
+    return img ? *img : QImage();
+}
+
 QImage canvas(int w, int h)
 {
     QImage img(std::max(1, w), std::max(1, h), QImage::Format_ARGB32_Premultiplied);

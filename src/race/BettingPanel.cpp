@@ -116,7 +116,6 @@ void BettingPanel::Init(const RacePtr &race)
                                                     p->PopulateRace();
                                             });
     }
-    Tutorial::instance()->CheckForStep();
 }
 
 void BettingPanel::GetNextBettingRace()
@@ -142,6 +141,8 @@ void BettingPanel::PopulateRace()
     show();
     MoveToTop();
     UpdateClosing();
+    // The tutorial looks for the panel on screen.
+    Tutorial::instance()->CheckForStep();
 }
 
 int BettingPanel::SecondsToClose() const

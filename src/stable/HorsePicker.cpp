@@ -1,6 +1,7 @@
 #include "stable/HorsePicker.h"
 
 #include "core/GameManager.h"
+#include "protocol/BreedingScripts.h"
 #include "stable/HorseRows.h"
 #include "ui/common/GameMessage.h"
 #include "ui/common/Navigator.h"
@@ -20,9 +21,11 @@ void HorseList::setTitle(const QString &t)
     emit headingChanged();
 }
 
-void HorseList::OpenRaceable(const QString &raceText, std::function<void(const RunnerPtr &)> onPick)
+void HorseList::OpenRaceable(const QString &raceText, std::function<void(const RunnerPtr &)> onPick,
+                             const QString &title)
 {
     m_entryText = raceText;
+    m_titleOverride = title;
     m_onEntry = std::move(onPick);
     GameManager::instance()->RequestAPI(QString(proto::race::GetRaceableHorses),
                                         [](const Json &j) { HorseList::instance()->GotRaceableHorses(j); });
@@ -35,7 +38,7 @@ void HorseList::GotRaceableHorses(const Json &j)
     subTitle = false;
     callback = {};
     mode = Modes::RACEABLE_HORSES;
-    titleText = QStringLiteral("Raceable Horses");
+    titleText = m_titleOverride.isEmpty() ? QStringLiteral("Raceable Horses") : m_titleOverride;
     ReadList(j);
     // The race being entered, while its list still shows.
     if (!m_entryText.isEmpty() && Navigator::instance()->isOpen(QStringLiteral("RaceList"))) {
@@ -44,6 +47,16 @@ void HorseList::GotRaceableHorses(const Json &j)
     }
     emit headingChanged();
     Populate();
+}
+
+void HorseList::OpenBreedable(std::function<void(const RunnerPtr &)> onPick)
+{
+    GameManager::instance()->RequestAPI(QString::fromLatin1(proto::breeding::GetBreedableMares),
+                                        [onPick = std::move(onPick)](const Json &j) {
+                                            HorseList *list = HorseList::instance();
+                                            list->GotBreedableMares(j);
+                                            list->callback = onPick;
+                                        });
 }
 
 void HorseList::GotBreedableMares(const Json &j)
@@ -184,6 +197,7 @@ void HorseList::ResetForTests()
     callback = {};
     m_onEntry = {};
     m_entryText.clear();
+    m_titleOverride.clear();
     mode = Modes::RACEABLE_HORSES;
     titleText.clear();
     subTitleText_.clear();

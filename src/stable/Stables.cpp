@@ -79,10 +79,15 @@ void Stables::Register(Navigator *nav)
         else
             qCDebug(lcStable) << "horse panel opened without a horse; ignored";
     });
-    // The shared horse picker; opened by name it fetches the horses for a race entry.
+    // The shared horse picker; opened by name it fetches the horses for a race entry, or with
+    // mode 1 the breedable mares.
     HorseList *picker = HorseList::instance();
     nav->registerPanel(QStringLiteral("HorseList"), picker, [picker](const NavArgs &a) {
-        picker->OpenRaceable(a.extra.value(QStringLiteral("raceText")).toString(), a.onHorse);
+        if (a.mode == int(HorseList::Modes::BREEDABLE_MARES))
+            picker->OpenBreedable(a.onHorse);
+        else
+            picker->OpenRaceable(a.extra.value(QStringLiteral("raceText")).toString(), a.onHorse,
+                                 a.extra.value(QStringLiteral("title")).toString());
     });
     TrainerSelection *t = TrainerSelection::instance();
     nav->registerPanel(QStringLiteral("TrainerSelection"), t, [t](const NavArgs &) { t->Init(); });
