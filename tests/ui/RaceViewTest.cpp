@@ -241,3 +241,41 @@ TEST_F(RaceViewTest, CameraButtonSitsClearOfTheTicker)
         EXPECT_FALSE(s.url.toString().contains("get-race.php")) << s.url.toString().toStdString();
     RaceUIPanel::instance()->ResetForTests();
 }
+
+// No bright hairline crosses the track in clear weather: every column of the picture is like
+// its neighbours somewhere down the screen (a seam between landscape pieces is bright all the way).
+TEST_F(RaceViewTest, ClearWeatherShowsNoSeamBetweenLandscapeColumns)
+{
+    Races *races = Races::instance();
+    races->Init();
+    ASSERT_EQ(http().replyMatching("get-next-race.php", Card(4600, 3, 1, 6, 1400, "Willowmere Downs")), 1);
+    MT19937 mt{1u};
+    WeatherController::instance()->Init(mt, 0);
+    auto seams = [](const QImage &img) {
+        QStringList found;
+        const int h = img.height();
+        for (int x = 1; x + 1 < img.width(); ++x) {
+            int bright = 0;
+            for (int y = 0; y < h; y += 2) {
+                const int c = qGray(img.pixel(x, y)), l = qGray(img.pixel(x - 1, y)), r = qGray(img.pixel(x + 1, y));
+                bright += (c > l + 24 && c > r + 24) ? 1 : 0;
+            }
+            if (bright > h / 4)
+                found << QString::number(x);
+        }
+        return found;
+    };
+    for (const QSize size : {QSize(1280, 720), QSize(1366, 768), QSize(1000, 700)}) {
+        view->resize(size);
+        view->rootObject()->setSize(size);
+        for (int step = 0; step < 8; ++step) {
+            Frames(23);
+            const QImage img = view->grabWindow();
+            const QStringList s = seams(img);
+            if (!s.isEmpty() || step == 7)
+                img.save(QDir::temp().filePath(QStringLiteral("race_seam_%1.png").arg(size.width())));
+            EXPECT_TRUE(s.isEmpty()) << size.width() << "x" << size.height() << " at x " << races->currentX
+                                     << ": columns " << s.join(",").toStdString();
+        }
+    }
+}
