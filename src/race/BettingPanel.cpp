@@ -74,6 +74,55 @@ int64_t BettingPanel::Combinations(int type, const std::array<std::vector<int>, 
     }
 }
 
+QStringList BettingPanel::CombinationList(int type, const std::array<std::vector<int>, 3> &picks, int limit)
+{
+    QStringList out;
+    auto add = [&](std::initializer_list<int> horses) {
+        if (out.size() >= limit)
+            return false;
+        QStringList n;
+        for (int h : horses)
+            n << QString::number(h);
+        out << n.join(QLatin1Char('-'));
+        return true;
+    };
+    const std::vector<int> &a = picks[0];
+    switch (type) {
+    case BoxedQuinella:
+        for (int x : a)
+            for (int y : a)
+                if (x != y && !add({x, y}))
+                    return out;
+        break;
+    case Quinella:
+        for (int x : a)
+            for (int y : picks[1])
+                if (x != y && !add({x, y}))
+                    return out;
+        break;
+    case BoxedTrifecta:
+        for (int x : a)
+            for (int y : a)
+                for (int z : a)
+                    if (x != y && y != z && x != z && !add({x, y, z}))
+                        return out;
+        break;
+    case Trifecta:
+        for (int x : a)
+            for (int y : picks[1])
+                for (int z : picks[2])
+                    if (x != y && y != z && x != z && !add({x, y, z}))
+                        return out;
+        break;
+    default:
+        for (int x : a)
+            if (!add({x}))
+                return out;
+        break;
+    }
+    return out;
+}
+
 int64_t BettingPanel::ParseStake(const QString &text)
 {
     QString t = text.trimmed();
@@ -292,6 +341,15 @@ void BettingPanel::CalcSelections()
     // A stake too large to multiply is more than anyone's cash, never a small or negative total.
     if (__builtin_mul_overflow(amount, combos, &total))
         total = std::numeric_limits<int64_t>::max();
+    m_working.clear();
+    if (combos > 0 && amount > 0) {
+        const QStringList list = CombinationList(m_betType, selections, combinationsShown);
+        m_working = QStringLiteral("%1 %2 \u00d7 %3 = %4\n%5%6")
+                        .arg(combos)
+                        .arg(combos == 1 ? QStringLiteral("combination") : QStringLiteral("combinations"))
+                        .arg(Utils::FormatAsDollars(amount), Utils::FormatAsDollars(total), list.join(QStringLiteral(", ")),
+                             combos > list.size() ? QStringLiteral(", \u2026") : QString());
+    }
     if (total >= 1 && m_open) {
         setPlaceEnabled(!m_sending);
         m_total = QStringLiteral("Total: $") + Utils::ShortNumber(total);
@@ -422,6 +480,7 @@ void BettingPanel::ResetForTests()
     m_placeEnabled = false;
     m_open = false;
     m_closingText.clear();
+    m_working.clear();
     Tweens::instance().cancel(closeTickKey);
 }
 

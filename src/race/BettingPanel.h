@@ -42,6 +42,7 @@ class BettingPanel : public qm::Panel // qualified: the QML type registry needs 
     Q_PROPERTY(QStringList betTypeNames READ betTypeNames CONSTANT)
     Q_PROPERTY(qm::CashDisplay *cashDisplay READ cashDisplay CONSTANT)
     Q_PROPERTY(QString closingText READ closingText NOTIFY closingChanged)
+    Q_PROPERTY(QString workingText READ workingText NOTIFY totalChanged)
     Q_PROPERTY(bool bettingOpen READ bettingOpen NOTIFY closingChanged)
 public:
     enum BetType { Win = 1, Place, Show, BoxedQuinella, Quinella, BoxedTrifecta, Trifecta };
@@ -91,6 +92,12 @@ public:
     CashDisplay *cashDisplay() { return &m_cash; }
 
     QString closingText() const { return m_closingText; }
+    // What the slip covers: "24 combinations x $1,000 = $24,000" and the combinations themselves.
+    QString workingText() const { return m_working; }
+    // The combinations a bet covers, each as horse numbers in finishing order ("1-3-4");
+    // at most `limit` of them.
+    static QStringList CombinationList(int betType, const std::array<std::vector<int>, 3> &picks, int limit);
+    static constexpr int combinationsShown = 30;
     bool bettingOpen() const { return m_open; }
     // Seconds until the shown race stops taking bets (0: closed or not known to be open).
     int SecondsToClose() const;
@@ -126,6 +133,7 @@ private:
     bool m_sending = false;
     bool m_open = false;
     QString m_closingText;
+    QString m_working;
     CashDisplay m_cash;
 };
 

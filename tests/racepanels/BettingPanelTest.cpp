@@ -281,3 +281,32 @@ TEST_F(BettingPanelTest, BettingClosesOnTimeAndThePanelMovesOn)
     EXPECT_FALSE(panel->placeBetEnabled());
     EXPECT_EQ(1, sentCount("get-next-betting-race.php") - 1);
 }
+
+// The slip shows its working: the combinations it covers, as many as it counts, and their cost.
+TEST_F(BettingPanelTest, TheSlipListsTheCombinationsItCovers)
+{
+    struct Case
+    {
+        int type;
+        std::array<std::vector<int>, 3> picks;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {BettingPanel::Win, picks({2, 4}), {"2", "4"}},
+        {BettingPanel::BoxedQuinella, picks({1, 2, 3}), {"1-2", "1-3", "2-1", "2-3", "3-1", "3-2"}},
+        {BettingPanel::Quinella, picks({1, 2}, {2, 3}), {"1-2", "1-3", "2-3"}},
+        {BettingPanel::Trifecta, picks({1}, {1, 2}, {2, 3}), {"1-2-3"}},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(BettingPanel::CombinationList(c.type, c.picks, 100), c.expected) << c.type;
+        EXPECT_EQ(BettingPanel::Combinations(c.type, c.picks), c.expected.size()) << c.type;
+    }
+    const auto box4 = picks({1, 3, 4, 5});
+    EXPECT_EQ(BettingPanel::CombinationList(BettingPanel::BoxedTrifecta, box4, 100).size(), 24);
+    EXPECT_EQ(BettingPanel::CombinationList(BettingPanel::BoxedTrifecta, box4, 5).size(), 5);
+
+    panel->ChangeBetType("Boxed Trifecta");
+    tick({1, 3, 4});
+    panel->setBetAmount("1k");
+    EXPECT_EQ(panel->workingText(), QStringLiteral("6 combinations \u00d7 $1,000 = $6,000\n1-3-4, 1-4-3, 3-1-4, 3-4-1, 4-1-3, 4-3-1"));
+}

@@ -125,6 +125,18 @@ Item {
                 font.bold: true
             }
             Text {
+                objectName: "betWorking"
+                visible: text !== ""
+                width: parent.width
+                text: BettingPanel.workingText
+                wrapMode: Text.Wrap
+                maximumLineCount: 4
+                elide: Text.ElideRight
+                color: Theme.inkSoft
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.fontSmall
+            }
+            Text {
                 objectName: "betTotal"
                 text: BettingPanel.betTotal
                 color: Theme.ink
