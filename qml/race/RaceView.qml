@@ -45,6 +45,67 @@ Item {
         }
     }
 
+    // The position strip: all runners in order and their distance to the line; the player's
+    // own horses starred. A tap on its title folds it.
+    Rectangle {
+        id: strip
+        objectName: "positionStrip"
+        visible: Races.positionStrip.length > 0
+        anchors.left: parent.left
+        anchors.leftMargin: Theme.pad
+        anchors.verticalCenter: parent.verticalCenter
+        width: 250
+        height: stripColumn.implicitHeight + Theme.pad
+        radius: Theme.radius
+        color: Theme.shade
+        Column {
+            id: stripColumn
+            x: Theme.pad / 2
+            y: Theme.pad / 2
+            width: parent.width - Theme.pad
+            spacing: 2
+            Text {
+                text: Races.stripWanted ? qsTr("Positions \u25be") : qsTr("Positions \u25b8")
+                color: Theme.gold
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.fontSmall
+                font.bold: true
+                MouseArea {
+                    anchors.fill: parent
+                    anchors.margins: -8
+                    onClicked: Races.ToggleStrip()
+                }
+            }
+            Repeater {
+                model: Races.stripWanted ? Races.positionStrip : []
+                Item {
+                    id: stripRow
+                    required property string modelData
+                    readonly property var parts: modelData.split("\t")
+                    width: 250 - Theme.pad
+                    height: 20
+                    Text {
+                        anchors.left: parent.left
+                        width: parent.width - 64
+                        elide: Text.ElideRight
+                        text: stripRow.parts[0]
+                        color: text.indexOf("\u2605") >= 0 ? Theme.gold : Theme.cream
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 14
+                        font.bold: text.indexOf("\u2605") >= 0
+                    }
+                    Text {
+                        anchors.right: parent.right
+                        text: stripRow.parts.length > 1 ? stripRow.parts[1] : ""
+                        color: Theme.highlight
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 14
+                    }
+                }
+            }
+        }
+    }
+
     // A replay says so, and offers the player's own live race when it comes.
     Column {
         objectName: "replayBanner"

@@ -255,7 +255,11 @@ void Races::SetupRaceElements()
     gates.assign(runners.size(), BarrierGate{});
     for (BarrierGate &g : gates)
         g.CloseGates();
-    CameraModes::instance()->InitPosition(int(runners.size()));
+    int mine = 0;
+    for (const auto &r : runners)
+        if (mine == 0 && r->runnerData && IsPlayersRunner(r->runnerData))
+            mine = r->barrier;
+    CameraModes::instance()->InitPosition(int(runners.size()), mine);
     ShowPlayerName();
     show();
     emit raceSetUp();
@@ -309,6 +313,7 @@ void Races::ClearCurrentRace()
     runnerOrder.clear();
     runners.clear();
     tracking = false;
+    UpdateStrip();
 }
 
 // ---- countdown and race -------------------------------------------------------------------
@@ -455,6 +460,7 @@ void Races::UpdateRaceBackground()
     RaceBackground::DisplayScenery(camWidth, viewX);
     WeatherController::instance()->FollowCamera(viewX);
 
+    UpdateStrip();
     if (focus > trackLength() - 1000) {
         hideRunningOrder();
         return;
@@ -508,6 +514,42 @@ void Races::ReplayRace(const RacePtr &r)
     m_pollTimer.start(int(std::clamp<qint64>(m_pollDueMs - Clock::nowMs(), 0, 3600'000)));
 }
 
+void Races::ToggleStrip()
+{
+    m_stripWanted = !m_stripWanted;
+    emit stripChanged();
+}
+
+void Races::UpdateStrip()
+{
+    QStringList lines;
+    if (tracking && !runners.empty()) {
+        std::vector<const TrackRunner *> order;
+        for (const auto &r : runners)
+            order.push_back(r.get());
+        // Over the line, the order is the order of crossing (the fastest time first).
+        auto time = [](const TrackRunner *r) { return r->timing.totalTime; };
+        std::stable_sort(order.begin(), order.end(), [&](const TrackRunner *a, const TrackRunner *b) {
+            if (a->crossedLine != b->crossedLine)
+                return a->crossedLine;
+            return a->crossedLine ? time(a) < time(b) : a->x > b->x;
+        });
+        const float line = finishInRunnerLayer();
+        for (size_t i = 0; i < order.size(); ++i) {
+            const TrackRunner *r = order[i];
+            const QString mark = IsPlayersRunner(r->runnerData) ? QStringLiteral("\u2605 ") : QString();
+            const QString gap = r->crossedLine
+                ? Utils::Placing(int(i) + 1)
+                : QStringLiteral("%1 m").arg(std::max(0, int(std::lround((line - r->x) / Config::raceLengthScale))));
+            lines << QStringLiteral("%1. %2%3 %4\t%5").arg(i + 1).arg(mark).arg(r->barrier).arg(r->name, gap);
+        }
+    }
+    if (lines != m_strip) {
+        m_strip = lines;
+        emit stripChanged();
+    }
+}
+
 void Races::LiveAnswerDuringReplay(const RacePtr &r)
 {
     m_liveRace = r;
@@ -532,6 +574,14 @@ void Races::WatchLive()
     EndReplay();
     CancelPoll();
     GetNextRace();
+}
+
+bool Races::IsPlayersRunner(const RunnerPtr &h)
+{
+    GameManager *gm = GameManager::instance();
+    const int64_t me = gm->player ? gm->player->id : 0;
+    return h && ((me != 0 && h->owner == me) || (GameManager::instance()->currentRace
+                                                 && GameManager::instance()->currentRace->hasHorse == h->id));
 }
 
 bool Races::HasPlayersHorse(const RacePtr &r)

@@ -21,6 +21,7 @@ namespace qm {
 
 class RaceData;
 class RaceUIPanel;
+class RunnerData;
 using RacePtr = std::shared_ptr<RaceData>;
 
 // The looping gallop sound of the field: its state and volume (the view plays it).
@@ -61,6 +62,9 @@ class Races : public qm::Panel, public TrackHost // qualified: the QML type regi
     Q_PROPERTY(double photoFlash READ photoFlash NOTIFY frameChanged)
     Q_PROPERTY(QString photoCaption READ photoCaption NOTIFY phaseChanged)
     Q_PROPERTY(bool replaying READ isReplaying NOTIFY replayChanged)
+    Q_PROPERTY(QStringList positionStrip READ positionStrip NOTIFY stripChanged)
+    Q_PROPERTY(bool stripShown READ stripShown NOTIFY stripChanged)
+    Q_PROPERTY(bool stripWanted READ stripWanted NOTIFY stripChanged)
     Q_PROPERTY(QString liveOffer READ liveOffer NOTIFY liveOfferChanged)
 public:
     enum class Phase { Closed, Fetching, Waiting, CountingDown, Racing, PhotoPause, Finished };
@@ -115,10 +119,18 @@ public:
     // "Your horse runs in 25 s — watch live" while a replay plays and the player's horse runs soon.
     QString liveOffer() const { return m_liveOffer; }
     static constexpr int liveOfferSeconds = 60;
+    // The position strip: every runner in order with its distance to the line, through the
+    // finish, beside the running order of the first four. The player toggles it.
+    QStringList positionStrip() const { return m_strip; }
+    bool stripShown() const { return m_stripWanted && !m_strip.isEmpty(); }
+    bool stripWanted() const { return m_stripWanted; }
+    Q_INVOKABLE void ToggleStrip();
+    void UpdateStrip();
     // Leaves the replay for the live race now.
     Q_INVOKABLE void WatchLive();
     // True when one of the player's horses runs in the race.
     static bool HasPlayersHorse(const RacePtr &r);
+    static bool IsPlayersRunner(const std::shared_ptr<RunnerData> &h);
     void CrossFinishLine();
     void PauseRace();
     void ResumeRace();
@@ -197,6 +209,7 @@ signals:
     // The race is over: the results panel opens it (mode 1: after a live race).
     void resultsWanted(const qm::RacePtr &race, int mode);
     void replayChanged();
+    void stripChanged();
     void liveOfferChanged();
 
 private:
@@ -227,6 +240,8 @@ private:
     bool m_replaying = false;
     RacePtr m_liveRace;
     QString m_liveOffer;
+    QStringList m_strip;
+    bool m_stripWanted = true;
 };
 
 } // namespace qm

@@ -279,3 +279,48 @@ TEST_F(RaceViewTest, ClearWeatherShowsNoSeamBetweenLandscapeColumns)
         }
     }
 }
+
+// The player's own race, followed: "My horse" on the camera, the position strip with the horse
+// starred through the finish, and a replay that offers the next live race of the player's horse.
+TEST_F(RaceViewTest, OwnHorseFollowedWithThePositionStripAndTheReplayOffer)
+{
+    gm->player->id = 500;
+    Races *races = Races::instance();
+    RaceData::GetCachedCreate(4700)->hasHorse = 470003;
+    races->Init();
+    ASSERT_EQ(http().replyMatching("get-next-race.php", Card(4700, 3, 2, 8, 1000, "Willowmere Downs")), 1);
+    ASSERT_TRUE(CameraModes::instance()->options.contains(CameraModes::myHorseOption));
+    CameraModes::instance()->ClickCamera();
+    Frames(30);
+    CameraModes::instance()->ClickOption(CameraModes::myHorseOption);
+    EXPECT_EQ(CameraModes::instance()->followMode, 3);
+    while (races->phase == Races::Phase::CountingDown)
+        Frames(1);
+    while (races->raceClock < 6)
+        Frames(1);
+    const QStringList strip = races->positionStrip();
+    ASSERT_EQ(strip.size(), 8);
+    EXPECT_EQ(strip.filter(QStringLiteral("\u2605 3 ")).size(), 1) << strip.join(" | ").toStdString();
+    EXPECT_TRUE(races->stripShown());
+    Shot("race_strip.png");
+    races->ToggleStrip();
+    EXPECT_FALSE(races->stripShown());
+    races->ToggleStrip();
+    while (races->phase != Races::Phase::Finished)
+        Frames(1);
+    Frames(5);
+    EXPECT_TRUE(races->positionStrip().front().endsWith(QStringLiteral("\t1st")));
+    Shot("race_strip_finish.png");
+
+    // The next live race of the player's horse is 40 s away while the last one is replayed.
+    const RacePtr run = races->race;
+    RaceData::GetCachedCreate(4701)->hasHorse = 470102;
+    races->GetNextRace();
+    ASSERT_EQ(http().replyMatching("get-next-race.php", Card(4701, 2, 40, 8, 1000, "Fenmoor")), 1);
+    run->status = 4;
+    races->ReplayRace(run);
+    Frames(30);
+    EXPECT_EQ(races->liveOffer(), QStringLiteral("Your horse runs in 40 s \u2014 watch live"));
+    Shot("race_replay_offer.png");
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
