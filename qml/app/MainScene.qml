@@ -36,6 +36,10 @@ Item {
         RunnerDetailView { id: runnerDetailView }
         EquipmentPanelView { host: runnerDetailView.itemsPage }
         BlacksmithPanelView {}
+        ShopPanelView {}
+        MarketPanelView {}
+        ScienceLabPanelView {}
+        ScienceNagView {}
         TrainerSelectionView {}
         RaceListView {}
         BettingPanelView {}

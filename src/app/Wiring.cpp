@@ -9,6 +9,9 @@
 #include "items/BlacksmithPanel.h"
 #include "items/EquipmentPanel.h"
 #include "items/ItemIcon.h"
+#include "items/MarketPanel.h"
+#include "items/ScienceLabPanel.h"
+#include "items/ShopPanel.h"
 #include "race/RaceList.h"
 #include "race/RaceUIPanel.h"
 #include "race/Races.h"
@@ -36,6 +39,9 @@ void RegisterPanels(Navigator *nav)
     RaceUIPanel::Register(nav);
     EquipmentPanel::Register(nav);
     BlacksmithPanel::Register(nav);
+    ShopPanel::Register(nav);
+    MarketPanel::Register(nav);
+    ScienceLabPanel::Register(nav);
     BrushingPanel::Register(nav);
     ChatPanel::Register(nav);
     FriendList::Register(nav);
@@ -110,6 +116,11 @@ void WireGame()
         if (painter->isVisible())
             painter->UpdateColors();
     });
+    // A player's horse bought in the horse panel finishes like a market purchase.
+    static QMetaObject::Connection bought;
+    QObject::disconnect(bought);
+    bought = QObject::connect(RunnerDetail::instance(), &RunnerDetail::horseBought, MarketPanel::instance(),
+                              [](const Json &j) { MarketPanel::instance()->BoughtHorse(j); });
     // The tutorial's "Let's Race" sends the instant race from the horse panel.
     QObject::connect(Tutorial::instance(), &Tutorial::instantRaceRequested, RunnerDetail::instance(),
                      &RunnerDetail::SendNewbieRace, Qt::UniqueConnection);

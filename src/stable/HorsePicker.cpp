@@ -5,6 +5,8 @@
 #include "stable/HorseRows.h"
 #include "ui/common/GameMessage.h"
 #include "ui/common/Navigator.h"
+#include "platform/Log.h"
+#include "protocol/BreedingScripts.h"
 #include "protocol/ItemsScripts.h"
 #include "protocol/RaceScripts.h"
 
@@ -29,6 +31,47 @@ void HorseList::OpenRaceable(const QString &raceText, std::function<void(const R
     m_onEntry = std::move(onPick);
     GameManager::instance()->RequestAPI(QString(proto::race::GetRaceableHorses),
                                         [](const Json &j) { HorseList::instance()->GotRaceableHorses(j); });
+}
+
+bool HorseList::OpenList(Modes listMode, const QString &script, const QString &title,
+                         std::function<void(const RunnerPtr &)> onPick)
+{
+    const bool raceable = script == QLatin1String(proto::race::GetRaceableHorses);
+    const bool mares = script == QLatin1String(proto::breeding::GetBreedableMares)
+                       || script == QLatin1String(proto::breeding::GetBreedableMares2);
+    if (!(raceable && listMode == Modes::RACEABLE_HORSES) && !(mares && listMode == Modes::BREEDABLE_MARES)) {
+        qCDebug(lcStable).noquote() << "horse picker: no list from" << script;
+        return false;
+    }
+    m_entryText.clear();
+    m_onEntry = {};
+    GameManager::instance()->RequestAPI(
+        script,
+        [raceable, title, onPick = std::move(onPick)](const Json &j) {
+            HorseList *list = HorseList::instance();
+            if (raceable)
+                list->GotRaceableHorses(j);
+            else
+                list->GotBreedableMares(j);
+            if (!title.isEmpty())
+                list->setTitle(title);
+            list->callback = onPick;
+        },
+        {}, true);
+    return true;
+}
+
+void HorseList::OpenFrozen(const QString &title, std::function<void(const RunnerPtr &)> onPick)
+{
+    mode = Modes::FROZEN_HORSES;
+    callback = std::move(onPick);
+    runnerList.clear();
+    m_count = 0;
+    emit listChanged();
+    titleText = title.isEmpty() ? QStringLiteral("Frozen Horses") : title;
+    subTitle = false;
+    emit headingChanged();
+    ShowSearchPanel();
 }
 
 void HorseList::GotRaceableHorses(const Json &j)
