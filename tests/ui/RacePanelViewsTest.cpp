@@ -127,8 +127,10 @@ TEST_F(RacePanelViewsTest, EveryPanelDrawsWithData)
             static_cast<BetSelectorListItem *>(bet->rows().at(i))->setIsOn(true);
         bet->setBetAmount("2k");
         bet->BetMade(Json::parse(R"({"bet":"1","betdesc":"Race #124: $12,000 Boxed Trifecta on 1,3,4"})"));
-        for (int i : {0, 1})
+        for (int i : {0, 1, 4})
             static_cast<BetSelectorListItem *>(bet->rows().at(i))->setIsOn(true);
+        bet->setBetAmount("1k");
+        EXPECT_TRUE(bet->workingText().startsWith("6 combinations"));
         EXPECT_GT(colours(shot("betting-" + tag)), 20);
 
         hideAll();
