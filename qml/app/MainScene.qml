@@ -40,8 +40,12 @@ Item {
         RandomColorSelectorView {}
         FriendListView {}
         PlayerProfileView {}
+        TeamDetailView {}
+        TeamAdminView {}
+        HallOfFlameView {}
         BrushingPanelView {}
         ChatPanelView {}
+        AchievementView {}
 
         // Always on top, in this order.
         MessageDialog {}

@@ -6,9 +6,12 @@
 #include "race/RaceList.h"
 #include "race/RaceUIPanel.h"
 #include "race/Races.h"
+#include "social/Achievements.h"
 #include "social/ChatPanel.h"
 #include "social/FriendList.h"
+#include "social/HallOfFlamePanel.h"
 #include "social/PlayerProfile.h"
+#include "social/TeamPanels.h"
 #include "stable/BrushingPanel.h"
 #include "stable/RunnerDetail.h"
 #include "stable/Stables.h"
@@ -29,6 +32,10 @@ void RegisterPanels(Navigator *nav)
     ChatPanel::Register(nav);
     FriendList::Register(nav);
     PlayerProfile::Register(nav);
+    TeamDetailPanel::Register(nav);
+    TeamAdminPanel::Register(nav);
+    HallOfFlamePanel::Register(nav);
+    Achievement::Register(nav);
     HorseDesigner::Register(nav);
 
     Races *races = Races::instance();

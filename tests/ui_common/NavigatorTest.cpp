@@ -74,9 +74,9 @@ TEST_F(NavigatorTest, EveryRegisteredPanelOpensByNameAndCloseAllPanelsClosesThem
         }
     }
     EXPECT_TRUE(MapPanel::instance()->isVisible());
-    // Every closable name the game has is one the sweep knows.
+    // Every closable name the game has is one the sweep knows ("TeamInvite" is a request, no panel).
     for (const QString &name : names) {
-        if (name != "MapPanel" && name != "SettingsPanel") {
+        if (name != "MapPanel" && name != "SettingsPanel" && name != "TeamInvite") {
             EXPECT_TRUE(Navigator::ClosableNames().contains(name)) << name.toStdString();
         }
     }
