@@ -179,6 +179,8 @@ void Achievement::Shine(bool down)
     m_down = down;
     m_shineSeconds = float(1.0 + 3.0 * randomUnit());
     const float d = m_shineSeconds;
+    m_shine = down ? d : -d;
+    emit shineChanged();
     Tweens::instance().start(
         kShineKey, down ? d : -d, down ? 0.0f : 1.0f, d,
         [this](float v) {
