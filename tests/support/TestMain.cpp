@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -25,5 +28,12 @@ int main(int argc, char **argv)
     QGuiApplication::setApplicationName("quellmare-tests");
     qm::FrameTicker::instance().setManual(true);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int rc = RUN_ALL_TESTS();
+    // Qt 6.4's sound-effect sample cache can deadlock in its static destructor while a sample is
+    // still decoding (the process then hangs until CTest's timeout). The results are written by
+    // now, so leave without running static destructors.
+    runtimeDir.remove();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(rc);
 }
