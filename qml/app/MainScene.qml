@@ -47,6 +47,7 @@ Item {
         HallOfFlameView {}
         BrushingPanelView {}
         ChatPanelView {}
+        HaystackView {}
         AchievementView {}
 
         // Always on top, in this order.

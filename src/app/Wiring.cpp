@@ -5,6 +5,7 @@
 #include "core/SettingsPanel.h"
 #include "items/BlacksmithPanel.h"
 #include "items/EquipmentPanel.h"
+#include "items/Haystack.h"
 #include "race/RaceList.h"
 #include "race/RaceUIPanel.h"
 #include "race/Races.h"
@@ -40,6 +41,7 @@ void RegisterPanels(Navigator *nav)
     TeamAdminPanel::Register(nav);
     HallOfFlamePanel::Register(nav);
     Achievement::Register(nav);
+    Haystack::Register(nav);
     HorseDesigner::Register(nav);
 
     Races *races = Races::instance();

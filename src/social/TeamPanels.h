@@ -140,6 +140,8 @@ public:
     Q_INVOKABLE void EndInput(bool keyboardDone);
     void SendTeamChat(const QString &msg);
     void SendTeamChatReturn(const Json &j);
+    // The end of the lock: the entry takes input again.
+    void ReenableChatEntry();
 
     Q_INVOKABLE void ClickLeave();
     Q_INVOKABLE void ClickDisband();
@@ -197,7 +199,6 @@ private:
               const QList<QPair<QString, QString>> &form = {});
     void SendIfNotBlank(bool lock);
     void DisableChatEntry();
-    void ReenableChatEntry();
     void CloseOnSuccessReloadProfile(const Json &j);
     void DisbandReturn(const Json &j);
     void DeclineReturn(const Json &j);
