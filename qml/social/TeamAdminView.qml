@@ -145,7 +145,7 @@ Item {
                     objectName: "confirmCreateButton"
                     width: 280
                     enabled: TeamAdminPanel.teamName.trim().length >= 3 && TeamAdminPanel.teamTag.length >= 1
-                    text: "Create Team"
+                    text: "Create \u00b7 5 tokens"
                     face: Theme.ok
                     edge: Theme.grassDark
                     textColor: Theme.cream
