@@ -47,13 +47,13 @@ Item {
             Rectangle {
                 objectName: "haystackBGUIShadow"
                 anchors.centerIn: parent
-                anchors.verticalCenterOffset: parent.height * 0.05
-                width: parent.width * 1.05
-                height: parent.height * 0.9
+                width: parent.width
+                height: width
                 radius: width / 2
-                color: "transparent"
-                border.color: Qt.rgba(1, 1, 1, Math.max(0, Math.min(1, Haystack.glowAlpha)))
-                border.width: parent.width * 0.05
+                readonly property real glow: Math.max(0, Math.min(1, Haystack.glowAlpha))
+                color: Qt.rgba(1, 0.95, 0.7, glow * 0.18)
+                border.color: Qt.rgba(1, 1, 1, glow * 0.8)
+                border.width: parent.width * 0.03
             }
             HaystackArt {
                 objectName: "haystackFGIMG"
