@@ -256,4 +256,14 @@ TEST_F(TeamsFlowTest, TeamLifeHaystackAwardAndRankings)
     }
     EXPECT_TRUE(seesA);
     EXPECT_TRUE(seesB);
+    // The link texts of the other script read as rows too, and a row opens the player.
+    hof->ClickTypeToggle("TopPlayers");
+    ASSERT_TRUE(waitFor([&] { return hof->statsLoaded; }));
+    ASSERT_FALSE(hof->rows().isEmpty());
+    const ScoreData top = static_cast<ScoreListItem *>(hof->rows()[0])->score;
+    EXPECT_EQ(top.rank, 1);
+    EXPECT_GT(top.linkID, 0);
+    EXPECT_FALSE(top.name.isEmpty());
+    static_cast<ScoreListItem *>(hof->rows()[0])->Click();
+    ASSERT_TRUE(waitFor([&] { return profile->isVisible() && profile->player && profile->player->id == top.linkID; }));
 }
