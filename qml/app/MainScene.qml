@@ -56,8 +56,13 @@ Item {
         RandomColorSelectorView {}
         FriendListView {}
         PlayerProfileView {}
+        TeamDetailView {}
+        TeamAdminView {}
+        HallOfFlameView {}
         BrushingPanelView {}
         ChatPanelView {}
+        HaystackView {}
+        AchievementView {}
 
         // Always on top, in this order.
         MessageDialog {}

@@ -109,6 +109,9 @@ void GameMessage::DisplayNextMessage()
     // it here would drop it and its button actions.
     if (DialogExists() && current->isVisible())
         return;
+    // The award card holds the queue until it is closed.
+    if (Navigator::instance()->isOpen(kAchievementCard))
+        return;
     // Achievements that cannot be shown yet go to the back; the messages behind them still show.
     for (size_t tries = messageQueue.size(); tries > 0; --tries) {
         currentMsg = std::move(messageQueue.front());
