@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "util/Utils.h"
 #include "protocol/RaceKeys.h"
+#include "protocol/RaceScripts.h"
 
 namespace qm {
 
@@ -116,7 +117,13 @@ RacePtr RaceData::CreateShort(const QString &pre, const Json &j)
     r.getMoney(rkey::Prize3, d.prize3);
     if (r.get(rkey::TimeToRace, d.timeToRace))
         d.startAtMs = Clock::nowMs() + int64_t(d.timeToRace) * 1000;
+    r.get(rkey::BetCloseBefore, d.betCloseBefore);
     return race;
+}
+
+float RaceData::BettingClosesBefore() const
+{
+    return betCloseBefore >= 0 && betCloseBefore < 3600 ? betCloseBefore : float(proto::race::BettingClosesBeforeStart);
 }
 
 RacePtr RaceData::Create(const QString &pre, const Json &j)

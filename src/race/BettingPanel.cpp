@@ -1,6 +1,7 @@
 #include "race/BettingPanel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include <QRegularExpression>
@@ -198,7 +199,7 @@ int BettingPanel::SecondsToClose() const
 {
     if (!currentRace || currentRace->status != 2 || currentRace->startAtMs <= 0)
         return 0;
-    const int64_t closeAt = currentRace->startAtMs - int64_t(proto::race::BettingClosesBeforeStart) * 1000;
+    const int64_t closeAt = currentRace->startAtMs - int64_t(std::lround(currentRace->BettingClosesBefore() * 1000));
     const int64_t left = closeAt - Clock::nowMs();
     return left <= 0 ? 0 : int((left + 999) / 1000);
 }

@@ -191,7 +191,7 @@ void Races::SchedulePollFor(const RacePtr &r)
     // A race still taking bets is decided only when betting closes: ask just after that rather
     // than on every frame until then.
     if (r && r->status == 2 && delay < 1)
-        delay = std::max(1, r->timeToRace - proto::race::BettingClosesBeforeStart + 1);
+        delay = std::max(1, r->timeToRace - int(std::floor(r->BettingClosesBefore())) + 1);
     m_pollDueMs = Clock::nowMs() + qint64(delay) * 1000;
     m_pollTimer.start(int(std::clamp<qint64>(m_pollDueMs - Clock::nowMs(), 0, 3600'000)));
     qCDebug(lcRace) << "next poll in" << delay << "s";

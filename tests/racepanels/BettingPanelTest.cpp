@@ -280,6 +280,10 @@ TEST_F(BettingPanelTest, BettingClosesOnTimeAndThePanelMovesOn)
     EXPECT_FALSE(panel->bettingOpen());
     EXPECT_FALSE(panel->placeBetEnabled());
     EXPECT_EQ(1, sentCount("get-next-betting-race.php") - 1);
+
+    // A server whose clock runs faster says when it closes: its word counts.
+    panel->Init(makeRace(9004, 2, 5, {{"timetorace", "25"}, {"betclose", "0.50"}}));
+    EXPECT_EQ("Betting closes in 25 s", panel->closingText());
 }
 
 // The slip shows its working: the combinations it covers, as many as it counts, and their cost.
