@@ -7,6 +7,7 @@ import "../core"
 // below them.
 Item {
     id: mainScene
+    focus: true
     // The tall-screen split follows every resize; the first report comes before the start.
     onWidthChanged: WebLayoutResizer.SizeWindows(width, height)
     onHeightChanged: WebLayoutResizer.SizeWindows(width, height)
@@ -14,6 +15,9 @@ Item {
         WebLayoutResizer.SizeWindows(width, height)
         GameManager.StartMain()
     }
+    // Keys nobody took: the stables go back a step, the race view asks before signing out.
+    Keys.onEscapePressed: Stables.visible ? Stables.Back() : Races.BackKey()
+    Keys.onBackPressed: Stables.visible ? Stables.Back() : Races.BackKey()
 
     Rectangle {
         anchors.fill: parent
@@ -74,8 +78,13 @@ Item {
         RandomColorSelectorView {}
         FriendListView {}
         PlayerProfileView {}
+        TeamDetailView {}
+        TeamAdminView {}
+        HallOfFlameView {}
         BrushingPanelView {}
         ChatPanelView {}
+        HaystackView {}
+        AchievementView {}
         AdOfferView {}
 
         // Always on top, in this order.
