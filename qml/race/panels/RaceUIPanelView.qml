@@ -12,6 +12,7 @@ Item {
 
     // Portrait: in its own view, or the race band above the permanent chat.
     readonly property bool tall: height > width || WebLayoutResizer.tall
+    readonly property bool band: WebLayoutResizer.tall && height < width
 
     // Race card.
     Rectangle {
@@ -193,7 +194,8 @@ Item {
         anchors.rightMargin: Theme.pad
         anchors.bottom: tickerBar.top
         anchors.bottomMargin: Theme.pad
-        width: root.tall ? root.width - 2 * Theme.pad : 180
+        // The race band above the chat is wide but low: the buttons go in pairs beside the card.
+        width: root.band ? 2 * 170 + 8 : root.tall ? root.width - 2 * Theme.pad : 180
         layoutDirection: Qt.RightToLeft
         spacing: 8
         GameButton { width: 170; text: "Map"; onClicked: RaceUIPanel.ClickMap() }
