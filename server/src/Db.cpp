@@ -187,8 +187,10 @@ bool Db::open(const QString &path)
     m_serial = ++serials;
     sqlite3_busy_timeout(m_db, 2000);
     // One connection owns the file for the life of the server, so it keeps its lock instead of
-    // taking it again for every transaction.
+    // taking it again for every transaction. A page cache that holds a big world (up to 64 MB,
+    // grown only as used), so that the world tick reads its horses from memory, not the file.
     return script("PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;"
+                  "PRAGMA cache_size=-65536;"
                   "CREATE TABLE IF NOT EXISTS schema_versions(module TEXT PRIMARY KEY, version INTEGER NOT NULL);");
 }
 

@@ -96,7 +96,8 @@ void serveGame(GameServer &game, std::mutex &lock, SlowPool &pool, const HttpInc
     const QByteArray query = q < 0 ? QByteArray() : in.target.mid(q + 1);
     const QString path = QString::fromUtf8(QByteArray::fromPercentEncoding(rawPath));
     auto p = std::make_shared<GameServer::Pending>(game.prepare(path, query, in.body, in.peer));
-    {
+    // The common poll of an unchanged world needs no game lock.
+    if (!p->call || !game.router().answerFromSnapshot(*p->call)) {
         std::lock_guard<std::mutex> hold(lock);
         game.run(*p);
     }
@@ -295,6 +296,7 @@ void EmbeddedServer::runOnServer(const std::function<void(GameServer &)> &fn)
         return;
     std::lock_guard<std::mutex> hold(m_impl->lock);
     fn(m_impl->game);
+    m_impl->game.router().publish();
 }
 
 void EmbeddedServer::advance(qint64 ms)

@@ -102,7 +102,7 @@ HttpAnswer GameServer::serve(const QString &path, const QByteArray &query, const
                              const QByteArray &peer, std::mutex &lock)
 {
     Pending p = prepare(path, query, body, peer);
-    {
+    if (!p.call || !m_router.answerFromSnapshot(*p.call)) {
         std::lock_guard<std::mutex> hold(lock);
         run(p);
     }
@@ -174,6 +174,7 @@ void GameServer::tick()
         // A full disk: this tick's changes are gone as a whole; the next tick tries again.
         qCWarning(lcServer) << "world tick stopped:" << e.what();
     }
+    m_router.publish();
 }
 
 void GameServer::advance(qint64 ms)
