@@ -263,8 +263,11 @@ void Router::keepSnapshot(const Call &call)
         if (snap->members[i].key == out.m_countdownKey)
             snap->countdown = i;
     std::lock_guard<std::mutex> hold(m_snapLock);
-    if (m_snapshots.size() >= 20000) // stale ones pile up as the world moves on
-        m_snapshots.clear();
+    if (m_snapshots.size() >= 4096) { // stale ones pile up as the world moves on
+        std::erase_if(m_snapshots, [&](const auto &kept) { return kept.second->generation != snap->generation; });
+        if (m_snapshots.size() >= 4096)
+            m_snapshots.clear();
+    }
     m_snapshots[call.snapshotKey] = std::move(snap);
 }
 
