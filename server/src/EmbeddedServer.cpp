@@ -196,6 +196,9 @@ QUrl EmbeddedServer::start(const Options &options)
     s.raceStepsPerTick = options.fixedClock || options.raceStepsPerTick <= 0
         ? 0
         : int(std::min(1e6, std::ceil(options.raceStepsPerTick * std::max(1.0, options.timeScale))));
+    s.raceTickMicros = s.raceStepsPerTick == 0 || options.raceTickMicros <= 0
+        ? 0
+        : int(std::min(1e6, std::ceil(options.raceTickMicros * std::max(1.0, options.timeScale))));
     if (!impl->game.open(s)) {
         m_error = impl->game.error();
         return {};

@@ -33,6 +33,7 @@ bool GameServer::open(const Settings &s)
     m_ctx.timeScale = s.timeScale > 0 ? s.timeScale : 1.0;
     m_ctx.passwordIterations = s.passwordIterations;
     m_ctx.raceStepsPerTick = std::max(0, s.raceStepsPerTick);
+    m_ctx.raceTickMicros = std::max(0, s.raceTickMicros);
 
     if (s.dbPath.isEmpty()) {
         m_error = QStringLiteral("no database file given");

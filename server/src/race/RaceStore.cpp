@@ -1,6 +1,7 @@
 #include "race/RaceStore.h"
 
 #include <algorithm>
+#include <chrono>
 #include <charconv>
 #include <cstdio>
 #include <cmath>
@@ -759,6 +760,7 @@ ScheduleMemo &scheduleMemo(const Db &db)
 
 void advanceAll(ServerContext &ctx)
 {
+    const auto started = std::chrono::steady_clock::now();
     Db &db = ctx.db;
     const qint64 now = ctx.clock.nowMs();
     const qint64 period = spanMs(ctx, Timing::Period);
@@ -788,6 +790,7 @@ void advanceAll(ServerContext &ctx)
     // Every due race in the world, oldest first; a race far behind moves several steps. With a
     // step budget the rest waits for the next tick.
     int budget = ctx.raceStepsPerTick > 0 ? ctx.raceStepsPerTick : std::numeric_limits<int>::max();
+    int stepped = 0;
     for (int round = 0; round < 8 && budget > 0; ++round) {
         std::vector<std::pair<qint64, int>> due;
         {
@@ -800,7 +803,13 @@ void advanceAll(ServerContext &ctx)
         if (due.empty())
             break;
         for (const auto &[id, status] : due) {
+            if (ctx.raceTickMicros > 0 && stepped > 0
+                && std::chrono::steady_clock::now() - started >= std::chrono::microseconds(ctx.raceTickMicros)) {
+                budget = 0;
+                break;
+            }
             --budget;
+            ++stepped;
             stepRace(ctx, id, status);
         }
     }
