@@ -12,6 +12,7 @@
 // Client tests load the views; server and platform tests link no client at all.
 #ifdef QM_TEST_QML_MODULE
 #include <QQmlExtensionPlugin>
+#include "ui/common/SoundEffectPlayer.h"
 Q_IMPORT_QML_PLUGIN(QuellmarePlugin)
 #endif
 
@@ -27,6 +28,11 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName("quellmare-tests");
     qm::FrameTicker::instance().setManual(true);
+#ifdef QM_TEST_QML_MODULE
+    // Qt 6.4's sample cache can deadlock at exit while a clip still loads: tests stay silent
+    // unless they test the sound output itself.
+    qm::SoundEffectPlayer::instance()->silent = true;
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     const int rc = RUN_ALL_TESTS();
     // Qt 6.4's sound-effect sample cache can deadlock in its static destructor while a sample is
