@@ -44,4 +44,7 @@ Item {
         Item { id: tutorialLayer; objectName: "tutorialLayer"; anchors.fill: parent }
         LoadingOverlay {}
     }
+
+    // Over everything, the indicator too: "Retry now" must stay reachable.
+    ConnectionBannerView {}
 }
