@@ -21,7 +21,6 @@ namespace qm {
 namespace {
 
 QtMessageHandler g_next = nullptr;
-bool g_installed = false;
 
 void redactingHandler(QtMsgType type, const QMessageLogContext &context, const QString &msg)
 {
@@ -51,10 +50,10 @@ QString RedactSecrets(const QString &text)
 
 void InstallLogRedaction()
 {
-    if (g_installed)
-        return;
-    g_installed = true;
-    g_next = qInstallMessageHandler(redactingHandler);
+    // Put in front of whatever handler is current, once.
+    const QtMessageHandler before = qInstallMessageHandler(redactingHandler);
+    if (before != redactingHandler)
+        g_next = before;
 }
 
 } // namespace qm
