@@ -103,7 +103,7 @@ void ServerRequests(benchmark::State &state, const char *script)
     }
     const quint16 port = quint16(base.port());
     const std::string tok = server.issueDemoToken().toStdString();
-    const std::string target = std::string("/tarrow/") + script + "?tok=" + tok + "&ver=5.01&pfrm=1&chc=1";
+    const std::string target = std::string("/tarrow/") + script + "?tok=" + tok + "&ver=5.01&pfrm=1";
     const int connections = int(state.range(0));
     constexpr int kPerConnection = 2000;
 
@@ -166,7 +166,7 @@ void ServerScriptInProcess(benchmark::State &state, const char *script)
         return;
     }
     const QString path = QStringLiteral("/tarrow/") + QLatin1String(script);
-    const QByteArray query = "tok=" + game.issueDemoToken().toLatin1() + "&ver=5.01&pfrm=1&chc=1";
+    const QByteArray query = "tok=" + game.issueDemoToken().toLatin1() + "&ver=5.01&pfrm=1";
     for (auto _ : state) {
         qms::HttpAnswer a = game.handle(path, query, {});
         benchmark::DoNotOptimize(a.body.data());
@@ -194,7 +194,7 @@ void ServerScriptLocked(benchmark::State &state, const char *script)
     for (int i = 0; i < 2000 && !game.db().value(0, "SELECT COUNT(*) FROM races WHERE cid=? AND status=2", cid); ++i)
         game.advance(250);
     const QString path = QStringLiteral("/tarrow/") + QLatin1String(script);
-    const QByteArray query = "tok=" + game.issueDemoToken().toLatin1() + "&ver=5.01&pfrm=1&chc=1";
+    const QByteArray query = "tok=" + game.issueDemoToken().toLatin1() + "&ver=5.01&pfrm=1";
     const qms::GameServer::Pending ready = game.prepare(path, query, {});
     for (auto _ : state) {
         qms::GameServer::Pending p = ready;
@@ -213,3 +213,67 @@ BENCHMARK_CAPTURE(ServerScriptInProcess, stables, "get-stable-horses.php");
 BENCHMARK_CAPTURE(ServerRequests, next_race, "get-next-race.php")->Arg(4)->Arg(8)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ServerRequests, details, "get-my-details.php")->Arg(4)->Arg(8)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ServerRequests, countries, "get-countries.php")->Arg(4)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// One world cycle (two minutes of races at time scale 1, ticked every 250 ms as the live timer
+// does) with many countries and computer horses: the CPU of the whole cycle, and the longest
+// tick, which is how long the game lock is held at once.
+void WorldTick(benchmark::State &state)
+{
+    const int countries = int(state.range(0));
+    const int horses = int(state.range(1));
+    QTemporaryDir dir;
+    qms::GameServer game;
+    qms::GameServer::Settings s;
+    s.dbPath = dir.filePath(QStringLiteral("bench.sqlite"));
+    s.seed = 99;
+    s.demoPassword = QStringLiteral("bench");
+    s.passwordIterations = 1000;
+    s.fixedClock = true;
+    s.startMs = 1'800'000'000'000;
+    s.raceStepsPerTick = qms::EmbeddedServer::Options().raceStepsPerTick;
+    if (!game.open(s)) {
+        state.SkipWithError("server did not open");
+        return;
+    }
+    qms::Db &db = game.db();
+    {
+        qms::Db::Transaction tx(db);
+        for (int i = int(db.value(0, "SELECT COUNT(*) FROM countries")); i < countries; ++i)
+            db.exec("INSERT INTO countries(name, creq, ctab) VALUES(?,?,?)", QStringLiteral("Bench %1").arg(i), i % 22, 2);
+        db.script("CREATE TEMP TABLE seed_horses AS SELECT * FROM horses WHERE owner_id=0; UPDATE seed_horses SET id=NULL;");
+        while (db.value(0, "SELECT COUNT(*) FROM horses WHERE owner_id=0") < horses)
+            db.script("INSERT INTO horses SELECT * FROM seed_horses");
+        db.script("DROP TABLE seed_horses");
+        tx.commit();
+    }
+    constexpr qint64 kTick = 250;
+    for (int i = 0; i < 480; ++i) // one cycle to settle into the steady state
+        game.advance(kTick);
+    std::vector<double> ticks;
+    for (auto _ : state) {
+        ticks.clear();
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < 480; ++i) {
+            const auto a = std::chrono::steady_clock::now();
+            game.advance(kTick);
+            ticks.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count());
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::sort(ticks.begin(), ticks.end());
+    state.counters["countries"] = countries;
+    state.counters["horses"] = double(db.value(0, "SELECT COUNT(*) FROM horses"));
+    state.counters["tick_p50_ms"] = ticks[ticks.size() / 2];
+    state.counters["tick_p99_ms"] = ticks[size_t(double(ticks.size()) * 0.99)];
+    state.counters["tick_max_ms"] = ticks.back();
+}
+
+} // namespace
+
+BENCHMARK(WorldTick)
+    ->ArgsProduct({{28, 128, 528}, {500, 10'000, 50'000}})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

@@ -3,10 +3,13 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QTimer>
 
+#include "GameServer.h"
+#include "Modules.h"
 #include "quellmare/server/EmbeddedServer.h"
 
 namespace {
@@ -37,7 +40,13 @@ int main(int argc, char **argv)
     const QCommandLineOption demo(QStringLiteral("demo-password"),
                                   QStringLiteral("Password of the demo player when it is created (default: random)."),
                                   QStringLiteral("P"));
-    cli.addOptions({port, bind, db, seed, scale, demo});
+    const QCommandLineOption grantVip(QStringLiteral("grant-vip"),
+                                      QStringLiteral("Make the player USER a VIP member of the world in --db, then exit."),
+                                      QStringLiteral("USER"));
+    const QCommandLineOption revokeVip(QStringLiteral("revoke-vip"),
+                                       QStringLiteral("End the VIP membership of the player USER, then exit."),
+                                       QStringLiteral("USER"));
+    cli.addOptions({port, bind, db, seed, scale, demo, grantVip, revokeVip});
     cli.process(app);
 
     QTextStream err(stderr);
@@ -64,6 +73,31 @@ int main(int argc, char **argv)
     o.dbPath = cli.isSet(db) ? cli.value(db)
                              : QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
                                    .filePath(QStringLiteral("world.sqlite"));
+
+    if (cli.isSet(grantVip) || cli.isSet(revokeVip)) {
+        // An administrator's change to the world file; nothing in the game sells membership.
+        const bool on = cli.isSet(grantVip);
+        const QString user = cli.value(on ? grantVip : revokeVip);
+        if (!QFileInfo::exists(o.dbPath)) {
+            err << "quellmare-server: there is no world in " << QDir::toNativeSeparators(o.dbPath) << "\n";
+            return 1;
+        }
+        qms::GameServer world;
+        qms::GameServer::Settings ws;
+        ws.dbPath = o.dbPath;
+        ws.seed = o.seed;
+        ws.demoPassword = o.demoPassword;
+        if (!world.open(ws)) {
+            err << "quellmare-server: " << world.error() << "\n";
+            return 1;
+        }
+        if (!qms::setPlayerVip(world.db(), user, on)) {
+            err << "quellmare-server: there is no player \"" << user << "\"\n";
+            return 1;
+        }
+        QTextStream(stdout) << user << (on ? " is now a VIP member\n" : " is no longer a VIP member\n");
+        return 0;
+    }
 
     qms::EmbeddedServer server;
     const QUrl base = server.start(o);

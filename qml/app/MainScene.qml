@@ -38,6 +38,10 @@ Item {
         SettingsPanelView {}
         HorseDesignerView {}
         RandomColorSelectorView {}
+        FriendListView {}
+        PlayerProfileView {}
+        BrushingPanelView {}
+        ChatPanelView {}
 
         // Always on top, in this order.
         MessageDialog {}

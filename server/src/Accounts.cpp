@@ -1,4 +1,7 @@
 // Sign-in, sign-up, password reset, the player's details and the fields every answer carries.
+#include <algorithm>
+#include <memory>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -9,6 +12,7 @@
 #include "Modules.h"
 #include "Router.h"
 #include "Secrets.h"
+#include "Throttle.h"
 #include "ServerClock.h"
 #include "ServerContext.h"
 #include "World.h"
@@ -99,82 +103,199 @@ void genericFields(ServerContext &ctx, qint64 pid, Reply &out)
     out.set(qm::proto::player::NextAdReward, q.i64(7));
 }
 
-void login(Request &req, Reply &out)
+// Sign-in and sign-up attempts, by account and by network address. Kept in memory: a restart
+// forgets them, which costs an attacker a restart of our server, not a way around the limit.
+struct Guards
+{
+    Throttle signInAccount{{5, 2, 15 * 60, 3600}};
+    Throttle signInAddress{{20, 1, 15 * 60, 3600}};
+    Throttle signUpAddress{{4, 60, 6 * 3600, 6 * 3600}}; // the fifth in a row is the last for a while
+    Throttle signUpEmail{{2, 300, 24 * 3600, 24 * 3600}};
+};
+
+QString waitText(qint64 seconds)
+{
+    if (seconds < 90)
+        return seconds == 1 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(seconds);
+    const qint64 minutes = (seconds + 59) / 60;
+    return QStringLiteral("%1 minutes").arg(minutes);
+}
+
+// A stored hash of nothing anybody knows, so that an unknown name costs the same time as a
+// wrong password and the answer's timing tells nothing.
+const QString &decoyHash(int iterations)
+{
+    static const QString hash = secrets::hashPassword(secrets::newPassword(24), iterations);
+    return hash;
+}
+
+void login(Guards &guards, Request &req, Reply &out)
 {
     ServerContext &ctx = req.ctx;
     const QString un = req.param(QStringLiteral("un")).trimmed();
     const QString pw = req.param(QStringLiteral("pw"));
-    qint64 pid = 0;
-    if (!un.isEmpty() && !pw.isEmpty()) {
+    const qint64 now = ctx.clock.now();
+    out.setNoGeneric(true);
+    qint64 id = 0;
+    QString hash, reset;
+    qint64 resetUntil = 0;
+    if (!un.isEmpty()) {
         Query q = ctx.db.query("SELECT id, pw_hash, reset_hash, reset_until FROM players "
                                "WHERE username=? OR (email<>'' AND email=? COLLATE NOCASE) ORDER BY id LIMIT 1",
                                un, un);
         if (q.next()) {
-            const qint64 id = q.i64(0);
-            const QString hash = q.str(1), reset = q.str(2);
-            const qint64 resetUntil = q.i64(3);
-            q = Query();
-            if (secrets::verifyPassword(pw, hash)) {
-                pid = id;
-            } else if (!reset.isEmpty() && resetUntil > ctx.clock.now() && secrets::verifyPassword(pw, reset)) {
-                // The mailed password becomes the password once it is used.
-                ctx.db.exec("UPDATE players SET pw_hash=reset_hash, reset_hash='', reset_until=0 WHERE id=?", id);
-                pid = id;
-            }
+            id = q.i64(0);
+            hash = q.str(1);
+            reset = q.str(2);
+            resetUntil = q.i64(3);
         }
     }
-    if (pid <= 0) {
-        out.set("fail", "1");
-        out.setNoGeneric(true);
+    const QString accountKey = id > 0 ? QStringLiteral("p:%1").arg(id) : QStringLiteral("u:") + un.toLower();
+    const QString addressKey = QString::fromLatin1(req.peer);
+    const qint64 wait = std::max(guards.signInAccount.wait(accountKey, now),
+                                 addressKey.isEmpty() ? 0 : guards.signInAddress.wait(addressKey, now));
+    if (wait > 0) {
+        out.refuse(QStringLiteral("Too many sign-in attempts. Please wait %1 and try again.").arg(waitText(wait)));
         return;
     }
-    ctx.db.exec("DELETE FROM sessions WHERE player_id=? AND created<=?", pid, ctx.clock.now() - kSessionSeconds);
-    ctx.db.exec("UPDATE players SET last_active=? WHERE id=?", ctx.clock.now(), pid);
-    out.set("token", openSession(ctx, pid));
-    out.success();
-    req.playerId = pid;
+    if (un.isEmpty() || pw.isEmpty()) {
+        out.set("fail", "1");
+        return;
+    }
+    // The hash takes tens of milliseconds: it runs without the game, the outcome with it again.
+    auto verdict = std::make_shared<int>(0); // 1 the password, 2 the mailed replacement
+    const bool resetLive = !reset.isEmpty() && resetUntil > now;
+    const int iterations = ctx.passwordIterations;
+    req.defer(
+        [verdict, pw, hash, reset, resetLive, known = id > 0, iterations] {
+            if (!known) {
+                secrets::verifyPassword(pw, decoyHash(iterations > 0 ? iterations : secrets::kDefaultIterations));
+                return;
+            }
+            if (secrets::verifyPassword(pw, hash))
+                *verdict = 1;
+            else if (resetLive && secrets::verifyPassword(pw, reset))
+                *verdict = 2;
+        },
+        [&guards, verdict, id, hash, reset, accountKey, addressKey](Request &req, Reply &out) {
+            ServerContext &ctx = req.ctx;
+            const qint64 now = ctx.clock.now();
+            bool ok = false;
+            if (*verdict == 1) {
+                // Still the password that was checked (no change in between).
+                ok = ctx.db.value(0, "SELECT 1 FROM players WHERE id=? AND pw_hash=?", id, hash) != 0;
+            } else if (*verdict == 2) {
+                // The mailed password becomes the password once it is used.
+                ok = ctx.db.exec("UPDATE players SET pw_hash=reset_hash, reset_hash='', reset_until=0 "
+                                 "WHERE id=? AND reset_hash=? AND reset_until>?",
+                                 id, reset, now)
+                     == 1;
+            }
+            if (!ok) {
+                guards.signInAccount.fail(accountKey, now);
+                if (!addressKey.isEmpty())
+                    guards.signInAddress.fail(addressKey, now);
+                out.set("fail", "1");
+                out.setNoGeneric(true);
+                return;
+            }
+            guards.signInAccount.clear(accountKey);
+            ctx.db.exec("DELETE FROM sessions WHERE player_id=? AND created<=?", id, now - kSessionSeconds);
+            ctx.db.exec("UPDATE players SET last_active=? WHERE id=?", now, id);
+            out.set("token", openSession(ctx, id));
+            out.success();
+            out.setNoGeneric(false);
+            req.playerId = id;
+        });
 }
 
-void signUp(Request &req, Reply &out)
+QString signUpNotice()
+{
+    // The same whether or not the address already has an account, so it tells nobody which
+    // addresses play here; the mail tells the address's owner.
+    return QStringLiteral("Thank you! The details are on their way to that address. This server sends no e-mail: the "
+                          "message was written to the outbox folder next to the game database.");
+}
+
+void signUp(Guards &guards, Request &req, Reply &out)
 {
     ServerContext &ctx = req.ctx;
     const QString email = req.param(QStringLiteral("email")).trimmed();
+    const qint64 now = ctx.clock.now();
     out.setNoGeneric(true);
     if (!plausibleEmail(email)) {
         out.refuse(QStringLiteral("Please enter a valid e-mail address."));
         return;
     }
-    if (ctx.db.value(0, "SELECT 1 FROM players WHERE username=? OR email=? COLLATE NOCASE", email, email)) {
-        out.refuse(QStringLiteral("An account with that e-mail address already exists. Use \"Forgotten password\" to get a new password."));
+    const QString addressKey = QString::fromLatin1(req.peer);
+    const QString emailKey = email.toLower();
+    const qint64 wait = std::max(guards.signUpEmail.wait(emailKey, now),
+                                 addressKey.isEmpty() ? 0 : guards.signUpAddress.wait(addressKey, now));
+    if (wait > 0) {
+        out.refuse(QStringLiteral("Too many sign-up requests. Please wait %1 and try again.").arg(waitText(wait)));
         return;
     }
+    guards.signUpEmail.fail(emailKey, now);
+    if (!addressKey.isEmpty())
+        guards.signUpAddress.fail(addressKey, now);
+    Query have = ctx.db.query("SELECT username FROM players WHERE username=? OR email=? COLLATE NOCASE", email, email);
+    if (have.next()) {
+        const QString user = have.str(0);
+        have = Query();
+        if (!writeOutbox(ctx, email, QStringLiteral("Your Quellmare account"),
+                         QStringLiteral("Somebody asked for a new Quellmare account with this address, but it already "
+                                        "has one (user name: %1). If you have forgotten its password, use \"Forgotten "
+                                        "password\" on the sign-in screen.")
+                             .arg(user))) {
+            out.refuse(QStringLiteral("Your request could not be sent. Please try again."));
+            return;
+        }
+        out.success();
+        out.notice(signUpNotice());
+        return;
+    }
+    have = Query();
     const QString password = secrets::newPassword();
-    const QString username = newUsername(ctx);
-    const qint64 now = ctx.clock.now();
-    if (ctx.db.exec("INSERT INTO players(username, email, pw_hash, cash, newbie, created, last_active) VALUES(?,?,?,?,1,?,?)",
-                    username, email, secrets::hashPassword(password, ctx.passwordIterations), kStartCash, now, now)
-        != 1) {
-        out.refuse(QStringLiteral("Your account could not be created. Please try again."));
-        return;
-    }
-    const qint64 pid = ctx.db.lastInsertId();
-    world::giveStarterHorse(ctx, pid);
-    // A new player starts in the busiest starter country (fewer than 10 wins), so the tutorial's
-    // first race and the race list have a home and company; the airport is there to move on.
-    ctx.db.exec("UPDATE players SET country_id=COALESCE((SELECT c.id FROM countries c WHERE c.creq=4 ORDER BY "
-                "(SELECT COUNT(*) FROM players p WHERE p.country_id=c.id) DESC, c.id LIMIT 1), 0) WHERE id=?",
-                pid);
-    if (!writeOutbox(ctx, email, QStringLiteral("Welcome to Quellmare"),
-                     QStringLiteral("Welcome to Quellmare!\n\nUser name: %1\nPassword: %2\n\nSign in with these details "
-                                    "(this e-mail address works as the user name too); your first horse is waiting in "
-                                    "your stables.")
-                         .arg(username, password))) {
-        out.refuse(QStringLiteral("Your account could not be created. Please try again."));
-        return;
-    }
-    out.success();
-    out.notice(QStringLiteral("Your account is ready. This server sends no e-mail: the message with your password "
-                              "was written to the outbox folder next to the game database."));
+    auto hash = std::make_shared<QString>();
+    const int iterations = ctx.passwordIterations;
+    req.defer([hash, password, iterations] { *hash = secrets::hashPassword(password, iterations); },
+              [hash, email, password](Request &req, Reply &out) {
+                  ServerContext &ctx = req.ctx;
+                  out.setNoGeneric(true);
+                  const qint64 now = ctx.clock.now();
+                  if (ctx.db.value(0, "SELECT 1 FROM players WHERE username=? OR email=? COLLATE NOCASE", email, email)) {
+                      out.success(); // made by a request in between; its mail went out
+                      out.notice(signUpNotice());
+                      return;
+                  }
+                  const QString username = newUsername(ctx);
+                  if (ctx.db.exec("INSERT INTO players(username, email, pw_hash, cash, newbie, created, last_active) "
+                                  "VALUES(?,?,?,?,1,?,?)",
+                                  username, email, *hash, kStartCash, now, now)
+                      != 1) {
+                      out.refuse(QStringLiteral("Your account could not be created. Please try again."));
+                      return;
+                  }
+                  const qint64 pid = ctx.db.lastInsertId();
+                  world::giveStarterHorse(ctx, pid);
+                  // A new player starts in the busiest starter country (fewer than 10 wins), so the
+                  // tutorial's first race and the race list have a home and company; the airport
+                  // is there to move on.
+                  ctx.db.exec("UPDATE players SET country_id=COALESCE((SELECT c.id FROM countries c WHERE c.creq=4 "
+                              "ORDER BY (SELECT COUNT(*) FROM players p WHERE p.country_id=c.id) DESC, c.id LIMIT 1), 0) "
+                              "WHERE id=?",
+                              pid);
+                  if (!writeOutbox(ctx, email, QStringLiteral("Welcome to Quellmare"),
+                                   QStringLiteral("Welcome to Quellmare!\n\nUser name: %1\nPassword: %2\n\nSign in with "
+                                                  "these details (this e-mail address works as the user name too); your "
+                                                  "first horse is waiting in your stables.")
+                                       .arg(username, password))) {
+                      out.refuse(QStringLiteral("Your account could not be created. Please try again."));
+                      return;
+                  }
+                  out.success();
+                  out.notice(signUpNotice());
+              });
 }
 
 void forgottenPassword(Request &req, Reply &out)
@@ -186,27 +307,39 @@ void forgottenPassword(Request &req, Reply &out)
         out.refuse(QStringLiteral("Please enter a valid e-mail address."));
         return;
     }
+    auto done = [](Reply &out) {
+        // The same answer whether or not the address has an account.
+        out.success();
+        out.notice(QStringLiteral("If an account uses that address, a new password is on its way. This server sends no "
+                                  "e-mail: the message was written to the outbox folder next to the game database."));
+    };
     Query q = ctx.db.query("SELECT id, username FROM players WHERE email=? COLLATE NOCASE", email);
-    if (q.next()) {
-        const qint64 pid = q.i64(0);
-        const QString user = q.str(1);
-        q = Query();
-        // The old password keeps working until the new one is used, so nobody can lock a player out.
-        const QString password = secrets::newPassword();
-        ctx.db.exec("UPDATE players SET reset_hash=?, reset_until=? WHERE id=?",
-                    secrets::hashPassword(password, ctx.passwordIterations), ctx.clock.now() + kResetSeconds, pid);
-        if (!writeOutbox(ctx, email, QStringLiteral("Your new Quellmare password"),
-                         QStringLiteral("User name: %1\nNew password: %2\n\nIt works for 24 hours and replaces the old "
-                                        "password when you first sign in with it.")
-                             .arg(user, password))) {
-            out.refuse(QStringLiteral("The message could not be written. Please try again."));
-            return;
-        }
+    if (!q.next()) {
+        done(out);
+        return;
     }
-    // The same answer whether or not the address has an account.
-    out.success();
-    out.notice(QStringLiteral("If an account uses that address, a new password is on its way. This server sends no "
-                              "e-mail: the message was written to the outbox folder next to the game database."));
+    const qint64 pid = q.i64(0);
+    const QString user = q.str(1);
+    q = Query();
+    // The old password keeps working until the new one is used, so nobody can lock a player out.
+    const QString password = secrets::newPassword();
+    auto hash = std::make_shared<QString>();
+    const int iterations = ctx.passwordIterations;
+    req.defer([hash, password, iterations] { *hash = secrets::hashPassword(password, iterations); },
+              [hash, pid, user, email, password, done](Request &req, Reply &out) {
+                  ServerContext &ctx = req.ctx;
+                  out.setNoGeneric(true);
+                  ctx.db.exec("UPDATE players SET reset_hash=?, reset_until=? WHERE id=?", *hash,
+                              ctx.clock.now() + kResetSeconds, pid);
+                  if (!writeOutbox(ctx, email, QStringLiteral("Your new Quellmare password"),
+                                   QStringLiteral("User name: %1\nNew password: %2\n\nIt works for 24 hours and replaces "
+                                                  "the old password when you first sign in with it.")
+                                       .arg(user, password))) {
+                      out.refuse(QStringLiteral("The message could not be written. Please try again."));
+                      return;
+                  }
+                  done(out);
+              });
 }
 
 void myDetails(Request &req, Reply &out)
@@ -311,8 +444,11 @@ bool registerAccountsModule(Router &router, ServerContext &ctx)
         return false;
     router.setAuthenticator([&ctx](const QByteArray &key) { return authenticate(ctx, key); });
     router.setGenericFields([&ctx](qint64 pid, Reply &out) { genericFields(ctx, pid, out); });
-    router.add(qm::proto::accounts::Login, login, Router::Access::Public);
-    router.add(qm::proto::accounts::SendSignup, signUp, Router::Access::Public);
+    auto guards = std::make_shared<Guards>();
+    router.add(qm::proto::accounts::Login, [guards](Request &req, Reply &out) { login(*guards, req, out); },
+               Router::Access::Public);
+    router.add(qm::proto::accounts::SendSignup, [guards](Request &req, Reply &out) { signUp(*guards, req, out); },
+               Router::Access::Public);
     router.add(qm::proto::accounts::SendForgottenPassword, forgottenPassword, Router::Access::Public);
     router.add(qm::proto::accounts::GetMyDetails, myDetails);
     return true;

@@ -1,6 +1,13 @@
 #include "Db.h"
 
+#include <atomic>
+
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFileInfo>
 
 #include "platform/Log.h"
 
@@ -99,7 +106,7 @@ bool Query::next()
     if (rc != SQLITE_DONE) {
         m_ok = false;
         if (m_db)
-            m_db->setError("step");
+            m_db->statementFailed("step");
     }
     return false;
 }
@@ -114,7 +121,7 @@ bool Query::run()
     if (rc != SQLITE_DONE) {
         m_ok = false;
         if (m_db)
-            m_db->setError("run");
+            m_db->statementFailed("run");
     }
     return m_ok;
 }
@@ -149,12 +156,35 @@ bool Db::open(const QString &path)
 {
     close();
     const QByteArray p = path.toUtf8();
+    // The file holds password hashes: readable by its owner only (SQLite gives its journal files
+    // the same mode).
+    const int fd = ::open(p.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+    } else {
+        struct stat st{};
+        if (::stat(p.constData(), &st) == 0 && (st.st_mode & 077))
+            ::chmod(p.constData(), st.st_mode & 0700);
+    }
+    const QFileInfo fi(path);
+    if ((fi.exists() && !fi.isWritable()) || !QFileInfo(fi.absolutePath()).isWritable()) {
+        m_error = QStringLiteral("The game database %1 is read-only: the server needs to write to it and to its folder.")
+                      .arg(path);
+        return false;
+    }
     if (sqlite3_open_v2(p.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
         != SQLITE_OK) {
         setError("open");
         close();
         return false;
     }
+    if (sqlite3_db_readonly(m_db, "main") == 1) {
+        m_error = QStringLiteral("The game database %1 is read-only: the server needs to write to it.").arg(path);
+        close();
+        return false;
+    }
+    static std::atomic<quint64> serials{0};
+    m_serial = ++serials;
     sqlite3_busy_timeout(m_db, 2000);
     // One connection owns the file for the life of the server, so it keeps its lock instead of
     // taking it again for every transaction.
@@ -174,6 +204,7 @@ void Db::close()
     m_db = nullptr;
     m_txDepth = 0;
     m_txFailed = false;
+    m_txLost = false;
 }
 
 void Db::setError(const char *where)
@@ -182,10 +213,44 @@ void Db::setError(const char *where)
     qCWarning(lcServer) << "database" << m_error;
 }
 
+void Db::statementFailed(const char *where)
+{
+    setError(where);
+    m_lastCode = sqlite3_errcode(m_db) & 0xff;
+    if (m_txDepth <= 0)
+        return;
+    // A refused value (a constraint) is the handler's to deal with; a failing disk or database is
+    // not: the transaction is given up and the handler stops, so nothing half-done is kept.
+    const bool storage = m_lastCode == SQLITE_FULL || m_lastCode == SQLITE_IOERR || m_lastCode == SQLITE_READONLY
+                         || m_lastCode == SQLITE_CORRUPT || m_lastCode == SQLITE_NOMEM || m_lastCode == SQLITE_CANTOPEN
+                         || m_lastCode == SQLITE_NOTADB;
+    if (storage || sqlite3_get_autocommit(m_db)) {
+        m_txLost = sqlite3_get_autocommit(m_db) != 0;
+        m_txFailed = m_txStopped = true;
+        throw DbAborted(m_error.toStdString(), failureMessage());
+    }
+}
+
+QString Db::failureMessage() const
+{
+    if (m_lastCode == SQLITE_FULL)
+        return QStringLiteral("The server's disk is full, so that change could not be saved.");
+    if (m_lastCode == SQLITE_READONLY)
+        return QStringLiteral("The game database is read-only, so that change could not be saved.");
+    return QStringLiteral("The server could not save that change. Please try again.");
+}
+
 Query Db::prepare(const char *sql)
 {
     if (!m_db)
         return {};
+    // Inside a transaction that SQLite has already rolled back, a statement would run on its own
+    // and be kept: stop here instead.
+    if (m_txDepth > 0 && (m_txLost || m_txStopped || sqlite3_get_autocommit(m_db))) {
+        m_txLost = m_txLost || sqlite3_get_autocommit(m_db);
+        m_txFailed = m_txStopped = true;
+        throw DbAborted("the transaction was given up after a storage failure", failureMessage());
+    }
     auto it = m_cache.find(std::string_view(sql));
     if (it == m_cache.end())
         it = m_cache.emplace(sql, std::vector<sqlite3_stmt *>{}).first;
@@ -213,6 +278,7 @@ void Db::giveBack(const std::string *sql, sqlite3_stmt *stmt)
 
 qint64 Db::lastInsertId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
 int Db::changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
+qint64 Db::changeCount() const { return m_db ? qint64(sqlite3_total_changes64(m_db)) : 0; }
 
 bool Db::script(const char *sql)
 {
@@ -256,7 +322,19 @@ bool Db::begin()
     if (m_txDepth++ > 0)
         return true;
     m_txFailed = false;
-    return prepare("BEGIN").run();
+    m_txLost = m_txStopped = false;
+    m_lastCode = 0;
+    if (!m_db)
+        return false;
+    m_txStartChanges = changeCount();
+    if (sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        // No transaction: whatever the caller runs now must not be kept half-done.
+        setError("begin");
+        m_lastCode = sqlite3_errcode(m_db) & 0xff;
+        m_txLost = m_txFailed = m_txStopped = true;
+        return false;
+    }
+    return true;
 }
 
 bool Db::end(bool commit)
@@ -267,12 +345,21 @@ bool Db::end(bool commit)
         m_txFailed = true;
     if (--m_txDepth > 0)
         return !m_txFailed;
+    const bool lost = m_txLost;
+    m_txLost = m_txStopped = false;
+    if (!m_db)
+        return false;
+    // Roll back only what is still open: SQLite may have rolled back on its own (full disk).
     if (m_txFailed) {
-        prepare("ROLLBACK").run();
+        if (!lost && !sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     }
-    if (!prepare("COMMIT").run()) {
-        prepare("ROLLBACK").run();
+    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        setError("commit");
+        m_lastCode = sqlite3_errcode(m_db) & 0xff;
+        if (!sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -17,6 +18,18 @@ struct sqlite3_stmt;
 namespace qms {
 
 class Db;
+
+// Thrown by a statement when SQLite has already given up the transaction it ran in (a full disk,
+// a failed write), so that nothing more of the handler runs outside a transaction.
+class DbAborted : public std::runtime_error
+{
+public:
+    DbAborted(const std::string &what, QString playerMessage) : std::runtime_error(what), m_message(std::move(playerMessage)) {}
+    QString playerMessage() const { return m_message; }
+
+private:
+    QString m_message;
+};
 
 // One prepared statement in use. Values are bound by position; text is never spliced into SQL.
 // Cached statements are reset and handed back to the cache when the Query goes away.
@@ -63,6 +76,18 @@ public:
 
 private:
     friend class Db;
+
+// Thrown by a statement when SQLite has already given up the transaction it ran in (a full disk,
+// a failed write), so that nothing more of the handler runs outside a transaction.
+class DbAborted : public std::runtime_error
+{
+public:
+    DbAborted(const std::string &what, QString playerMessage) : std::runtime_error(what), m_message(std::move(playerMessage)) {}
+    QString playerMessage() const { return m_message; }
+
+private:
+    QString m_message;
+};
     Query(Db *db, sqlite3_stmt *stmt, bool cached, const std::string *sql);
     void release();
     Query &bindInt(int pos, qint64 v);
@@ -90,6 +115,8 @@ public:
     void close();
     bool isOpen() const { return m_db != nullptr; }
     QString lastError() const { return m_error; }
+    // What a player is told when a change could not be saved (full disk, read-only database).
+    QString failureMessage() const;
 
     // Prepares (or takes from the cache) a statement and binds the arguments in order.
     template<typename... A> Query query(const char *sql, const A &...args)
@@ -146,10 +173,18 @@ public:
     };
 
     sqlite3 *handle() const { return m_db; }
+    // Different for every database opened in this process (for memos kept per database).
+    quint64 serial() const { return m_serial; }
+    // Moves with every row this connection changes (for memos that a write must void).
+    qint64 changeCount() const;
+    // True unless the open transaction has changed rows (which a rollback could still undo).
+    bool seesOnlyCommitted() const { return m_txDepth == 0 || changeCount() == m_txStartChanges; }
 
 private:
     friend class Query;
     void setError(const char *where);
+    // After a failed step: notes the cause and stops when the transaction is gone.
+    void statementFailed(const char *where);
     void giveBack(const std::string *sql, sqlite3_stmt *stmt);
     bool begin();
     bool end(bool commit);
@@ -160,6 +195,11 @@ private:
     std::map<std::string, std::vector<sqlite3_stmt *>, std::less<>> m_cache; // found by the bare text
     int m_txDepth = 0;
     bool m_txFailed = false;
+    bool m_txLost = false;    // SQLite rolled the transaction back by itself
+    bool m_txStopped = false; // a storage failure: no more statements in this transaction
+    int m_lastCode = 0;    // primary result code of the last failure
+    quint64 m_serial = 0;
+    qint64 m_txStartChanges = 0;
 };
 
 } // namespace qms

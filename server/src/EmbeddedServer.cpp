@@ -1,65 +1,118 @@
 #include "quellmare/server/EmbeddedServer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <functional>
 #include <mutex>
+#include <thread>
 #include <vector>
+
+#include <pthread.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <QAbstractHttpServer>
-#include <QEventLoop>
 #include <QHostAddress>
-#include <QHttpServerRequest>
-#include <QHttpServerResponder>
-#include <QMutex>
-#include <QTcpServer>
 #include <QThread>
-#include <QTimer>
-#include <QWaitCondition>
 
 #include "GameServer.h"
+#include "HttpTransport.h"
 #include "platform/Log.h"
 
 namespace qms {
 
 namespace {
 
-// HTTP in front of the game; one per HTTP thread. Parsing and writing run in parallel, the game
-// call itself under the shared lock.
-class HttpFront : public QAbstractHttpServer
+// Threads for the slow steps of requests (password hashing), so that they hold up neither the
+// game nor the other connections of an HTTP loop.
+class SlowPool
 {
 public:
-    HttpFront(GameServer &game, std::mutex &lock) : m_game(game), m_lock(lock) {}
-
-protected:
-    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override
+    explicit SlowPool(int threads)
     {
-        const QUrl url = request.url();
-        const QByteArray query = url.query(QUrl::FullyEncoded).toUtf8();
-        GameServer::Pending pending = m_game.prepare(url.path(), query, request.body());
+        for (int i = 0; i < threads; ++i)
+            m_threads.emplace_back([this, i] {
+                const std::string name = "qm-slow-" + std::to_string(i);
+                ::pthread_setname_np(::pthread_self(), name.c_str());
+                work();
+            });
+    }
+    ~SlowPool()
+    {
         {
             std::lock_guard<std::mutex> hold(m_lock);
-            m_game.run(pending);
+            m_stopping = true;
         }
-        const HttpAnswer a = GameServer::answer(pending);
-        makeResponder(request, socket)
-            .write(a.body, {{"Content-Type", a.contentType}, {"Cache-Control", "no-store"}},
-                   QHttpServerResponder::StatusCode(a.status));
-        return true;
+        m_wake.notify_all();
+        for (std::thread &t : m_threads)
+            t.join();
     }
-    void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override
+    void post(std::function<void()> job)
     {
-        makeResponder(request, socket).write(QHttpServerResponder::StatusCode::NotFound);
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            m_jobs.push_back(std::move(job));
+        }
+        m_wake.notify_one();
     }
 
 private:
-    GameServer &m_game;
-    std::mutex &m_lock;
+    void work()
+    {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock<std::mutex> hold(m_lock);
+                m_wake.wait(hold, [this] { return m_stopping || !m_jobs.empty(); });
+                if (m_jobs.empty())
+                    return; // stopping, and nothing left to finish
+                job = std::move(m_jobs.front());
+                m_jobs.pop_front();
+            }
+            job();
+        }
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_jobs;
+    bool m_stopping = false;
+    std::vector<std::thread> m_threads;
 };
+
+HttpOutgoing outgoing(const HttpAnswer &a) { return HttpOutgoing{a.status, a.contentType, a.body}; }
+
+// The game behind one HTTP loop: the path is decoded here, the request runs with the game held
+// only for the script itself; slow steps, and repeats waiting for their first answer, go to the pool.
+void serveGame(GameServer &game, std::mutex &lock, SlowPool &pool, const HttpIncoming &in, HttpTransport::Done done)
+{
+    const qsizetype q = in.target.indexOf('?');
+    const QByteArray rawPath = q < 0 ? in.target : in.target.left(q);
+    const QByteArray query = q < 0 ? QByteArray() : in.target.mid(q + 1);
+    const QString path = QString::fromUtf8(QByteArray::fromPercentEncoding(rawPath));
+    auto p = std::make_shared<GameServer::Pending>(game.prepare(path, query, in.body, in.peer));
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        game.run(*p);
+    }
+    if (!p->call || (!Router::needsSlow(*p->call) && !p->call->isReplay)) {
+        done(outgoing(GameServer::answer(*p)));
+        return;
+    }
+    pool.post([&game, &lock, p, done = std::move(done)] {
+        while (Router::needsSlow(*p->call)) {
+            Router::runSlow(*p->call);
+            std::lock_guard<std::mutex> hold(lock);
+            game.router().resume(*p->call);
+        }
+        done(outgoing(GameServer::answer(*p)));
+    });
+}
 
 // A listening socket that other threads may open on the same port (the kernel spreads new
 // connections over them). Returns -1 on failure; port 0 takes a free port, reported back.
@@ -104,21 +157,6 @@ int listenShared(const QHostAddress &address, quint16 *port, bool shared = true)
     return fd;
 }
 
-// Serves HTTP on one listening socket until its thread is told to quit.
-void serveHttp(int fd, GameServer &game, std::mutex &lock)
-{
-    HttpFront http(game, lock);
-    auto *tcp = new QTcpServer;
-    if (!tcp->setSocketDescriptor(fd)) {
-        delete tcp;
-        ::close(fd);
-        return;
-    }
-    http.bind(tcp); // takes ownership
-    QEventLoop loop;
-    loop.exec();
-}
-
 } // namespace
 
 struct EmbeddedServer::Impl
@@ -126,7 +164,12 @@ struct EmbeddedServer::Impl
     GameServer game;
     std::mutex lock;
     QString demoPassword;
-    std::vector<QThread *> threads; // [0] also runs the world timer
+    std::atomic<int> connections{0};
+    // With a fixed clock the connection timeouts follow it too, so tests move them by hand.
+    std::atomic<qint64> transportMs{0};
+    std::unique_ptr<SlowPool> slow;
+    std::vector<std::unique_ptr<HttpTransport>> loops; // [0] also runs the world timer
+    std::vector<std::thread> threads;
 };
 
 EmbeddedServer::EmbeddedServer() = default;
@@ -190,24 +233,34 @@ QUrl EmbeddedServer::start(const Options &options)
     }
 
     Impl *d = impl.get();
+    HttpLimits limits;
+    limits.requestTimeoutMs = options.limits.requestTimeoutMs;
+    limits.idleTimeoutMs = options.limits.idleTimeoutMs;
+    limits.maxConnections = options.limits.maxConnections;
+    limits.maxBodyBytes = Router::kMaxBodyBytes;
+    d->transportMs = impl->game.clock().nowMs();
+    d->slow = std::make_unique<SlowPool>(std::clamp(QThread::idealThreadCount() / 4, 2, 4));
     for (size_t i = 0; i < fds.size(); ++i) {
-        const int fd = fds[i];
-        const bool world = i == 0 && !options.fixedClock;
-        const int tickMs = std::max(10, options.tickMs);
-        QThread *t = QThread::create([d, fd, world, tickMs] {
-            QTimer timer;
-            if (world) {
-                QObject::connect(&timer, &QTimer::timeout, [d] {
-                    std::lock_guard<std::mutex> hold(d->lock);
-                    d->game.tick();
-                });
-                timer.start(tickMs);
-            }
-            serveHttp(fd, d->game, d->lock);
+        auto loop = std::make_unique<HttpTransport>(fds[i], limits, d->connections,
+                                                    [d](const HttpIncoming &in, HttpTransport::Done done) {
+                                                        serveGame(d->game, d->lock, *d->slow, in, std::move(done));
+                                                    });
+        if (options.fixedClock)
+            loop->setClock([d] { return d->transportMs.load(); });
+        if (i == 0 && !options.fixedClock)
+            loop->setPeriodic(std::max(10, options.tickMs), [d] {
+                std::lock_guard<std::mutex> hold(d->lock);
+                d->game.tick();
+            });
+        d->loops.push_back(std::move(loop));
+    }
+    for (size_t i = 0; i < d->loops.size(); ++i) {
+        HttpTransport *loop = d->loops[i].get();
+        d->threads.emplace_back([loop, i] {
+            const std::string name = "qm-http-" + std::to_string(i);
+            ::pthread_setname_np(::pthread_self(), name.c_str());
+            loop->run();
         });
-        t->setObjectName(QStringLiteral("quellmare-http-%1").arg(i));
-        t->start();
-        d->threads.push_back(t);
     }
     m_impl = std::move(impl);
     QString host = address.toString();
@@ -221,12 +274,13 @@ void EmbeddedServer::stop()
 {
     if (!m_impl)
         return;
-    for (QThread *t : m_impl->threads)
-        t->quit();
-    for (QThread *t : m_impl->threads) {
-        t->wait();
-        delete t;
-    }
+    for (auto &loop : m_impl->loops)
+        loop->stop();
+    for (std::thread &t : m_impl->threads)
+        t.join();
+    m_impl->threads.clear();
+    m_impl->slow.reset(); // finishes what it holds; the answers go nowhere
+    m_impl->loops.clear();
     m_impl.reset();
 }
 
@@ -246,6 +300,11 @@ void EmbeddedServer::runOnServer(const std::function<void(GameServer &)> &fn)
 void EmbeddedServer::advance(qint64 ms)
 {
     runOnServer([ms](GameServer &g) { g.advance(ms); });
+    if (m_impl) {
+        m_impl->transportMs += ms;
+        for (auto &loop : m_impl->loops)
+            loop->wake();
+    }
 }
 
 QString EmbeddedServer::issueDemoToken()

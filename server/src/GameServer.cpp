@@ -10,6 +10,7 @@
 #include "Modules.h"
 #include "SitePages.h"
 #include "World.h"
+#include "platform/Log.h"
 #include "race/RaceModule.h"
 #include "stable/StableModule.h"
 #include "breeding/BreedingModule.h"
@@ -47,6 +48,18 @@ bool GameServer::open(const Settings &s)
         m_error = m_db.lastError();
         return false;
     }
+    try {
+        if (!setUp(s))
+            return false;
+    } catch (const DbAborted &e) {
+        m_error = QStringLiteral("database setup failed: %1").arg(QString::fromStdString(e.what()));
+        return false;
+    }
+    return true;
+}
+
+bool GameServer::setUp(const Settings &s)
+{
     if (!migrateCoreSchema(m_db) || !registerAccountsModule(m_router, m_ctx) || !registerWorldModule(m_router, m_ctx)
         || !registerItemsModule(m_router, m_ctx)) {
         m_error = QStringLiteral("database setup failed: %1").arg(m_db.lastError());
@@ -78,10 +91,31 @@ HttpAnswer GameServer::handle(const QString &path, const QByteArray &query, cons
 {
     Pending p = prepare(path, query, body);
     run(p);
+    while (p.call && Router::needsSlow(*p.call)) {
+        Router::runSlow(*p.call);
+        m_router.resume(*p.call);
+    }
     return answer(p);
 }
 
-GameServer::Pending GameServer::prepare(const QString &path, const QByteArray &query, const QByteArray &body) const
+HttpAnswer GameServer::serve(const QString &path, const QByteArray &query, const QByteArray &body,
+                             const QByteArray &peer, std::mutex &lock)
+{
+    Pending p = prepare(path, query, body, peer);
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        run(p);
+    }
+    while (p.call && Router::needsSlow(*p.call)) {
+        Router::runSlow(*p.call);
+        std::lock_guard<std::mutex> hold(lock);
+        m_router.resume(*p.call);
+    }
+    return answer(p);
+}
+
+GameServer::Pending GameServer::prepare(const QString &path, const QByteArray &query, const QByteArray &body,
+                                        const QByteArray &peer) const
 {
     static const QString scripts = QStringLiteral("/tarrow/");
     Pending p;
@@ -89,6 +123,7 @@ GameServer::Pending GameServer::prepare(const QString &path, const QByteArray &q
         const QString script = path.mid(scripts.size());
         if (!script.contains(u'/')) {
             p.call.emplace(m_router.prepare(script, query, body));
+            p.call->req.peer = peer;
             return p;
         }
     }
@@ -118,7 +153,7 @@ void GameServer::run(Pending &p)
     p.page.body = "Not found\n";
 }
 
-HttpAnswer GameServer::answer(const Pending &p)
+HttpAnswer GameServer::answer(Pending &p)
 {
     return p.call ? Router::answer(*p.call) : p.page;
 }
@@ -126,14 +161,19 @@ HttpAnswer GameServer::answer(const Pending &p)
 void GameServer::tick()
 {
     const qint64 now = m_clock.now();
-    if (now - m_lastHousekeeping >= 3600) {
-        m_lastHousekeeping = now;
-        accountHousekeeping(m_ctx);
+    try {
+        if (now - m_lastHousekeeping >= 3600) {
+            m_lastHousekeeping = now;
+            accountHousekeeping(m_ctx);
+        }
+        tickRaceModule(m_ctx);
+        tickStableModule(m_ctx);
+        tickBreedingModule(m_ctx);
+        tickSocialModule(m_ctx);
+    } catch (const DbAborted &e) {
+        // A full disk: this tick's changes are gone as a whole; the next tick tries again.
+        qCWarning(lcServer) << "world tick stopped:" << e.what();
     }
-    tickRaceModule(m_ctx);
-    tickStableModule(m_ctx);
-    tickBreedingModule(m_ctx);
-    tickSocialModule(m_ctx);
 }
 
 void GameServer::advance(qint64 ms)

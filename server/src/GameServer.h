@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include <QString>
@@ -48,9 +49,14 @@ public:
         QByteArray query;
         HttpAnswer page;
     };
-    Pending prepare(const QString &path, const QByteArray &query, const QByteArray &body) const;
+    Pending prepare(const QString &path, const QByteArray &query, const QByteArray &body,
+                    const QByteArray &peer = {}) const;
     void run(Pending &pending);
-    static HttpAnswer answer(const Pending &pending);
+    static HttpAnswer answer(Pending &pending);
+    // All steps of one request from a network front, holding `lock` only while the game runs
+    // (slow steps such as password hashing run without it).
+    HttpAnswer serve(const QString &path, const QByteArray &query, const QByteArray &body, const QByteArray &peer,
+                     std::mutex &lock);
     // Moves the world to the clock's time (races, timers).
     void tick();
     // Advances a fixed clock and runs the world timer.
@@ -70,6 +76,8 @@ public:
     QString issueDemoToken();
 
 private:
+    bool setUp(const Settings &settings);
+
     Settings m_settings;
     Db m_db;
     ServerClock m_clock;

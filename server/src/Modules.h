@@ -4,6 +4,7 @@
 
 namespace qms {
 
+class Db;
 class Router;
 struct ServerContext;
 
@@ -18,5 +19,7 @@ QString seedDemoPlayer(ServerContext &ctx, const QString &password, bool *ok);
 void accountHousekeeping(ServerContext &ctx);
 // A fresh session for a player; the token itself is only ever returned, never stored.
 QString openSession(ServerContext &ctx, qint64 playerId);
+// Grants (or ends) VIP membership by user name; false when there is no such player.
+bool setPlayerVip(Db &db, const QString &username, bool vip);
 
 } // namespace qms

@@ -5,7 +5,9 @@
 #include <QUrl>
 
 #include "Db.h"
+#include "ReplayCache.h"
 #include "Secrets.h"
+#include "ServerClock.h"
 #include "ServerContext.h"
 #include "platform/Log.h"
 
@@ -132,6 +134,10 @@ QByteArray Reply::body() const
 
 // ---- Router ---------------------------------------------------------------------------------
 
+Router::Router(ServerContext &ctx) : m_ctx(ctx), m_replays(std::make_unique<ReplayCache>(kReplaySeconds)) {}
+
+Router::~Router() = default;
+
 void Router::add(const QString &script, Handler handler, Access access)
 {
     m_routes.insert(script, Route{std::move(handler), access});
@@ -149,6 +155,31 @@ qint64 Router::authenticate(const QString &token) const
     return m_auth && !key.isEmpty() ? m_auth(key) : 0;
 }
 
+namespace {
+// What makes two requests the same one: the script, its query without the token (a re-sent
+// request may carry a newer token of the same player), the body and the session.
+ReplayCache::Key replayKeyOf(const QString &script, const QByteArray &query, const QByteArray &body,
+                             const QByteArray &tokenKey)
+{
+    QByteArray rest;
+    rest.reserve(query.size());
+    qsizetype from = 0;
+    while (from <= query.size()) {
+        qsizetype end = query.indexOf('&', from);
+        if (end < 0)
+            end = query.size();
+        const QByteArrayView pair(query.constData() + from, end - from);
+        if (!pair.isEmpty() && pair != "tok" && !pair.startsWith("tok=")) {
+            rest += pair;
+            rest += '&';
+        }
+        from = end + 1;
+    }
+    const QByteArray name = script.toUtf8();
+    return ReplayCache::keyOf({name, rest, body, tokenKey});
+}
+} // namespace
+
 Router::Call Router::prepare(const QString &script, const QByteArray &query, const QByteArray &body) const
 {
     Call c(m_ctx, script);
@@ -162,19 +193,72 @@ Router::Call Router::prepare(const QString &script, const QByteArray &query, con
     const auto route = m_routes.constFind(script);
     if (route != m_routes.cend() && route->access == Access::Player)
         c.tokenKey = tokenKeyOf(c.req.param(QStringLiteral("tok")));
+    if (route != m_routes.cend() && !c.req.param(QStringLiteral("chc")).isEmpty()) {
+        // Looked up here, without the game: the same token means the same player.
+        c.replayKey = replayKeyOf(script, query, body, c.tokenKey);
+        c.replays = m_replays.get();
+        std::shared_ptr<ReplayEntry> fresh;
+        if (auto earlier = m_replays->find(c.replayKey, m_ctx.clock.now(), &fresh)) {
+            c.replay = std::move(earlier);
+            c.isReplay = true;
+        } else {
+            c.replay = std::move(fresh);
+        }
+    }
     return c;
 }
 
 void Router::run(Call &call)
 {
-    if (call.decoded)
-        run(call.req, call.out, &call.tokenKey);
+    if (!call.decoded || call.isReplay || !admit(call.req, call.out, &call.tokenKey))
+        return;
+    if (!runHandler(m_routes.constFind(call.req.script)->handler, call.req, call.out))
+        call.failed = true;
+    if (call.req.m_slow) {
+        call.slowPending = true;
+        return;
+    }
+    finish(call.req, call.out);
 }
 
-HttpAnswer Router::answer(const Call &call)
+void Router::runSlow(Call &call)
+{
+    auto slow = std::move(call.req.m_slow);
+    call.req.m_slow = nullptr;
+    if (slow)
+        slow();
+}
+
+void Router::resume(Call &call)
+{
+    call.slowPending = false;
+    auto then = std::move(call.req.m_then);
+    call.req.m_then = nullptr;
+    if (then && !runHandler(then, call.req, call.out))
+        call.failed = true;
+    finish(call.req, call.out);
+}
+
+HttpAnswer Router::answer(Call &call)
 {
     HttpAnswer a;
+    if (call.isReplay) {
+        if (auto first = call.replay->wait()) {
+            a.body = *first;
+            return a;
+        }
+        Reply r;
+        r.refuse(QStringLiteral("The server could not complete that request. Please try again."));
+        a.body = r.body();
+        return a;
+    }
     a.body = call.out.body();
+    if (call.replay) {
+        if (call.failed)
+            call.replays->drop(call.replayKey, *call.replay);
+        else
+            call.replays->fill(call.replayKey, *call.replay, a.body);
+    }
     return a;
 }
 
@@ -182,6 +266,10 @@ HttpAnswer Router::handle(const QString &script, const QByteArray &query, const 
 {
     Call c = prepare(script, query, body);
     run(c);
+    while (needsSlow(c)) {
+        runSlow(c);
+        resume(c);
+    }
     return answer(c);
 }
 
@@ -195,17 +283,17 @@ Reply Router::call(const QString &script, const QHash<QString, QString> &params)
     return out;
 }
 
-void Router::run(Request &req, Reply &out, const QByteArray *tokenKey)
+bool Router::admit(Request &req, Reply &out, const QByteArray *tokenKey)
 {
     const auto route = m_routes.constFind(req.script);
     if (route == m_routes.cend()) {
         out.refuse(QStringLiteral("Unknown request."));
-        return;
+        return false;
     }
     for (auto it = req.params().cbegin(); it != req.params().cend(); ++it) {
         if (it.value().size() > kMaxParamChars || it.key().size() > 64) {
             out.refuse(QStringLiteral("That text is too long."));
-            return;
+            return false;
         }
     }
     if (route->access == Access::Player) {
@@ -214,32 +302,71 @@ void Router::run(Request &req, Reply &out, const QByteArray *tokenKey)
         if (req.playerId <= 0) {
             out.set("sesslost", "1");
             out.refuse(QStringLiteral("Your session has ended. Please sign in again."));
-            return;
+            return false;
         }
     }
+    return true;
+}
 
+bool Router::runHandler(const std::function<void(Request &, Reply &)> &handler, Request &req, Reply &out)
+{
+    bool failed = false;
     Db::Transaction tx(m_ctx.db);
     try {
-        route->handler(req, out);
+        handler(req, out);
+    } catch (const DbAborted &e) {
+        // The database gave up the transaction (disk full, read-only): nothing of it was kept.
+        qCWarning(lcServer) << req.script << "stopped:" << e.what();
+        out = Reply();
+        out.refuse(e.playerMessage());
+        failed = true;
     } catch (const std::exception &e) {
         qCWarning(lcServer) << req.script << "failed:" << e.what();
         out = Reply();
         out.refuse(QStringLiteral("The server could not complete that request."));
+        failed = true;
     } catch (...) {
         out = Reply();
         out.refuse(QStringLiteral("The server could not complete that request."));
+        failed = true;
     }
     if (out.refused()) {
         tx.rollback();
     } else if (!tx.commit()) {
         out = Reply();
-        out.refuse(QStringLiteral("The server could not save that change. Please try again."));
+        out.refuse(m_ctx.db.failureMessage());
+        failed = true;
     }
+    if (out.refused()) {
+        req.m_slow = nullptr;
+        req.m_then = nullptr;
+    }
+    return !failed;
+}
+
+void Router::finish(Request &req, Reply &out)
+{
     if (req.playerId > 0 && !out.noGeneric() && m_generic)
         m_generic(req.playerId, out);
     if (req.playerId > 0 && !out.noGeneric())
         for (const auto &more : m_moreGeneric)
             more(req.playerId, out);
+}
+
+void Router::run(Request &req, Reply &out, const QByteArray *tokenKey)
+{
+    if (!admit(req, out, tokenKey))
+        return;
+    if (runHandler(m_routes.constFind(req.script)->handler, req, out) && req.m_slow) {
+        auto slow = std::move(req.m_slow);
+        auto then = std::move(req.m_then);
+        req.m_slow = nullptr;
+        req.m_then = nullptr;
+        slow();
+        if (then)
+            runHandler(then, req, out);
+    }
+    finish(req, out);
 }
 
 } // namespace qms

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -18,6 +19,7 @@
 namespace qms {
 
 struct ServerContext;
+class Reply;
 
 // One script call: the script's query parameters and form fields (query first; the first of a
 // repeated name wins), and the signed-in player once the token was checked.
@@ -29,6 +31,7 @@ public:
     ServerContext &ctx;
     QString script;
     qint64 playerId = 0; // 0 until signed in; public scripts may set it (sign-in)
+    QByteArray peer;     // the client's network address ("" when not over the network)
 
     bool has(const QString &name) const { return m_params.contains(name); }
     QString param(const QString &name, const QString &fallback = {}) const { return m_params.value(name, fallback); }
@@ -44,8 +47,20 @@ public:
 
     static QString decode(QByteArray piece);
 
+    // For work that needs no world but takes long (password hashing): the handler returns after
+    // calling this; `slow` then runs without the game lock, and `then` in a transaction of its
+    // own with the game held again. Without a network front both simply run in order.
+    void defer(std::function<void()> slow, std::function<void(Request &, Reply &)> then)
+    {
+        m_slow = std::move(slow);
+        m_then = std::move(then);
+    }
+
 private:
+    friend class Router;
     QHash<QString, QString> m_params;
+    std::function<void()> m_slow;
+    std::function<void(Request &, Reply &)> m_then;
 };
 
 // The answer of one script: a JSON object whose scalars are strings.
@@ -96,6 +111,9 @@ private:
 
 using Handler = std::function<void(Request &req, Reply &out)>;
 
+class ReplayCache;
+struct ReplayEntry;
+
 struct HttpAnswer
 {
     int status = 200;
@@ -110,7 +128,8 @@ class Router
 public:
     enum class Access { Player, Public };
 
-    explicit Router(ServerContext &ctx) : m_ctx(ctx) {}
+    explicit Router(ServerContext &ctx);
+    ~Router();
 
     void add(const QString &script, Handler handler, Access access = Access::Player);
     bool hasScript(const QString &script) const { return m_routes.contains(script); }
@@ -133,12 +152,28 @@ public:
         Request req;
         Reply out;
         QByteArray tokenKey;
-        bool decoded = false; // false: refused before decoding (too large)
+        std::array<uint64_t, 2> replayKey{}; // the request and its session (with a "chc" only)
+        bool decoded = false;   // false: refused before decoding (too large)
+        bool failed = false;    // the server failed (not a refusal): the answer is not kept
+        bool slowPending = false;
+        std::shared_ptr<ReplayEntry> replay; // the first answer to wait for, or the one to fill
+        bool isReplay = false;
+        ReplayCache *replays = nullptr;
     };
-    // Decodes the pairs and hashes the token; touches no game state.
+    // Decodes the pairs, hashes the token and finds an earlier identical request; touches no
+    // game state.
     Call prepare(const QString &script, const QByteArray &query, const QByteArray &body) const;
+    // With the game held. Afterwards, while needsSlow(): runSlow() without it, resume() with it.
     void run(Call &call);
-    static HttpAnswer answer(const Call &call);
+    static bool needsSlow(const Call &call) { return call.slowPending; }
+    static void runSlow(Call &call);
+    void resume(Call &call);
+    // Writes the answer (any thread). A repeated request waits here for its first answer.
+    static HttpAnswer answer(Call &call);
+
+    // A repeated identical request (same session, script, parameters, body and "chc") within
+    // this time gets the first answer again and changes nothing.
+    static constexpr qint64 kReplaySeconds = 600;
 
     // Runs one script with its raw query and form body.
     HttpAnswer handle(const QString &script, const QByteArray &query, const QByteArray &body);
@@ -149,6 +184,9 @@ public:
     static constexpr int kMaxBodyBytes = 64 * 1024;
 
 private:
+    bool admit(Request &req, Reply &out, const QByteArray *tokenKey);
+    bool runHandler(const std::function<void(Request &, Reply &)> &handler, Request &req, Reply &out);
+    void finish(Request &req, Reply &out);
     void run(Request &req, Reply &out, const QByteArray *tokenKey);
 
     struct Route
@@ -161,6 +199,7 @@ private:
     std::function<qint64(const QByteArray &)> m_auth;
     std::function<void(qint64, Reply &)> m_generic;
     std::vector<std::function<void(qint64, Reply &)>> m_moreGeneric;
+    std::unique_ptr<ReplayCache> m_replays;
 };
 
 } // namespace qms

@@ -10,6 +10,7 @@
 #include "ServerClock.h"
 #include "ServerContext.h"
 #include "World.h"
+#include "items/ItemsModule.h"
 #include "protocol/AccountsScripts.h"
 #include "protocol/StableScripts.h"
 #include "protocol/WorldScripts.h"
@@ -130,9 +131,12 @@ void stables(Request &req, Reply &out)
     const bool own = owner == req.playerId;
     const int size = p.i32(3);
     out.set("stablename", p.str(0));
+    // A friend's stables say so: the visitor may brush there.
+    if (!own && db.value(0, "SELECT COUNT(*) FROM friends WHERE player_id=? AND friend_id=?", req.playerId, owner) > 0)
+        out.set("friends", "1");
     if (own) {
         out.set("brushType", p.i64(1));
-        out.set("equips", p.i64(2));
+        out.set("equips", items::equipsLeft(ctx, owner));
     }
     out.set("stablesize", size);
     out.set("expansion", expansionCost(size));

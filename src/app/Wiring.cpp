@@ -6,6 +6,10 @@
 #include "race/RaceList.h"
 #include "race/RaceUIPanel.h"
 #include "race/Races.h"
+#include "social/ChatPanel.h"
+#include "social/FriendList.h"
+#include "social/PlayerProfile.h"
+#include "stable/BrushingPanel.h"
 #include "stable/RunnerDetail.h"
 #include "stable/Stables.h"
 #include "ui/common/Navigator.h"
@@ -21,6 +25,10 @@ void RegisterPanels(Navigator *nav)
     Stables::Register(nav);
     RaceList::Register(nav);
     RaceUIPanel::Register(nav);
+    BrushingPanel::Register(nav);
+    ChatPanel::Register(nav);
+    FriendList::Register(nav);
+    PlayerProfile::Register(nav);
     HorseDesigner::Register(nav);
 
     Races *races = Races::instance();

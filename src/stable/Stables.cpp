@@ -61,7 +61,14 @@ Stables::Stables()
 void Stables::Register(Navigator *nav)
 {
     Stables *s = instance();
-    nav->registerPanel(QStringLiteral("Stables"), s, [s](const NavArgs &) { s->Init(); });
+    // With a player id: that player's stables ("back" names where the back button returns).
+    nav->registerPanel(QStringLiteral("Stables"), s, [s](const NavArgs &a) {
+        const PlayerData *me = GameManager::instance()->player.get();
+        if (a.id > 0 && (!me || a.id != me->id))
+            s->GetFriendsStables(a.id, a.extra.value(QStringLiteral("back")).toString());
+        else
+            s->Init();
+    });
     RunnerDetail *d = RunnerDetail::instance();
     // With a record the panel shows it; with an id it fetches the horse.
     nav->registerPanel(QStringLiteral("RunnerDetail"), d, [d](const NavArgs &a) {

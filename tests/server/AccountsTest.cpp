@@ -132,8 +132,8 @@ TEST_F(Accounts, SignUpWritesPasswordToPrivateOutboxAndStartsTutorial)
     EXPECT_TRUE(stables.has("myh0id")); // a first horse to name
     EXPECT_EQ(stables.str("myh0colored"), QStringLiteral("0"));
 
-    // The same address again, and malformed addresses, create nothing.
-    const QString bad[] = {"rider@example.org", "", "no-at-sign", "a@b", "x@y.z; DROP TABLE players", QString(300, u'a') + "@x.org"};
+    // Malformed addresses create nothing.
+    const QString bad[] = {"", "no-at-sign", "a@b", "x@y.z; DROP TABLE players", QString(300, u'a') + "@x.org"};
     for (const QString &e : bad) {
         const Answer r = post(QStringLiteral("sendSignup.php"), {{QStringLiteral("email"), e}});
         EXPECT_FALSE(r.has("success")) << qPrintable(e);
@@ -141,8 +141,17 @@ TEST_F(Accounts, SignUpWritesPasswordToPrivateOutboxAndStartsTutorial)
     }
     EXPECT_EQ(outbox().size(), 1);
     // The demo player and the new one; the simulated players come with every world.
-    EXPECT_EQ(dbValue("SELECT COUNT(*) FROM players WHERE id NOT IN (SELECT player_id FROM social_players WHERE sim>0)"),
-              2);
+    const char *realPlayers = "SELECT COUNT(*) FROM players WHERE id NOT IN (SELECT player_id FROM social_players WHERE sim>0)";
+    EXPECT_EQ(dbValue(realPlayers), 2);
+
+    // The same address again answers exactly as a new one (nobody learns who plays here); only
+    // the address's owner hears, by mail, that it already has an account.
+    const Answer fresh = post(QStringLiteral("sendSignup.php"), {{QStringLiteral("email"), QStringLiteral("new@example.org")}});
+    const Answer again = post(QStringLiteral("sendSignup.php"), {{QStringLiteral("email"), QStringLiteral("RIDER@example.org")}});
+    EXPECT_EQ(again.body, fresh.body);
+    EXPECT_EQ(dbValue(realPlayers), 3);
+    EXPECT_TRUE(lastMail().contains(QStringLiteral("already has one")));
+    EXPECT_FALSE(lastMail().contains(QStringLiteral("Password:")));
 }
 
 TEST_F(Accounts, ForgottenPasswordAddsTemporaryPasswordWithoutLockingOut)

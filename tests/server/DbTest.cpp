@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+#include <sys/stat.h>
+
 #include <QTemporaryDir>
 
 #include "Db.h"
@@ -143,6 +146,96 @@ TEST(RequestParams, FormDecodingAndStrictNumbers)
     EXPECT_EQ(req.integer(QStringLiteral("e")), 42);
     EXPECT_FALSE(req.integer(QStringLiteral("f")));
     EXPECT_FALSE(req.integer(QStringLiteral("missing")));
+}
+
+// A failed write on a full disk can make SQLite roll the whole transaction back by itself. What
+// the handler does next must not run on its own outside any transaction and be kept.
+class FailingWrites : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        qms::GameServer::Settings s;
+        s.dbPath = dir.filePath(QStringLiteral("world.sqlite"));
+        s.seed = 3;
+        s.demoPassword = QStringLiteral("pw");
+        s.passwordIterations = 100;
+        s.fixedClock = true;
+        ASSERT_TRUE(game.open(s)) << qPrintable(game.error());
+        tok = game.issueDemoToken();
+        before = cash();
+    }
+    qint64 cash() { return game.db().value(-1, "SELECT cash FROM players WHERE username='demo'"); }
+    qms::Reply call(const char *script) { return game.router().call(QString::fromLatin1(script), {{QStringLiteral("tok"), tok}}); }
+
+    QTemporaryDir dir;
+    qms::GameServer game;
+    QString tok;
+    qint64 before = 0;
+};
+
+TEST_F(FailingWrites, AHandlerStopsOnceSQLiteHasRolledItsTransactionBack)
+{
+    game.router().add(QStringLiteral("t-lost.php"), [](qms::Request &req, qms::Reply &out) {
+        req.ctx.db.exec("UPDATE players SET cash=cash-500 WHERE id=?", req.playerId);
+        // What SQLite does on its own after some write failures (full disk, I/O error).
+        sqlite3_exec(req.ctx.db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        req.ctx.db.exec("INSERT INTO world_meta(key, value) VALUES('lost', '1')");
+        req.ctx.db.exec("UPDATE players SET cash=cash+1000 WHERE id=?", req.playerId);
+        out.success();
+    });
+    const qms::Reply r = call("t-lost.php");
+    EXPECT_FALSE(r.json.has("success"));
+    EXPECT_FALSE(r.json.str("message").isEmpty());
+    EXPECT_EQ(cash(), before);
+    EXPECT_EQ(game.db().value(0, "SELECT COUNT(*) FROM world_meta WHERE key='lost'"), 0);
+    // The connection is usable again afterwards.
+    EXPECT_EQ(game.db().exec("UPDATE players SET cash=cash+1 WHERE username='demo'"), 1);
+    EXPECT_EQ(cash(), before + 1);
+}
+
+TEST_F(FailingWrites, AFullDiskAndAReadOnlyDatabaseSaySo)
+{
+    game.router().add(QStringLiteral("t-grow.php"), [](qms::Request &req, qms::Reply &out) {
+        req.ctx.db.exec("UPDATE players SET cash=cash+7 WHERE id=?", req.playerId);
+        // Like most handlers, it does not look at each write's result.
+        for (int i = 0; i < 64; ++i)
+            req.ctx.db.exec("INSERT INTO world_meta(key, value) VALUES(?, ?)", QStringLiteral("pad%1").arg(i),
+                            QString(4000, u'x'));
+        out.success();
+    });
+    const qint64 pages = game.db().value(0, "PRAGMA page_count");
+    ASSERT_GT(pages, 0);
+    ASSERT_TRUE(game.db().script(QStringLiteral("PRAGMA max_page_count=%1").arg(pages).toUtf8().constData()));
+    const qms::Reply full = call("t-grow.php");
+    EXPECT_FALSE(full.json.has("success"));
+    EXPECT_TRUE(full.json.str("message").contains(QStringLiteral("disk is full"))) << full.json.str("message").toStdString();
+    EXPECT_EQ(cash(), before);
+
+    ASSERT_TRUE(game.db().script("PRAGMA max_page_count=1000000; PRAGMA query_only=1"));
+    game.router().add(QStringLiteral("t-write.php"), [](qms::Request &req, qms::Reply &out) {
+        req.ctx.db.exec("UPDATE players SET cash=cash+7 WHERE id=?", req.playerId);
+        out.success();
+    });
+    const qms::Reply ro = call("t-write.php");
+    EXPECT_FALSE(ro.json.has("success"));
+    EXPECT_TRUE(ro.json.str("message").contains(QStringLiteral("read-only"))) << ro.json.str("message").toStdString();
+    ASSERT_TRUE(game.db().script("PRAGMA query_only=0"));
+    EXPECT_EQ(cash(), before);
+}
+
+TEST(DbFile, TheWorldFileIsReadableByItsOwnerOnly)
+{
+    QTemporaryDir dir;
+    qms::Db db;
+    const QString path = dir.filePath(QStringLiteral("world.sqlite"));
+    ASSERT_TRUE(db.open(path));
+    ASSERT_TRUE(db.script("CREATE TABLE x(a); INSERT INTO x VALUES(1);"));
+    for (const QString &f : {path, path + QStringLiteral("-wal")}) {
+        struct stat st{};
+        ASSERT_EQ(::stat(f.toUtf8().constData(), &st), 0) << f.toStdString();
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << f.toStdString();
+    }
 }
 
 } // namespace

@@ -53,7 +53,7 @@ protected:
     {
         QString url = base.toString() + QStringLiteral("tarrow/") + scriptAndQuery;
         url += scriptAndQuery.endsWith(QLatin1String(".php")) ? u'?' : u'&';
-        url += QStringLiteral("tok=") + QString::fromLatin1(QUrl::toPercentEncoding(tok)) + QStringLiteral("&ver=5.01&pfrm=1&chc=77");
+        url += QStringLiteral("tok=") + QString::fromLatin1(QUrl::toPercentEncoding(tok)) + QStringLiteral("&ver=5.01&pfrm=1&chc=") + QString::number(++chc);
         QByteArray body;
         for (const auto &[k, v] : form) {
             if (!body.isEmpty())
@@ -106,4 +106,5 @@ protected:
     qms::EmbeddedServer server;
     QUrl base;
     QNetworkAccessManager nam;
+    int chc = 0; // a fresh one per request, as the client draws
 };

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numeric>
 
+#include "items/GearEffects.h"
+
 namespace qms::race {
 
 namespace {
@@ -99,7 +101,9 @@ double abilityScore(const Runner &r, const RaceSetup &race)
     // Longer races lean on endurance, sprints on strength.
     const double d = std::clamp((race.length - 1000) / 1400.0, 0.0, 1.0);
     const double we = 0.35 + 0.3 * d;
-    double s = scaledRating(r.strength) * (1.0 - we) + scaledRating(r.endurance) * we;
+    const items::GearBonus gear = items::gearBonus(r, race);
+    double s = (scaledRating(r.strength) + gear.strength) * (1.0 - we) + (scaledRating(r.endurance) + gear.endurance) * we
+        + gear.flat;
 
     int tc = race.trackCondition;
     if (tc == 6)

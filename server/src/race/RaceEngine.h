@@ -38,6 +38,13 @@ enum Special : int {
 // The restriction's name as the client's tables show it ("Mares"); empty for 0 or unknown codes.
 std::string specialName(int special);
 
+// A saddle or horseshoe that still works (not broken), as worn in a race.
+struct Gear
+{
+    int item = 0; // catalogue id, 0 for none
+    int level = 1;
+};
+
 // A horse as the engine sees it.
 struct Runner
 {
@@ -54,6 +61,7 @@ struct Runner
     int boosters = 0;
     int happy = 70;
     int health = 3; // 1 poor, 2 fair, 3 good
+    std::array<Gear, 2> gear {}; // saddle, shoes
 };
 
 bool meetsSpecial(const Runner &r, int special);
@@ -68,10 +76,12 @@ struct RaceSetup
     int trackCondition = 2; // 1 Fast .. 5 Heavy, 6 Snow
     int special1 = 0;
     int special2 = 0;
+    int fieldSize = 0; // runners planned, 0 unknown
 };
 
 // The horse's ability score for this race: ratings weighted by distance, preference for the
-// going, health, mood, pedigree and boosters. Higher is better; about 0 to 110.
+// going, health, mood, pedigree, boosters and the gear it wears (items/GearEffects.h). Higher is
+// better; about 0 to 110.
 double abilityScore(const Runner &r, const RaceSetup &race);
 
 // Each runner's chance to win (sums to 1), from the ability scores.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <random>
 #include <unordered_set>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "ServerContext.h"
 #include "World.h"
 #include "breeding/WorldRenewal.h"
+#include "items/ItemsModule.h"
 #include "race/Betting.h"
 #include "race/RaceEngine.h"
 #include "race/RacePlan.h"
@@ -215,7 +217,7 @@ bool loadRace(Db &db, qint64 id, RaceRow &r)
 
 RaceSetup setupOf(const RaceRow &r)
 {
-    return RaceSetup {r.id, r.length, r.condition, r.spec1, r.spec2};
+    return RaceSetup {r.id, r.length, r.condition, r.spec1, r.spec2, r.fieldSize};
 }
 
 // The field in barrier order, as the engine sees it now.
@@ -236,7 +238,77 @@ std::vector<Runner> loadField(Db &db, qint64 raceId, std::vector<qint64> *owners
         if (owners)
             owners->push_back(q.i64(1));
     }
+    q = Query();
+    // Saddles and shoes count while they are not broken.
+    for (Runner &r : field) {
+        Query g = db.query("SELECT slot, item_id, level FROM items WHERE horse_id=? AND slot IN (1,2) AND cond>0", r.id);
+        while (g.next())
+            r.gear[size_t(g.i32(0) - 1)] = Gear {g.i32(1), g.i32(2)};
+    }
     return field;
+}
+
+// Computer horses for a race: always ones that meet its restrictions; first those of the class's
+// pedigree band that are not in another race still to be run, then band horses already in one,
+// then horses of other bands, so that a restriction the band cannot meet still gets a field.
+// At most this many candidates are read per pool, so that a draw costs the same in a world of
+// any size (a field needs a dozen); a world of up to kSmallWorld horses reads them all, as always.
+constexpr int kCandidateWindow = 160;
+constexpr int kSmallWorld = 512;
+
+// Computer horses of one band (or of all the others) still alive: all of them in a small world,
+// otherwise a window of them from a random place in id order.
+void readCandidates(Db &db, const RaceRow &r, bool band, std::mt19937 &rng, std::vector<Runner> &out)
+{
+    static const std::string inBand = std::string("SELECT ") + kRunnerColumns
+        + " FROM horses h WHERE h.owner_id=0 AND h.alive=1 AND h.breeding BETWEEN ? AND ? AND h.id>=? ORDER BY h.id LIMIT ?";
+    static const std::string outBand = std::string("SELECT ") + kRunnerColumns
+        + " FROM horses h WHERE h.owner_id=0 AND h.alive=1 AND (h.breeding<? OR h.breeding>?) AND h.id>=? ORDER BY h.id "
+          "LIMIT ?";
+    const char *sql = band ? inBand.c_str() : outBand.c_str();
+    auto read = [&](qint64 from, int limit) {
+        Query q = db.query(sql, r.minPed, r.maxPed, from, limit);
+        int n = 0;
+        while (q.next()) {
+            out.push_back(readRunner(q));
+            ++n;
+        }
+        return n;
+    };
+    const size_t start = out.size();
+    const qint64 maxId = db.value(0, "SELECT MAX(id) FROM horses");
+    if (maxId <= kSmallWorld) {
+        read(0, kSmallWorld + 1);
+        return;
+    }
+    if (band) {
+        // Along the (owner, breeding) index from a random place in the band: a window costs the
+        // same however many horses the world has.
+        static const std::string fromPlace = std::string("SELECT ") + kRunnerColumns
+            + " FROM horses h WHERE h.owner_id=0 AND h.breeding BETWEEN ? AND ? AND (h.breeding, h.id) >= (?, ?) "
+              "AND h.alive=1 ORDER BY h.breeding, h.id LIMIT ?";
+        const int breeding = r.maxPed > r.minPed ? r.minPed + int(rng() % quint32(r.maxPed - r.minPed + 1)) : r.minPed;
+        int got = 0;
+        {
+            Query q = db.query(fromPlace.c_str(), r.minPed, r.maxPed, breeding, qint64(rng() % quint64(maxId)),
+                               kCandidateWindow);
+            for (; q.next(); ++got)
+                out.push_back(readRunner(q));
+        }
+        if (got < kCandidateWindow) { // wraps round to the band's start
+            Query q = db.query(fromPlace.c_str(), r.minPed, r.maxPed, r.minPed, qint64(0), kCandidateWindow - got);
+            while (q.next())
+                out.push_back(readRunner(q));
+        }
+    } else {
+        const qint64 from = qint64(rng() % quint64(maxId));
+        const int got = read(from, kCandidateWindow);
+        if (got < kCandidateWindow) // wraps round to the lowest ids
+            read(0, kCandidateWindow - got);
+    }
+    std::sort(out.begin() + qsizetype(start), out.end(), [](const Runner &a, const Runner &b) { return a.id < b.id; });
+    out.erase(std::unique(out.begin() + qsizetype(start), out.end(), [](const Runner &a, const Runner &b) { return a.id == b.id; }),
+              out.end());
 }
 
 // Computer horses for a race: always ones that meet its restrictions; first those of the class's
@@ -246,32 +318,41 @@ std::vector<qint64> draftComputerHorses(Db &db, const RaceRow &r, int count, std
 {
     if (count <= 0)
         return {};
-    std::unordered_set<qint64> busy;
-    {
-        Query q = db.query("SELECT e.horse_id FROM races x JOIN race_entries e ON e.race_id=x.id "
-                           "WHERE x.status<4 AND e.owner_id=0");
+    // Busy: in a race still to be run. Asked only for these candidates, not for the whole world.
+    auto busyOf = [&db](const std::vector<Runner> &list) {
+        std::unordered_set<qint64> busy;
+        QByteArray ids = "[";
+        for (const Runner &c : list) {
+            if (ids.size() > 1)
+                ids += ',';
+            ids += QByteArray::number(c.id);
+        }
+        ids += ']';
+        Query q = db.query("SELECT e.horse_id FROM race_entries e JOIN races x ON x.id=e.race_id "
+                           "WHERE x.status<4 AND e.owner_id=0 AND e.horse_id IN (SELECT value FROM json_each(?))",
+                           QString::fromLatin1(ids));
         while (q.next())
             busy.insert(q.i64(0));
-    }
-    const std::string sql
-        = std::string("SELECT ") + kRunnerColumns + " FROM horses h WHERE h.owner_id=0 AND h.alive=1";
-    std::vector<Runner> pools[4]; // band idle, band busy, other idle, other busy
-    {
-        Query q = db.query(sql.c_str());
-        while (q.next()) {
-            const Runner c = readRunner(q);
-            const bool inBand = c.breeding >= r.minPed && c.breeding <= r.maxPed;
-            pools[(inBand ? 0 : 2) + (busy.count(c.id) ? 1 : 0)].push_back(c);
-        }
-    }
+        return busy;
+    };
     const RaceSetup setup = setupOf(r);
     std::vector<qint64> out;
-    for (const auto &pool : pools) {
-        const auto picked = pickComputerRunners(pool, setup, count - int(out.size()), 0, 1 << 20, rng);
-        for (int i : picked)
-            out.push_back(pool[size_t(i)].id);
-        if (int(out.size()) >= count)
-            break;
+    // Band horses first (idle, then busy); the other bands are read only when the band falls short.
+    for (const bool band : {true, false}) {
+        std::vector<Runner> list;
+        readCandidates(db, r, band, rng, list);
+        std::sort(list.begin(), list.end(), [](const Runner &a, const Runner &b) { return a.id < b.id; });
+        const auto busy = busyOf(list);
+        std::vector<Runner> pools[2]; // idle, busy
+        for (const Runner &c : list)
+            pools[busy.count(c.id) ? 1 : 0].push_back(c);
+        for (const auto &pool : pools) {
+            const auto picked = pickComputerRunners(pool, setup, count - int(out.size()), 0, 1 << 20, rng);
+            for (int i : picked)
+                out.push_back(pool[size_t(i)].id);
+            if (int(out.size()) >= count)
+                return out;
+        }
     }
     return out;
 }
@@ -322,7 +403,13 @@ void callOff(ServerContext &ctx, const RaceRow &r)
 
 bool migrateRaceSchema(Db &db)
 {
-    return db.migrate(QStringLiteral("race"), kSteps);
+    // Indexes the world tick's lookups need to stay linear in the size of the world; a list of
+    // its own, so that it never collides with steps appended to the race tables.
+    static const std::vector<const char *> kIndexSteps = {
+        "CREATE INDEX IF NOT EXISTS horses_entered ON horses(entered_race);"
+        "CREATE INDEX IF NOT EXISTS races_cid_start ON races(cid, start_ms);",
+    };
+    return db.migrate(QStringLiteral("race"), kSteps) && db.migrate(QStringLiteral("race-indexes"), kIndexSteps);
 }
 
 qint64 spanMs(const ServerContext &ctx, double worldSeconds)
@@ -514,6 +601,7 @@ bool finishRace(ServerContext &ctx, qint64 raceId)
                 "entered_race=CASE WHEN entered_race=? THEN 0 ELSE entered_race END WHERE id=?",
             win, second, third, cup && win ? 1 : 0, p.prize, formText(form, p.place), win, win, raceId,
             p.horse);
+        items::afterRace(ctx, p.horse, p.owner, p.place, p.prize, cup && win); // gear wears, prize items pay
         if (p.owner > 0)
             db.exec(
                 "UPDATE players SET races=races+1, wins=wins+?, places=places+?, shows=shows+?, cups=cups+?, "
@@ -606,25 +694,56 @@ void catchUpCountry(ServerContext &ctx, qint64 cid)
     }
 }
 
+namespace {
+struct ScheduleMemo
+{
+    quint64 db = 0;
+    qint64 countries = -1;
+    qint64 shortAt = 0;
+};
+// Per database (one per server), found by its open serial; used with the game held.
+ScheduleMemo &scheduleMemo(const Db &db)
+{
+    static std::mutex lock;
+    static std::vector<ScheduleMemo> memos;
+    std::lock_guard<std::mutex> hold(lock);
+    for (ScheduleMemo &m : memos)
+        if (m.db == db.serial())
+            return m;
+    if (memos.size() >= 64)
+        memos.erase(memos.begin());
+    memos.push_back(ScheduleMemo{db.serial(), -1, 0});
+    return memos.back();
+}
+} // namespace
+
 void advanceAll(ServerContext &ctx)
 {
     Db &db = ctx.db;
     const qint64 now = ctx.clock.nowMs();
     const qint64 period = spanMs(ctx, Timing::Period);
-    // Only countries whose schedule runs short; most ticks find none.
-    std::vector<std::pair<qint64, int>> countries;
-    {
-        Query q = db.query(
-            "SELECT c.id, c.creq FROM countries c WHERE COALESCE((SELECT MAX(r.start_ms) FROM races r "
-            "WHERE r.cid=c.id AND r.race_type=''), 0) < ? ORDER BY c.id",
-            now + Timing::SlotsAhead * period);
-        while (q.next())
-            countries.emplace_back(q.i64(0), q.i32(1));
-    }
-    for (const auto &[cid, creq] : countries) {
-        Db::Transaction tx(db);
-        scheduleCountry(ctx, cid, creq);
-        tx.commit();
+    // Only countries whose schedule runs short; most ticks find none, and need not look: the
+    // earliest moment one runs short is remembered (and looked at again when countries change).
+    const qint64 countryMark = db.value(0, "SELECT COUNT(*) * 1000003 + COALESCE(MAX(id), 0) FROM countries");
+    ScheduleMemo &memo = scheduleMemo(db);
+    if (memo.countries != countryMark || now + Timing::SlotsAhead * period >= memo.shortAt) {
+        std::vector<std::pair<qint64, int>> countries;
+        {
+            Query q = db.query(
+                "SELECT c.id, c.creq FROM countries c WHERE COALESCE((SELECT MAX(r.start_ms) FROM races r "
+                "WHERE r.cid=c.id AND r.race_type=''), 0) < ? ORDER BY c.id",
+                now + Timing::SlotsAhead * period);
+            while (q.next())
+                countries.emplace_back(q.i64(0), q.i32(1));
+        }
+        for (const auto &[cid, creq] : countries) {
+            Db::Transaction tx(db);
+            scheduleCountry(ctx, cid, creq);
+            tx.commit();
+        }
+        memo.countries = countryMark;
+        memo.shortAt = db.value(0, "SELECT MIN(COALESCE((SELECT MAX(r.start_ms) FROM races r "
+                                   "WHERE r.cid=c.id AND r.race_type=''), 0)) FROM countries c");
     }
     // Every due race in the world, oldest first; a race far behind moves several steps. With a
     // step budget the rest waits for the next tick.
@@ -711,8 +830,83 @@ qint64 runInstantRace(ServerContext &ctx, qint64 horseId, qint64 cid)
     return tx.commit() ? raceId : 0;
 }
 
+static bool writeRaceFresh(ServerContext &ctx, qm::Json &out, const std::string &p, qint64 raceId, bool card,
+                           int asStatus, qint64 *startMs = nullptr);
+
+namespace {
+// The last race cards written, kept until the database changes in any way (its change counter
+// moves with every write), so that the many players of a country polling the same field share
+// one reading of it. Only the countdown depends on the time; it is written fresh each time.
+struct CardMemo
+{
+    quint64 db = 0;
+    qint64 changes = -1;
+    qint64 raceId = 0;
+    std::string prefix;
+    int asStatus = 0;
+    qint64 startMs = 0;
+    size_t countdown = 0; // position of "timetorace"
+    std::vector<qm::Json::Member> members;
+};
+std::mutex g_cardLock;
+std::vector<CardMemo> g_cards; // a few, most recent last
+
+std::string countdownText(qint64 startMs, qint64 now)
+{
+    // Whole seconds the client counts down; negative once the race has started.
+    const qint64 toStart = startMs - now;
+    return num(toStart >= 0 ? (toStart + 999) / 1000 : -((-toStart) / 1000));
+}
+} // namespace
+
 bool writeRace(
     ServerContext &ctx, qm::Json &out, const std::string &p, qint64 raceId, bool card, int asStatus)
+{
+    if (!card)
+        return writeRaceFresh(ctx, out, p, raceId, card, asStatus);
+    const quint64 db = ctx.db.serial();
+    const qint64 changes = ctx.db.changeCount();
+    {
+        std::lock_guard<std::mutex> hold(g_cardLock);
+        for (const CardMemo &m : g_cards)
+            if (m.db == db && m.changes == changes && m.raceId == raceId && m.asStatus == asStatus && m.prefix == p) {
+                out.reserve(out.size() + m.members.size());
+                for (size_t i = 0; i < m.members.size(); ++i)
+                    out.add(m.members[i].key, i == m.countdown ? qm::Json(countdownText(m.startMs, ctx.clock.nowMs()))
+                                                               : m.members[i].value);
+                return true;
+            }
+    }
+    qm::Json fresh = qm::Json::object();
+    qint64 startMs = 0;
+    if (!writeRaceFresh(ctx, fresh, p, raceId, card, asStatus, &startMs))
+        return false;
+    CardMemo m;
+    m.db = db;
+    m.changes = changes;
+    m.raceId = raceId;
+    m.prefix = p;
+    m.asStatus = asStatus;
+    m.startMs = startMs;
+    m.members = fresh.members();
+    const std::string countdownKey = p + qm::proto::race::key::TimeToRace;
+    for (size_t i = 0; i < m.members.size(); ++i)
+        if (m.members[i].key == countdownKey)
+            m.countdown = i;
+    out.reserve(out.size() + m.members.size());
+    for (const auto &member : m.members)
+        out.add(member.key, member.value);
+    if (!ctx.db.seesOnlyCommitted())
+        return true; // what this call wrote may still be rolled back: not for others
+    std::lock_guard<std::mutex> hold(g_cardLock);
+    if (g_cards.size() >= 16)
+        g_cards.erase(g_cards.begin());
+    g_cards.push_back(std::move(m));
+    return true;
+}
+
+static bool writeRaceFresh(
+    ServerContext &ctx, qm::Json &out, const std::string &p, qint64 raceId, bool card, int asStatus, qint64 *startMs)
 {
     namespace rkey = qm::proto::race::key;
     namespace hkey = qm::proto::horse;
@@ -738,9 +932,9 @@ bool writeRace(
     put(out, p + rkey::Prize1, num(q.i64(8)));
     put(out, p + rkey::Prize2, num(q.i64(9)));
     put(out, p + rkey::Prize3, num(q.i64(10)));
-    // Whole seconds the client counts down; negative once the race has started.
-    const qint64 toStart = q.i64(11) - now;
-    put(out, p + rkey::TimeToRace, num(toStart >= 0 ? (toStart + 999) / 1000 : -((-toStart) / 1000)));
+    if (startMs)
+        *startMs = q.i64(11);
+    put(out, p + rkey::TimeToRace, countdownText(q.i64(11), now));
     put(out, p + rkey::TrackStyle, num(q.i64(12)));
     put(out, p + rkey::Weather, num(q.i64(13)));
     put(out, p + rkey::RaceType, q.str(14));

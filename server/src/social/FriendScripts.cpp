@@ -205,7 +205,9 @@ void getUser(Request &req, Reply &out)
     if (team > 0)
         writeTeam(ctx, out, "u", team);
 
-    Query a = ctx.db.query("SELECT msg, time FROM activity WHERE player_id=? ORDER BY id DESC LIMIT 20", id);
+    // The newest 20, oldest first: the client reverses the list to show the newest on top.
+    Query a = ctx.db.query("SELECT msg, time FROM (SELECT id, msg, time FROM activity WHERE player_id=? "
+                           "ORDER BY id DESC LIMIT 20) ORDER BY id", id);
     for (int i = 0; a.next(); ++i)
         out.set("a" + std::to_string(i) + "message", a.str(0) + u' ' + QString::number(a.i64(1)));
     a = Query();

@@ -17,6 +17,7 @@
 #include "ServerClock.h"
 #include "ServerContext.h"
 #include "World.h"
+#include "items/ItemsModule.h"
 #include "race/RaceStore.h"
 #include "social/Achievements.h"
 #include "social/SocialCommon.h"
@@ -251,14 +252,16 @@ void trainHorse(Request &req, Reply &out)
     }
     // A treat makes the session count double.
     const bool treat = h.treatLeft > 0;
-    const int gain = (1 + (ctx.rng.chance(0.35) ? 1 : 0)) * (treat ? 2 : 1);
+    const int gain = (1 + (ctx.rng.chance(0.35) ? 1 : 0) + items::trainingBonus(ctx, h.id, h.age)) * (treat ? 2 : 1);
     int strength = h.strength, endurance = h.endurance;
     if (*type == 1)
         strength = std::min(kMaxRating, strength + gain);
     else
         endurance = std::min(kMaxRating, endurance + gain);
-    ctx.db.exec("UPDATE horses SET strength=?, endurance=?, train_at=?, treat_left=MAX(0, treat_left-?) WHERE id=?", strength,
-                endurance, now + kTrainWait, treat ? 1 : 0, h.id);
+    // The treat is gone with its last use.
+    ctx.db.exec("UPDATE horses SET strength=?, endurance=?, train_at=?, treat_left=MAX(0, treat_left-?), "
+                "treat=CASE WHEN treat_left-?<=0 THEN 0 ELSE treat END WHERE id=?",
+                strength, endurance, now + kTrainWait, treat ? 1 : 0, treat ? 1 : 0, h.id);
     out.set("strength", strength);
     out.set("endurance", endurance);
     achievements::record(ctx, req.playerId, achievements::Kind::Trainings);

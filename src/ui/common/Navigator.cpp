@@ -118,7 +118,7 @@ const QStringList &Navigator::ClosableNames()
         "TeamAdminPanel",   "Haystack",        "BettingPanel",    "RaceResults",    "CityHall",
         "ShopPanel",        "BlacksmithPanel", "ScienceLabPanel", "ScienceNag",     "Achievement",
         "TrainerSelection", "HorseDesigner",   "FriendList",      "HallOfFlamePanel", "PlayerProfile",
-        "RunnerDetail",     "Races",
+        "BrushingPanel",    "ChatPanel",       "RunnerDetail",    "Races",
     };
     // clang-format on
     return names;

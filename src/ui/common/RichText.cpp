@@ -47,13 +47,30 @@ const std::vector<Pattern> &patterns()
 #undef W
 #undef VALUE
 
-QString escaped(QStringView s)
+// A character reference the servers write for player text ("&lt;", "&#92;"): passed through, so
+// the player sees the character and it still cannot open a tag.
+qsizetype entityLength(QStringView s, qsizetype i)
+{
+    static const QRegularExpression ref(QStringLiteral("^&(?:lt|gt|amp|quot|apos|#[0-9]{1,6});"));
+    const auto m = ref.match(s.mid(i, 10).toString());
+    return m.hasMatch() ? m.capturedLength() : 0;
+}
+
+QString escaped(QStringView s, bool keepEntities = false)
 {
     QString out;
     out.reserve(s.size());
-    for (QChar c : s) {
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
         switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
+        case '&':
+            if (const qsizetype n = keepEntities ? entityLength(s, i) : 0) {
+                out += s.mid(i, n);
+                i += n - 1;
+            } else {
+                out += QLatin1String("&amp;");
+            }
+            break;
         case '<': out += QLatin1String("&lt;"); break;
         case '>': out += QLatin1String("&gt;"); break;
         case '"': out += QLatin1String("&quot;"); break;
@@ -141,7 +158,7 @@ QString RichText::ToQt(const QString &text, const Options &options)
     qsizetype pos = 0;
     const auto flushPlain = [&](qsizetype upTo) {
         if (upTo > plainFrom)
-            out += escaped(QStringView(text).mid(plainFrom, upTo - plainFrom));
+            out += escaped(QStringView(text).mid(plainFrom, upTo - plainFrom), true);
     };
 
     while ((pos = text.indexOf(QLatin1Char('<'), pos)) >= 0) {

@@ -33,6 +33,14 @@ public:
         // scale when faster), so that no tick keeps requests waiting long (0: all that are due).
         // A fixed clock always makes them all.
         int raceStepsPerTick = 4;
+        // Connection timeouts and cap (the body limit is the scripts' own). With fixedClock the
+        // timeouts run on the fixed clock: advance() moves them.
+        struct Limits
+        {
+            int requestTimeoutMs = 10'000; // from a request's first byte to its whole body
+            int idleTimeoutMs = 30'000;    // a kept-alive connection with no request
+            int maxConnections = 0;        // open at once; 0: by the descriptor limit
+        } limits;
     };
 
     EmbeddedServer();
