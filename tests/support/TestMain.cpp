@@ -10,6 +10,7 @@
 #ifdef QM_TEST_QML_MODULE
 #include <QQmlExtensionPlugin>
 Q_IMPORT_QML_PLUGIN(QuellmarePlugin)
+#include "ui/common/SoundEffectPlayer.h"
 #endif
 
 int main(int argc, char **argv)
@@ -25,5 +26,10 @@ int main(int argc, char **argv)
     QGuiApplication::setApplicationName("quellmare-tests");
     qm::FrameTicker::instance().setManual(true);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+#ifdef QM_TEST_QML_MODULE
+    // As the game does on quit: no sound effect is left loading when the process ends.
+    qm::SoundEffectPlayer::instance()->Release();
+#endif
+    return result;
 }
