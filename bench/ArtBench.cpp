@@ -131,3 +131,54 @@ void BM_Portrait(benchmark::State &state)
 BENCHMARK(BM_Portrait)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The first race of a run: the field's pictures from a cold cache (templates, special parts,
+// effects and every frame of the 16 runners of the race view's benchmark field), as CPU time of
+// all threads and as wall time.
+#include <ctime>
+#include <vector>
+
+#include "BenchUtil.h"
+#include "race/Races.h"
+
+namespace {
+
+QList<RunnerLook> BenchFieldLooks()
+{
+    qm::bench::StartRace(qm::bench::SixteenRunnerRace(7201, 600, 2), 0, -1);
+    QList<RunnerLook> looks;
+    for (const auto &r : qm::Races::instance()->runners)
+        looks << r->artLook;
+    qm::Races::instance()->ResetForTests();
+    return looks;
+}
+
+double P95(const std::vector<double> &v)
+{
+    std::vector<double> s = v;
+    std::sort(s.begin(), s.end());
+    return s[std::min(s.size() - 1, size_t(double(s.size()) * 0.95))];
+}
+
+void BM_ColdField(benchmark::State &state)
+{
+    const QList<RunnerLook> looks = BenchFieldLooks();
+    for (auto _ : state) {
+        state.PauseTiming();
+        clearCache();
+        const double cpu0 = qm::bench::ProcessCpuSeconds();
+        state.ResumeTiming();
+        prepareRunnerFrames(looks);
+        state.counters["cpu_all_threads_ms"] = (qm::bench::ProcessCpuSeconds() - cpu0) * 1000;
+    }
+}
+BENCHMARK(BM_ColdField)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("p95", P95);
+
+} // namespace

@@ -1,56 +1,101 @@
+// Decoding a server answer: the stables answer of our own server (the demo player's stable, filled
+// to 100 horses), through our tree plus the key index its readers build on their first lookup,
+// against Qt's bare QJsonDocument parse of the same text.
 #include <benchmark/benchmark.h>
 
-#include <QJsonDocument>
+#include <algorithm>
+#include <vector>
 
+#include <QJsonDocument>
+#include <QTemporaryDir>
+
+#include "GameServer.h"
 #include "platform/Json.h"
 
 namespace {
 
-// A stables answer of 100 horses, flattened into "myh" + i keys as the server sends it.
+constexpr int kHorses = 100;
+
+} // namespace
+
+// The answer of get-stable-horses.php for a demo stable of `horses` horses (the stables bench too).
+QByteArray StablesAnswerFromServer(int horses)
+{
+    {
+        QTemporaryDir dir;
+        qms::GameServer game;
+        qms::GameServer::Settings s;
+        s.dbPath = dir.filePath(QStringLiteral("bench.sqlite"));
+        s.seed = 99;
+        s.demoPassword = QStringLiteral("bench");
+        s.passwordIterations = 1000;
+        s.fixedClock = true;
+        s.startMs = 1'800'000'000'000;
+        if (!game.open(s))
+            return QByteArray();
+        // Give the demo player computer-owned horses until the stable holds kHorses.
+        const qint64 pid = game.db().value(0, "SELECT id FROM players WHERE username='demo'");
+        game.db().exec("UPDATE players SET stable_size=? WHERE id=?", horses, pid);
+        const qint64 owned = game.db().value(0, "SELECT COUNT(*) FROM horses WHERE owner_id=?", pid);
+        game.db().exec("UPDATE horses SET owner_id=? WHERE id IN (SELECT id FROM horses WHERE owner_id<>? "
+                       "ORDER BY id LIMIT ?)",
+                       pid, pid, qint64(horses) - owned);
+        const QByteArray query = "tok=" + game.issueDemoToken().toLatin1() + "&ver=5.01&pfrm=1&chc=1";
+        return game.handle(QStringLiteral("/tarrow/get-stable-horses.php"), query, {}).body;
+    }
+}
+
+namespace {
+
 const QByteArray &StablesAnswer()
 {
-    static const QByteArray text = [] {
-        const char *fields[] = {"id", "name", "age", "gender", "col1", "col2", "col3", "col4", "col5", "saddle",
-                                "pr", "fit", "happy", "hunger", "energy", "wins", "places", "shows", "races",
-                                "earnings", "enteredIn", "feedTime", "trainTime", "brushTime", "sire", "dam",
-                                "owner", "ownerName", "forSale", "price", "stud", "studFee", "track", "dist",
-                                "cond", "form", "speed", "stamina", "fxID", "status"};
-        std::string s = "{\"cash\":\"1250000.00\",\"cash2\":\"45\",\"hbucks\":\"12\",\"myhcount\":\"100\"";
-        for (int i = 0; i < 100; ++i)
-            for (const char *f : fields) {
-                s += ",\"myh" + std::to_string(i) + f + "\":\"";
-                if (std::string(f) == "name")
-                    s += "Thunder of the Hollow " + std::to_string(i);
-                else
-                    s += std::to_string((i * 7919 + int(std::strlen(f)) * 104729) % 1000000);
-                s += "\"";
-            }
-        s += "}";
-        return QByteArray(s.data(), qsizetype(s.size()));
-    }();
+    static const QByteArray text = StablesAnswerFromServer(kHorses);
     return text;
 }
 
-void BM_StablesDecode_OurTree(benchmark::State &state)
+double P95(const std::vector<double> &v)
+{
+    std::vector<double> s = v;
+    std::sort(s.begin(), s.end());
+    return s[std::min(s.size() - 1, size_t(double(s.size()) * 0.95))];
+}
+
+void Counters(benchmark::State &state, const QByteArray &text)
+{
+    state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
+    const qm::Json j = qm::Json::parse(std::string_view(text.constData(), size_t(text.size())));
+    state.counters["keys"] = double(j.size());
+    int horses = 0;
+    while (j.has("myh" + std::to_string(horses) + "id"))
+        ++horses;
+    state.counters["horses"] = horses;
+}
+
+// What every reader of the answer pays: the tree, then the index its first lookup builds.
+void BM_StablesAnswer_DecodeAndIndex(benchmark::State &state)
 {
     const QByteArray &text = StablesAnswer();
+    if (text.isEmpty()) {
+        state.SkipWithError("no answer from the server");
+        return;
+    }
     for (auto _ : state) {
         qm::Json j = qm::Json::parse(std::string_view(text.constData(), size_t(text.size())));
-        benchmark::DoNotOptimize(j);
+        benchmark::DoNotOptimize(j.find("myh0id"));
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
+    Counters(state, text);
 }
-BENCHMARK(BM_StablesDecode_OurTree)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StablesAnswer_DecodeAndIndex)->Unit(benchmark::kMicrosecond)->Repetitions(20)->ReportAggregatesOnly(true)->ComputeStatistics("p95", P95);
 
-void BM_StablesDecode_QJsonDocument(benchmark::State &state)
+void BM_StablesAnswer_QJsonDocument(benchmark::State &state)
 {
     const QByteArray &text = StablesAnswer();
     for (auto _ : state) {
         QJsonDocument d = QJsonDocument::fromJson(text);
         benchmark::DoNotOptimize(d);
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
+    Counters(state, text);
 }
-BENCHMARK(BM_StablesDecode_QJsonDocument)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StablesAnswer_QJsonDocument)->Unit(benchmark::kMicrosecond)->Repetitions(20)->ReportAggregatesOnly(true)->ComputeStatistics("p95", P95);
 
 } // namespace

@@ -29,7 +29,9 @@ Item {
 
         StablesView {}
         MapView {}
-        RunnerDetailView {}
+        RunnerDetailView { id: runnerDetailView }
+        EquipmentPanelView { host: runnerDetailView.itemsPage }
+        BlacksmithPanelView {}
         TrainerSelectionView {}
         RaceListView {}
         BettingPanelView {}

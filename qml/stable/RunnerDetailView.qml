@@ -8,6 +8,8 @@ Item {
     objectName: "runnerDetailView"
     anchors.fill: parent
     visible: RunnerDetail.visible
+    // The items tab's page; the scene puts the equipment panel's view in it.
+    readonly property alias itemsPage: itemsPage
 
     Component.onCompleted: RunnerDetail.view = root
 
@@ -194,6 +196,14 @@ Item {
                         }
                     }
                 }
+            }
+
+            Item {
+                id: itemsPage
+                objectName: "itemsPage"
+                y: tabs.height + Theme.pad
+                width: parent.width
+                height: parent.height - y
             }
 
             // Info page.

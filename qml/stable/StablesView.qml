@@ -58,42 +58,37 @@ Item {
         color: Theme.leatherDark
     }
 
-    Flickable {
+    // Only the stalls in view and a screen to either side exist, so memory and start-up follow
+    // the screen, not the size of the stable.
+    ListView {
         id: flick
         objectName: "stableScroll"
         x: 0
         y: 96
         width: root.width
         height: root.height - y - 8
-        contentWidth: row.width + 2 * Theme.pad
-        contentHeight: height
-        flickableDirection: Flickable.HorizontalFlick
+        orientation: ListView.Horizontal
+        spacing: 18
+        cacheBuffer: 3000 // about ten stalls either side, so a quick flick never shows an empty one
         boundsBehavior: Flickable.StopAtBounds
         clip: true
+        model: Stables.slotItems
+        header: Item { width: Theme.pad; height: 1 }
+        footer: Item { width: Theme.pad; height: 1 }
+        delegate: StableSlot { y: 8 }
 
         readonly property real range: Math.max(0, contentWidth - width)
         function report() { Stables.SetScrollGeometry(contentWidth, width) }
         onContentWidthChanged: report()
         onWidthChanged: report()
-        onContentXChanged: if (range > 0 && (moving || dragging)) Stables.scrollPosition = contentX / range
+        onContentXChanged: if (range > 0 && (moving || dragging)) Stables.scrollPosition = (contentX - originX) / range
         onMovementEnded: Stables.updateArrows()
 
         Connections {
             target: Stables
             function onScrollPositionChanged() {
                 if (!flick.moving && !flick.dragging)
-                    flick.contentX = Stables.scrollPosition * flick.range
-            }
-        }
-
-        Row {
-            id: row
-            x: Theme.pad
-            y: 8
-            spacing: 18
-            Repeater {
-                model: Stables.slotItems
-                delegate: StableSlot {}
+                    flick.contentX = flick.originX + Stables.scrollPosition * flick.range
             }
         }
     }

@@ -9,6 +9,7 @@
 #include "platform/FrameTicker.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
+#include "race/WeatherController.h"
 #include "art/ArtLibrary.h"
 
 #include "quellmare/server/EmbeddedServer.h"
@@ -71,13 +72,18 @@ int AppMain(int argc, char **argv)
     QCommandLineOption offlineOpt("play-offline",
                                   "Sign in as the embedded world's demo player at start (screenshots count "
                                   "frames from the main scene).");
+    QCommandLineOption weatherOpt("weather", "Every race in this weather: 0 clear, 1 rain, 2 fog, 3 snow, 4 night, 5 dusk.",
+                                  "N");
     QCommandLineOption sheetOpt("art-sheet", "Write a PNG of every picture the game draws and exit.", "FILE");
-    cli.addOptions({serverOpt, dataOpt, shotOpt, framesOpt, offlineOpt, sheetOpt});
+    cli.addOptions({serverOpt, dataOpt, shotOpt, framesOpt, offlineOpt, sheetOpt, weatherOpt});
     cli.process(app);
     if (cli.isSet(sheetOpt))
         return art::writeContactSheet(cli.value(sheetOpt)) ? 0 : 1;
 
+    if (cli.isSet(weatherOpt))
+        WeatherController::forcedWeather = cli.value(weatherOpt).toInt();
     Platform::installDefault(cli.value(dataOpt));
+    Platform::limitPaintThreads();
 
     // With no --server the game runs its own world in-process on loopback.
     std::unique_ptr<qms::EmbeddedServer> embedded;

@@ -3,6 +3,8 @@
 #include "breeding/HorseDesigner.h"
 #include "core/GameManager.h"
 #include "core/SettingsPanel.h"
+#include "items/BlacksmithPanel.h"
+#include "items/EquipmentPanel.h"
 #include "race/RaceList.h"
 #include "race/RaceUIPanel.h"
 #include "race/Races.h"
@@ -25,6 +27,8 @@ void RegisterPanels(Navigator *nav)
     Stables::Register(nav);
     RaceList::Register(nav);
     RaceUIPanel::Register(nav);
+    EquipmentPanel::Register(nav);
+    BlacksmithPanel::Register(nav);
     BrushingPanel::Register(nav);
     ChatPanel::Register(nav);
     FriendList::Register(nav);

@@ -16,6 +16,8 @@ namespace qm::art::detail {
 // The process-wide picture cache: returns the cached picture or makes, stores and returns it.
 // make() runs without the lock held, so it may itself ask for cached pictures.
 QImage cached(const QString &key, const std::function<QImage()> &make);
+// The cached picture, or a null one; never makes it.
+QImage cachedIfAny(const QString &key);
 
 // A transparent ARGB32 canvas.
 QImage canvas(int w, int h);

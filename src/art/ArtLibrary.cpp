@@ -4,6 +4,7 @@
 #include <QCache>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPainter>
 #include <QStringList>
 
 #include "platform/Log.h"
@@ -49,6 +50,14 @@ QImage cached(const QString &key, const std::function<QImage()> &make)
         c.images.insert(key, new QImage(img), cost);
     }
     return img;
+}
+
+QImage cachedIfAny(const QString &key)
+{
+    Cache &c = cache();
+    QMutexLocker lock(&c.mutex);
+    const QImage *img = c.images.object(key);
+    return img ? *img : QImage();
 }
 
 QImage canvas(int w, int h)
@@ -366,8 +375,19 @@ QImage imageFor(const QString &id)
     }
     if (kind == QLatin1String("itemBg"))
         return itemBackground(argInt(a, 1, 0), argInt(a, 2, 1) != 0);
-    if (kind == QLatin1String("slot"))
-        return slotIcon(argInt(a, 1, 0));
+    if (kind == QLatin1String("slot")) {
+        QImage img = slotIcon(argInt(a, 1, 0));
+        // "slot/<slot>/<rrggbb>": the white silhouette in that colour.
+        bool ok = a.size() >= 3;
+        const QColor tint = ok ? fromHex(a[2], &ok) : QColor();
+        if (ok) {
+            img = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QPainter p(&img);
+            p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            p.fillRect(img.rect(), tint);
+        }
+        return img;
+    }
     if (kind == QLatin1String("bird"))
         return a.value(1) == QLatin1String("stand") ? birdStand() : birdFly(argInt(a, 2, 0));
     qCDebug(lcArt) << "no picture for" << id;

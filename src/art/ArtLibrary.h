@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QColor>
 #include <QList>
 #include <QImage>
@@ -122,6 +124,12 @@ QImage runnerFrame(const RunnerLook &look, Pose pose, int frame = 0);
 // Draws every frame of the looks at once on worker threads and caches them, so a race set-up
 // pays once and the first stride never waits. Call it from the main thread.
 void prepareRunnerFrames(const QList<RunnerLook> &looks);
+// The same in the background: returns at once (the saddles' text is set here, on the calling
+// thread); a frame can ask runnerFrameIfReady meanwhile instead of waiting.
+// then (optional) runs on the worker afterwards.
+void prepareRunnerFramesAsync(const QList<RunnerLook> &looks, std::function<void()> then = {});
+// The frame if it is already drawn, else a null picture (nothing is drawn here).
+QImage runnerFrameIfReady(const RunnerLook &look, Pose pose, int frame = 0);
 
 // ---------------------------------------------------------------------------------------------
 // Portraits (head) and their parts
@@ -246,7 +254,7 @@ QImage slotIcon(int slot);
 // "tile/3", "fenceBack/1", "fenceFront/1", "gate/open", "sign/0/3", "scenery/5",
 // "billboard/2", "finish", "saddle/<n>/<col3>/<col4>/<col5>/<number>", "halo",
 // "item/<icon id>" (saddles coloured: "item/<icon id>/<c1>/<c3>"), "itemBg/<index>/<flat 0|1>",
-// "slot/<slot>", "bird/fly/<frame>", "bird/stand".
+// "slot/<slot>" (tinted: "slot/<slot>/<rrggbb>"), "bird/fly/<frame>", "bird/stand".
 // Unknown ids give a null image.
 QImage imageFor(const QString &id);
 

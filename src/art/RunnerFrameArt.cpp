@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+
+#include <QThreadPool>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -169,14 +171,45 @@ QImage frameImage(const RunnerLook &look, Pose pose, int frame)
 
 } // namespace
 
-QImage runnerFrame(const RunnerLook &look, Pose pose, int frame)
+namespace {
+
+QString frameKey(const RunnerLook &look, Pose pose, int &frame)
 {
     if (pose == Pose::Gallop)
         frame = ((frame % gallopFrameCount()) + gallopFrameCount()) % gallopFrameCount();
     else
         frame = 0;
-    const QString key = QStringLiteral("runner/%1/%2/%3").arg(look.key()).arg(int(pose)).arg(frame);
+    return QStringLiteral("runner/%1/%2/%3").arg(look.key()).arg(int(pose)).arg(frame);
+}
+
+} // namespace
+
+QImage runnerFrame(const RunnerLook &look, Pose pose, int frame)
+{
+    const QString key = frameKey(look, pose, frame);
     return cached(key, [&] { return frameImage(look, pose, frame); });
+}
+
+QImage runnerFrameIfReady(const RunnerLook &look, Pose pose, int frame)
+{
+    return cachedIfAny(frameKey(look, pose, frame));
+}
+
+void prepareRunnerFramesAsync(const QList<RunnerLook> &looks, std::function<void()> then)
+{
+    // Its own pool: the global one serves the painter's blends, which must never queue behind this.
+    // A static pool waits for its work when the program ends, before the cache goes.
+    static QThreadPool pool;
+    pool.setMaxThreadCount(1);
+    for (const RunnerLook &l : looks) {
+        numberedSaddle(l, true);
+        numberedSaddle(l, false);
+    }
+    pool.start([looks, then] {
+        prepareRunnerFrames(looks);
+        if (then)
+            then();
+    });
 }
 
 void prepareRunnerFrames(const QList<RunnerLook> &looks)

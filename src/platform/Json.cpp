@@ -167,13 +167,42 @@ const Json *Json::find(std::string_view key) const
     }
     if (!m_index) {
         auto index = std::make_shared<KeyIndex>();
-        index->reserve(m_kids.size());
-        for (uint32_t i = 0; i < m_kids.size(); ++i)
-            index->emplace(m_kids[i].key, i); // keeps the first of repeated keys
+        size_t cap = 64;
+        while (cap < m_kids.size() * 2)
+            cap *= 2;
+        index->cells.assign(cap, 0);
+        index->mask = cap - 1;
+        for (uint32_t i = 0; i < m_kids.size(); ++i) {
+            const std::string &k = m_kids[i].key;
+            for (size_t h = hashKey(k) & index->mask;; h = (h + 1) & index->mask) {
+                uint32_t &slot = index->cells[h];
+                if (slot == 0) {
+                    slot = i + 1;
+                    break;
+                }
+                if (m_kids[slot - 1].key == k)
+                    break; // keeps the first of repeated keys
+            }
+        }
         m_index = std::move(index);
     }
-    const auto it = m_index->find(key);
-    return it == m_index->end() ? nullptr : &m_kids[it->second].value;
+    const KeyIndex &index = *m_index;
+    for (size_t h = hashKey(key) & index.mask;; h = (h + 1) & index.mask) {
+        const uint32_t slot = index.cells[h];
+        if (slot == 0)
+            return nullptr;
+        if (m_kids[slot - 1].key == key)
+            return &m_kids[slot - 1].value;
+    }
+}
+
+size_t Json::hashKey(std::string_view key)
+{
+    // FNV-1a: keys are short ("myh12name"), so a byte loop beats a block hash's set-up.
+    uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : key)
+        h = (h ^ c) * 1099511628211ull;
+    return size_t(h ^ (h >> 29));
 }
 
 bool Json::has(std::string_view key) const

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,12 +69,13 @@ private:
 
     // Large objects ("myh0name" … "myh99tpos") get a key index on first lookup, so reading every
     // field of an answer stays linear. Positions of first occurrences; dropped on any change.
-    struct KeyHash
+    // Open addressing over positions in m_kids: one allocation, keys compared in place.
+    struct KeyIndex
     {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+        std::vector<uint32_t> cells; // position + 1; 0 is empty
+        size_t mask = 0;
     };
-    using KeyIndex = std::unordered_map<std::string, uint32_t, KeyHash, std::equal_to<>>;
+    static size_t hashKey(std::string_view key);
     static constexpr size_t kIndexFrom = 24;
     mutable std::shared_ptr<const KeyIndex> m_index;
 

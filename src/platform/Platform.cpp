@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QStandardPaths>
+#include <QThreadPool>
 
 namespace qm {
 
@@ -25,5 +26,11 @@ void Platform::installDefault(const QString &dataDir)
     p.credentials = std::make_shared<KeychainCredentialStore>(QStringLiteral("Quellmare"));
     p.urls = std::make_shared<DesktopUrlOpener>();
 }
+
+void Platform::limitPaintThreads()
+{
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
+}
+
 
 } // namespace qm

@@ -24,6 +24,9 @@ struct Platform
     static Platform &get();
     // Real services; dataDir empty means the application's data folder.
     static void installDefault(const QString &dataDir = QString());
+    // Qt's raster painter splits large blends over the global thread pool; for frames of our size
+    // the hand-offs cost more CPU than they save and no frame gets faster. One worker keeps them cheap.
+    static void limitPaintThreads();
 };
 
 } // namespace qm

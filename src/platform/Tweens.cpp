@@ -36,6 +36,8 @@ void Tweens::start(const std::string &key, float from, float to, float seconds, 
 void Tweens::delay(const std::string &key, float seconds, Complete onComplete)
 {
     start(key, 0, 1, seconds, {}, std::move(onComplete));
+    m_tweens[key].timer = true;
+    syncHold();
 }
 
 void Tweens::cancel(const std::string &key)
@@ -150,13 +152,27 @@ void Tweens::advance(double dt)
 
 void Tweens::syncHold()
 {
-    bool active = false;
-    for (const auto &[k, t] : m_tweens)
-        active = active || !t.paused;
-    if (active)
-        FrameTicker::instance().hold(this);
-    else
-        FrameTicker::instance().release(this);
+    // Animations need every frame; plain timers only the tick when the first is due.
+    bool animating = false;
+    double firstDue = -1;
+    for (const auto &[k, t] : m_tweens) {
+        if (t.paused)
+            continue;
+        if (!t.timer) {
+            animating = true;
+            break;
+        }
+        const double left = double(t.duration - t.elapsed);
+        firstDue = firstDue < 0 ? left : std::min(firstDue, left);
+    }
+    FrameTicker &ticker = FrameTicker::instance();
+    if (animating) {
+        ticker.wakeIn(this, -1);
+        ticker.hold(this);
+    } else {
+        ticker.release(this);
+        ticker.wakeIn(this, firstDue < 0 ? -1 : std::max(0.0, firstDue));
+    }
 }
 
 } // namespace qm

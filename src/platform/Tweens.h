@@ -49,6 +49,7 @@ private:
         Update onUpdate;
         Complete onComplete;
         bool paused = false;
+        bool timer = false; // a delay: needs a tick when due, not every frame
         uint64_t serial = 0;
     };
     void syncHold();

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include <QHash>
+#include <QMutexLocker>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QQuickWindow>
@@ -71,6 +72,7 @@ public:
     QHash<QString, QImage> backImages; // the pieces of the columns, at their size on screen
     double forHeight = -1;
     int forRace = -1;
+    int gallopReady = -1; // the race whose gallop pictures are all made
     std::vector<QSGImageNode *> nodes;
 };
 
@@ -82,13 +84,6 @@ QSize scenerySize(int n)
     if (it == sizes.end())
         it = sizes.insert(n, art::scenery(n).size());
     return *it;
-}
-
-QImage solid(const QColor &c)
-{
-    QImage img(4, 4, QImage::Format_ARGB32_Premultiplied);
-    img.fill(c);
-    return img;
 }
 
 QImage verticalGradient(const QColor &top, const QColor &bottom)
@@ -146,17 +141,30 @@ QImage runnerWithShadow(const art::RunnerLook &look, art::Pose pose, int frame)
     return img;
 }
 
-// Covers the item with a tiling picture moved by (ox, oy) pixels.
+// Covers the item with a tiling picture moved by (ox, oy) pixels. Tiles are whole pixels and
+// meet edge to edge, so a see-through tile is blended once everywhere, seams included.
 void tileSprites(std::vector<TrackSprite> &out, const QString &key, std::function<QImage()> make, QSizeF size,
-                 double tile, double ox, double oy)
+                 double tileSize, double ox, double oy)
 {
+    const double tile = std::round(tileSize);
     if (tile < 8)
         return;
-    const double sx = -std::fmod(std::fmod(ox, tile) + tile, tile);
-    const double sy = -std::fmod(std::fmod(-oy, tile) + tile, tile);
+    const double sx = std::round(-std::fmod(std::fmod(ox, tile) + tile, tile));
+    const double sy = std::round(-std::fmod(std::fmod(-oy, tile) + tile, tile));
     for (double y = sy; y < size.height(); y += tile)
         for (double x = sx; x < size.width(); x += tile)
-            out.push_back({key, make, QRectF(x, y, tile + 0.5, tile + 0.5), false});
+            out.push_back({key, make, QRectF(x, y, tile, tile), false});
+}
+
+// A weather tile with a uniform veil under it, in one picture: the veil costs no blend of its own
+// (over is associative, so this draws what veil-then-tile drew).
+QImage overVeil(const QImage &tile, const QColor &veil)
+{
+    QImage img(tile.size(), QImage::Format_ARGB32_Premultiplied);
+    img.fill(veil);
+    QPainter p(&img);
+    p.drawImage(0, 0, tile);
+    return img;
 }
 
 } // namespace
@@ -192,11 +200,39 @@ RaceTrackItem::RaceTrackItem(QQuickItem *parent) : QQuickItem(parent)
         onFrame();
     });
     connect(r, &Races::phaseChanged, this, &RaceTrackItem::onFrame);
+    connect(r, &Races::visibleChanged, this, &RaceTrackItem::syncWeatherHold);
+    connect(WeatherController::instance(), &WeatherController::changed, this, &RaceTrackItem::syncWeatherHold);
+    connect(WeatherController::instance(), &WeatherController::visibleChanged, this, &RaceTrackItem::syncWeatherHold);
+    syncWeatherHold();
+}
+
+RaceTrackItem::~RaceTrackItem()
+{
+    FrameTicker::instance().wakeIn(this, -1);
+}
+
+bool RaceTrackItem::weatherFalls()
+{
+    const WeatherController *wc = WeatherController::instance();
+    const int w = wc->isVisible() ? wc->weather : 0;
+    return Races::instance()->isVisible() && w >= 1 && w <= 3;
+}
+
+// Falling weather is an animation of its own, so it asks for frames even while the field waits;
+// when nothing else moves it is drawn at a calmer rate (the race itself runs every frame).
+void RaceTrackItem::syncWeatherHold()
+{
+    FrameTicker::instance().wakeIn(this, weatherFalls() ? kWeatherFrameSeconds : -1);
 }
 
 void RaceTrackItem::onFrame()
 {
     update();
+    // A new field: its pictures are drawn in the background while it stands in the stalls.
+    if (m_readyFor != m_raceSerial && height() > 0 && !Races::instance()->runners.empty())
+        prepareField();
+    if (weatherFalls()) // on its own beat: ticks for other reasons in between do not push it back
+        FrameTicker::instance().wakeIn(this, kWeatherFrameSeconds, true);
     const Races *races = Races::instance();
     const GameSettings *gs = GameManager::current ? GameManager::current->gameSettings : nullptr;
     m_gallop->Sync(races->horsesRunning, races->isVisible() && (!gs || gs->gameSound));
@@ -358,7 +394,12 @@ void RaceTrackItem::AppendFrontLayer(std::vector<TrackSprite> &out, const Races 
         key += r.artKey;
         key += QLatin1Char('/');
         key += QString::number(int(pose) * 100 + frame);
-        out.push_back({std::move(key), [rp, pose, frame] { return runnerWithShadow(rp->artLook, pose, frame); }, rect, false});
+        out.push_back({std::move(key), [rp, pose, frame] { return runnerWithShadow(rp->artLook, pose, frame); }, rect, false,
+                       [rp, pose, frame] {
+                           return art::runnerFrameIfReady(rp->artLook, pose, frame).isNull()
+                               ? QImage()
+                               : runnerWithShadow(rp->artLook, pose, frame);
+                       }});
         if (r.hasFinchos()) {
             const bool fly = r.finchosAnim.state == QLatin1String("Fly");
             const int bf = fly ? int(r.finchosAnim.normalizedTime * art::birdFlyFrameCount()) % art::birdFlyFrameCount() : 0;
@@ -392,14 +433,13 @@ void RaceTrackItem::AppendFrontLayer(std::vector<TrackSprite> &out, const Races 
         const double uvX = races.viewX * -0.001;
         switch (wc->weather) {
         case 1: {
-            const double dark = std::clamp((wc->darkMultiplier - 1.0) * 110 + 30, 0.0, 160.0);
-            out.push_back({QStringLiteral("rainDark/%1").arg(int(dark)), [dark] { return solid(QColor(20, 30, 50, int(dark))); },
-                           QRectF(0, 0, W, size.height()), false});
+            const int dark = int(std::clamp((wc->darkMultiplier - 1.0) * 110 + 30, 0.0, 160.0));
             const double dir = wc->direction;
             const double fall = time * (500 + 500 * wc->speed) * s / 2;
             const double drift = std::tan(dir * std::numbers::pi / 180) * fall;
-            tileSprites(out, QStringLiteral("rain/%1").arg(dir), [dir] { return art::rainTexture(dir); }, size, 256 * s, -drift,
-                        fall);
+            tileSprites(out, QStringLiteral("rain/%1/%2").arg(dir).arg(dark),
+                        [dir, dark] { return overVeil(art::rainTexture(dir), QColor(20, 30, 50, dark)); }, size, 256 * s,
+                        -drift, fall);
             break;
         }
         case 2: {
@@ -413,9 +453,8 @@ void RaceTrackItem::AppendFrontLayer(std::vector<TrackSprite> &out, const Races 
         case 3: {
             const double fall = time * wc->speed * 14 * s;
             const double ox = uvX * W + wc->direction * fall;
-            out.push_back({QStringLiteral("snowVeil"), [] { return solid(QColor(230, 240, 255, 30)); },
-                           QRectF(0, 0, W, size.height()), false});
-            tileSprites(out, QStringLiteral("snow"), [] { return art::snowTexture(); }, size, 256 * s * 0.6, ox * 0.5, fall * 0.5);
+            tileSprites(out, QStringLiteral("snowVeiled"), [] { return overVeil(art::snowTexture(), QColor(230, 240, 255, 30)); },
+                        size, 256 * s * 0.6, ox * 0.5, fall * 0.5);
             tileSprites(out, QStringLiteral("snow"), [] { return art::snowTexture(); }, size, 256 * s, ox, fall);
             break;
         }
@@ -455,8 +494,10 @@ static QImage PreparedImage(const QImage &src, QSize px, bool mirror)
 }
 
 // The texture of a prepared picture, its fully transparent edges cut off.
-static TrackRootNode::Cut CutPicture(QQuickWindow *win, const QImage &img)
+// The part of a prepared picture that shows: its fully transparent edges cut off (null: nothing).
+static QImage CutImage(const QImage &img, QRect *at)
 {
+    *at = QRect();
     if (img.isNull())
         return {};
     QRect box = img.rect();
@@ -482,7 +523,63 @@ static TrackRootNode::Cut CutPicture(QQuickWindow *win, const QImage &img)
             return {};
         box = QRect(QPoint(l, t), QPoint(r, b));
     }
-    return {win->createTextureFromImage(box == img.rect() ? img : img.copy(box)), box};
+    *at = box;
+    return box == img.rect() ? img : img.copy(box);
+}
+
+static TrackRootNode::Cut CutPicture(QQuickWindow *win, const QImage &img)
+{
+    QRect at;
+    const QImage cut = CutImage(img, &at);
+    if (cut.isNull())
+        return {};
+    return {win->createTextureFromImage(cut), at};
+}
+
+static TrackRootNode::Cut TextureOf(QQuickWindow *win, const RaceTrackItem::ReadyPicture &ready)
+{
+    return ready.image.isNull() ? TrackRootNode::Cut{} : TrackRootNode::Cut{win->createTextureFromImage(ready.image), ready.at};
+}
+
+QString RaceTrackItem::runnerTextureKey(const QString &artKey, art::Pose pose, int frame, QSize px)
+{
+    return QStringLiteral("runner/") + artKey + QLatin1Char('/') + QString::number(int(pose) * 100 + frame)
+        + QLatin1Char('@') + QString::number(px.width()) + QLatin1Char('x') + QString::number(px.height());
+}
+
+// Every picture of the field as its textures want it (shadowed, at its size on screen, cut), made
+// on a worker while the field stands in the stalls; the frame only wraps them in textures.
+void RaceTrackItem::prepareField()
+{
+    const Races *races = Races::instance();
+    auto ready = std::make_shared<ReadyPictures>();
+    m_ready = ready;
+    m_readyFor = m_raceSerial;
+    QList<art::RunnerLook> looks;
+    std::vector<std::pair<QString, art::RunnerLook>> field;
+    for (const auto &runner : races->runners) {
+        looks << runner->artLook;
+        field.emplace_back(runner->artKey, runner->artLook);
+    }
+    const double ps = height() / races->camHeight * horseScale;
+    const QSize px(qMax(1, qRound(art::kFrameWidth * ps)), qMax(1, qRound(art::kFrameHeight * ps)));
+    art::prepareRunnerFramesAsync(looks, [ready, field, px] {
+        auto one = [&](const QString &artKey, const art::RunnerLook &look, art::Pose pose, int frame) {
+            ReadyPicture pic;
+            pic.image = CutImage(PreparedImage(runnerWithShadow(look, pose, frame), px, false), &pic.at);
+            QMutexLocker lock(&ready->mutex);
+            ready->pictures.insert(runnerTextureKey(artKey, pose, frame, px), std::move(pic));
+        };
+        for (const auto &[artKey, look] : field) {
+            one(artKey, look, art::Pose::Standing, 0);
+            one(artKey, look, art::Pose::Blinking, 0);
+        }
+        for (const auto &[artKey, look] : field)
+            for (int f = 0; f < art::gallopFrameCount(); ++f)
+                one(artKey, look, art::Pose::Gallop, f);
+        QMutexLocker lock(&ready->mutex);
+        ready->done = true;
+    });
 }
 
 QSGNode *RaceTrackItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
@@ -503,6 +600,7 @@ QSGNode *RaceTrackItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         root->dropTextures();
         root->dropColumns();
         root->forHeight = height();
+        root->gallopReady = -1;
     }
 
     // Each race brings new looks: the last race's runner pictures go, so a long session does
@@ -533,6 +631,12 @@ QSGNode *RaceTrackItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     std::vector<QSGTexture *> retired;
 
     // Turns a sprite into its texture, made the first time its picture is seen at this size.
+    const bool deferring = deferUnreadyRunners
+        && (races.phase == Races::Phase::Waiting || races.phase == Races::Phase::CountingDown
+            || races.phase == Races::Phase::Fetching);
+    int newRunnerTextures = 0;
+    bool unready = false;
+    const std::shared_ptr<ReadyPictures> ready = m_ready;
     QString key;
     auto cutFor = [&](const TrackSprite &sp, QSize px) -> const TrackRootNode::Cut * {
         key = sp.key;
@@ -543,8 +647,34 @@ QSGNode *RaceTrackItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         if (sp.mirror)
             key += QLatin1Char('m');
         auto it = root->textures.find(key);
+        if (it == root->textures.end() && sp.peek && ready) {
+            QMutexLocker lock(&ready->mutex);
+            const auto r = ready->pictures.constFind(key);
+            if (r != ready->pictures.cend())
+                it = root->textures.insert(key, TextureOf(win, *r));
+        }
         if (it == root->textures.end()) {
-            const QImage img = sp.make ? sp.make() : QImage();
+            QImage img;
+            if (sp.peek && deferring) {
+                // While the worker makes the field's pictures, the frame makes none itself.
+                bool working = false;
+                if (ready) {
+                    QMutexLocker lock(&ready->mutex);
+                    working = !ready->done;
+                }
+                if (working || newRunnerTextures >= kRunnerTexturesPerFrame) {
+                    unready = true;
+                    return nullptr;
+                }
+                img = sp.peek();
+                if (img.isNull()) {
+                    unready = true;
+                    return nullptr;
+                }
+                ++newRunnerTextures;
+            } else if (sp.make) {
+                img = sp.make();
+            }
             if (img.isNull())
                 return nullptr;
             it = root->textures.insert(key, CutPicture(win, PreparedImage(img, px, sp.mirror)));
@@ -682,25 +812,41 @@ QSGNode *RaceTrackItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     qDeleteAll(retired); // no node holds them any more
     // While the field waits in its stalls, its gallop pictures are made a few per frame, so the
     // start itself does not stutter making all of them at once.
-    if (races.phase == Races::Phase::Waiting || races.phase == Races::Phase::CountingDown) {
+    if ((races.phase == Races::Phase::Waiting || races.phase == Races::Phase::CountingDown) && root->gallopReady != m_raceSerial) {
         const double ps = height() / races.camHeight * horseScale;
         const QSize px(qMax(1, qRound(art::kFrameWidth * ps)), qMax(1, qRound(art::kFrameHeight * ps)));
-        const QString suffix = QLatin1Char('@') + QString::number(px.width()) + QLatin1Char('x') + QString::number(px.height());
         int budget = 3;
         for (size_t i = 0; i < races.runners.size() && budget > 0; ++i) {
             const TrackRunner &r = *races.runners[i];
             for (int f = 0; f < art::gallopFrameCount() && budget > 0; ++f) {
-                const QString k = QStringLiteral("runner/") + r.artKey + QLatin1Char('/')
-                    + QString::number(int(art::Pose::Gallop) * 100 + f) + suffix;
+                const QString k = runnerTextureKey(r.artKey, art::Pose::Gallop, f, px);
                 if (root->textures.contains(k))
                     continue;
+                bool working = false;
+                if (ready) {
+                    QMutexLocker lock(&ready->mutex);
+                    const auto pic = ready->pictures.constFind(k);
+                    if (pic != ready->pictures.cend()) { // made on the worker: only wrapped here
+                        root->textures.insert(k, TextureOf(win, *pic));
+                        continue;
+                    }
+                    working = !ready->done;
+                }
+                if (deferUnreadyRunners && working) {
+                    unready = true; // still being drawn in the background
+                    continue;
+                }
                 const QImage img = runnerWithShadow(r.artLook, art::Pose::Gallop, f);
                 if (!img.isNull())
                     root->textures.insert(k, CutPicture(win, PreparedImage(img, px, false)));
                 --budget;
             }
         }
+        if (budget > 0 && !unready)
+            root->gallopReady = m_raceSerial; // every gallop picture made
     }
+    if (unready) // another look soon: the pictures left out are on their way
+        QMetaObject::invokeMethod(this, [this] { FrameTicker::instance().wakeIn(this, 0.03, true); }, Qt::QueuedConnection);
     // The billboard's place on screen, for touches.
     const double s = height() / races.camHeight * billboardScale;
     const QRectF bb((billboardX - races.currentX) * s / billboardScale - art::kBillboardSize.width() * s / 2,

@@ -1,13 +1,18 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include <QHash>
 #include <QImage>
+#include <QMutex>
 #include <QQuickItem>
 #include <QRectF>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+
+#include "art/ArtLibrary.h"
 
 namespace qm {
 
@@ -17,10 +22,16 @@ class GallopLoop;
 // One picture of the race view for this frame, in item pixels.
 struct TrackSprite
 {
+    TrackSprite() = default;
+    TrackSprite(QString k, std::function<QImage()> m, QRectF r, bool mi, std::function<QImage()> p = {})
+        : key(std::move(k)), make(std::move(m)), rect(r), mirror(mi), peek(std::move(p))
+    {
+    }
     QString key;                   // texture cache key
     std::function<QImage()> make;  // draws the picture the first time the key is seen
     QRectF rect;
     bool mirror = false;
+    std::function<QImage()> peek;  // the picture only if it is ready without drawing (else null)
 };
 
 // Draws the race view: landscape, scenery, fences, signs, billboard, gates, finish post,
@@ -33,6 +44,11 @@ class RaceTrackItem : public QQuickItem
     Q_PROPERTY(QRectF billboardRect READ billboardRect NOTIFY framed)
 public:
     explicit RaceTrackItem(QQuickItem *parent = nullptr);
+    // While the field waits, a runner whose pictures are still being drawn in the background is
+    // left out of the frame rather than have the frame wait (tests may want every frame complete).
+    static inline bool deferUnreadyRunners = true;
+    static constexpr int kRunnerTexturesPerFrame = 4;
+    ~RaceTrackItem() override;
 
     // Scene layout: where the runner layer and the scenery holder stand (world y, up).
     static constexpr float runnerLayerY = 84;
@@ -51,6 +67,20 @@ public:
     std::vector<TrackSprite> BuildFrame(const Races &races, QSizeF size, double timeSeconds) const;
     QRectF billboardRect() const { return m_billboardRect; }
 
+    // A runner picture made ready on a worker: cut, at its size on screen.
+    struct ReadyPicture
+    {
+        QImage image;
+        QRect at;
+    };
+    struct ReadyPictures
+    {
+        QMutex mutex;
+        QHash<QString, ReadyPicture> pictures;
+        bool done = false; // the worker is through
+    };
+    static QString runnerTextureKey(const QString &artKey, art::Pose pose, int frame, QSize px);
+
 signals:
     void framed();
 
@@ -64,6 +94,12 @@ private:
                                 double left, double right, bool world);
     static void AppendFrontLayer(std::vector<TrackSprite> &out, const Races &races, QSizeF size, double time);
     void onFrame();
+    void syncWeatherHold();
+    void prepareField();
+    std::shared_ptr<ReadyPictures> m_ready;
+    int m_readyFor = -1; // the race m_ready is for
+    static bool weatherFalls();
+    static constexpr double kWeatherFrameSeconds = 1.0 / 12;
     double m_time = 0;
     GallopLoop *m_gallop = nullptr;
     int m_raceSerial = 0;

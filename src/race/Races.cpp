@@ -37,6 +37,8 @@ Races::Races()
     Tweens::instance();
     connect(&FrameTicker::instance(), &FrameTicker::tick, this, &Races::onTick);
     m_countdown.setObjectName(QStringLiteral("raceStartCountdown"));
+    m_pollTimer.setSingleShot(true);
+    connect(&m_pollTimer, &QTimer::timeout, this, &Races::PollIfDue);
     hide();
 }
 
@@ -181,7 +183,7 @@ void Races::SchedulePoll()
 {
     const int delay = race ? race->timeToRace - 25 + randomInt(5, 9) : 0;
     m_pollDueMs = Clock::nowMs() + qint64(delay) * 1000;
-    FrameTicker::instance().hold(&m_pollDueMs);
+    m_pollTimer.start(int(std::clamp<qint64>(m_pollDueMs - Clock::nowMs(), 0, 3600'000)));
     setPhase(Phase::Waiting);
     qCDebug(lcRace) << "next poll in" << delay << "s";
 }
@@ -189,7 +191,19 @@ void Races::SchedulePoll()
 void Races::CancelPoll()
 {
     m_pollDueMs = -1;
-    FrameTicker::instance().release(&m_pollDueMs);
+    m_pollTimer.stop();
+}
+
+void Races::PollIfDue()
+{
+    if (m_pollDueMs < 0)
+        return;
+    if (Clock::nowMs() < m_pollDueMs) { // the clock moved otherwise than the timer
+        m_pollTimer.start(int(std::clamp<qint64>(m_pollDueMs - Clock::nowMs(), 0, 3600'000)));
+        return;
+    }
+    CancelPoll();
+    GetNextRace();
 }
 
 void Races::SetupRace()
@@ -612,10 +626,8 @@ void Races::hideRunningOrder()
 
 void Races::onTick(double dt)
 {
-    if (m_pollDueMs >= 0 && Clock::nowMs() >= m_pollDueMs) {
-        CancelPoll();
-        GetNextRace();
-    }
+    if (m_pollDueMs >= 0 && Clock::nowMs() >= m_pollDueMs)
+        PollIfDue();
     if (!isVisible())
         return;
     FrameTimeWatch(dt);
@@ -629,7 +641,7 @@ void Races::onTick(double dt)
 void Races::FrameTimeWatch(double dt)
 {
     GameManager *gm = GameManager::current;
-    if (gm && gm->isPaused)
+    if ((gm && gm->isPaused) || FrameTicker::instance().afterSleep())
         return;
     smoothedFrameTime = smoothedFrameTime * 0.9f + float(dt) * 0.1f;
     if (Config::lowFPSDetected == 0 && smoothedFrameTime > 0.05f) {

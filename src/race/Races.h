@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 #include "platform/Json.h"
@@ -194,10 +195,12 @@ private:
     void showRunningOrder(const std::vector<TrackRunner *> &first);
     void hideRunningOrder();
     void startVisibleCountdown(int seconds);
+    void PollIfDue();
 
     CountdownText m_countdown;
     QPointer<RaceUIPanel> m_info;
     qint64 m_pollDueMs = -1;
+    QTimer m_pollTimer; // wakes for the poll: the frame ticker need not run while waiting
     bool m_countdownShown = false;
     bool m_runningOrderShown = false;
     QStringList m_runningOrder;

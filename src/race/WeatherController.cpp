@@ -16,6 +16,8 @@ WeatherController::WeatherController()
 void WeatherController::Init(MT19937 &mt, int w)
 {
     Config::lowFPSDetected = 0;
+    if (forcedWeather >= 0 && forcedWeather <= 5)
+        w = forcedWeather;
     weather = w;
 
     overlayHeight = 2 * orthographicSize;

@@ -38,6 +38,8 @@ public:
     float uvChangeX = 0;
 
     void Init(MT19937 &mt, int weather);
+    // Every race in this weather (0-5) instead of the one it draws; -1: as drawn (screenshots).
+    static inline int forcedWeather = -1;
     void disableFX();
     void Close();
     // Fog and snow drift with the track as the camera advances.

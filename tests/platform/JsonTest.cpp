@@ -79,3 +79,26 @@ TEST(Json, LargeObjectsFindFirstOfRepeatsAndSeeLaterAdditions)
     EXPECT_EQ(parsed.str("k5"), "5");
     EXPECT_EQ(parsed.str("k42"), "42");
 }
+
+// Large answers are read through the key index: the first of repeated keys wins there too, and a
+// missing key is missing, whatever its hash collides with.
+TEST(Json, IndexedLookupsInALargeObject)
+{
+    std::string text = "{";
+    for (int i = 0; i < 500; ++i)
+        text += "\"myh" + std::to_string(i) + "id\":\"" + std::to_string(i) + "\",";
+    text += "\"myh7id\":\"repeat\",\"\":\"empty key\"}";
+    bool ok = false;
+    const Json j = Json::parse(text, &ok);
+    ASSERT_TRUE(ok);
+    for (int i = 0; i < 500; i += 37)
+        EXPECT_EQ(j.str("myh" + std::to_string(i) + "id"), QString::number(i));
+    EXPECT_EQ(j.str("myh7id"), "7");
+    EXPECT_EQ(j.str(""), "empty key");
+    EXPECT_FALSE(j.has("myh500id"));
+    EXPECT_FALSE(j.has("myh7i"));
+    Json copy = j;
+    copy.add("late", Json("added")); // a change drops the index
+    EXPECT_EQ(copy.str("late"), "added");
+    EXPECT_EQ(copy.str("myh499id"), "499");
+}

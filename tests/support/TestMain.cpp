@@ -1,7 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <QGuiApplication>
 #include <QTemporaryDir>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define QM_LEAK_CHECK 1
+#else
+#define QM_LEAK_CHECK 0
+#endif
 
 #include "platform/FrameTicker.h"
 #include "platform/Clock.h"
@@ -26,10 +36,20 @@ int main(int argc, char **argv)
     QGuiApplication::setApplicationName("quellmare-tests");
     qm::FrameTicker::instance().setManual(true);
     ::testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
+    const int rc = RUN_ALL_TESTS();
 #ifdef QM_TEST_QML_MODULE
     // As the game does on quit: no sound effect is left loading when the process ends.
     qm::SoundEffectPlayer::instance()->Release();
 #endif
-    return result;
+    // Qt 6.4's sound-effect sample cache can deadlock in its static destructor while a sample is
+    // still decoding (the process then hangs until CTest's timeout). The results are written by
+    // now, so leave without running static destructors.
+    runtimeDir.remove();
+#if QM_LEAK_CHECK
+    // _Exit skips LeakSanitizer's check at exit: it runs here instead.
+    __lsan_do_leak_check();
+#endif
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(rc);
 }

@@ -95,10 +95,17 @@ TEST_F(StableViewsTest, StablesShowStallsHorsesAndPaint)
     ASSERT_FALSE(img.isNull());
     QQuickItem *root = view->rootObject();
     ASSERT_TRUE(findIn(root, "stablesView")->isVisible());
+    // Stalls exist only near the screen: on a screen wide enough for all nine, every one is built.
+    view->resize(2800, 720);
+    root->setSize(QSizeF(2800, 720));
+    grab("quellmare-stables-wide.png");
     // Heads look out of the stalls of horses at home only: fed, hungry, unnamed.
     EXPECT_EQ(countIn(root, "slotPortrait"), 3);
     EXPECT_EQ(countIn(root, "slotOverlay"), 3 + 3); // away horses + empty stalls (2 buy, 1 expand)
     EXPECT_EQ(countIn(root, "stableBanner"), stables->slotCount());
+    view->resize(1280, 720);
+    root->setSize(QSizeF(1280, 720));
+    grab("quellmare-stables.png");
     EXPECT_TRUE(findIn(root, "mapButton")->isVisible());
     EXPECT_FALSE(findIn(root, "backButton")->isVisible());
 
@@ -114,6 +121,29 @@ TEST_F(StableViewsTest, StablesShowStallsHorsesAndPaint)
     Clock::setFixed(QDateTime(QDate(2026, 12, 16), QTime(12, 0)).toMSecsSinceEpoch());
     openStables(sixHorses());
     grab("quellmare-stables-december.png");
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+// A big stable builds the stalls near the screen only, and the stalls scrolled to are built then.
+TEST_F(StableViewsTest, ABigStableBuildsOnlyTheStallsNearTheScreen)
+{
+    Json reply = stableReply(400, 0, {{"pattern", "4"}, {"scol1", "3355545"}, {"scol2", "16766720"}});
+    for (int i = 0; i < 400; ++i)
+        addHorse(reply, "myh" + std::to_string(i), 1000 + i);
+    openStables(reply);
+    grab("quellmare-stables-400.png");
+    QQuickItem *root = view->rootObject();
+    ASSERT_EQ(stables->slotCount(), 400);
+    const int built = countIn(root, "stableBanner");
+    EXPECT_GE(built, 4);
+    EXPECT_LE(built, 20);
+    while (stables->rightArrowShown())
+        stables->clickRightArrow();
+    grab("quellmare-stables-400-end.png");
+    EXPECT_LE(countIn(root, "stableBanner"), 20);
+    auto *list = qobject_cast<QQuickItem *>(findIn(root, "stableScroll"));
+    ASSERT_TRUE(list);
+    EXPECT_GT(list->property("contentX").toDouble(), 100 * 298.0); // far along the row
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 

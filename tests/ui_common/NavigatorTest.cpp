@@ -74,9 +74,10 @@ TEST_F(NavigatorTest, EveryRegisteredPanelOpensByNameAndCloseAllPanelsClosesThem
         }
     }
     EXPECT_TRUE(MapPanel::instance()->isVisible());
-    // Every closable name the game has is one the sweep knows.
+    // Every closable name the game has is one the sweep knows; the items tab closes with the
+    // horse panel it lives in.
     for (const QString &name : names) {
-        if (name != "MapPanel" && name != "SettingsPanel") {
+        if (name != "MapPanel" && name != "SettingsPanel" && name != "EquipmentPanel") {
             EXPECT_TRUE(Navigator::ClosableNames().contains(name)) << name.toStdString();
         }
     }

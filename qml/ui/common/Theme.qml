@@ -31,4 +31,22 @@ QtObject {
     readonly property int border: 3
     readonly property int pad: 16
     readonly property int buttonHeight: 56
+
+    // Item panels: icons, cells and the drop targets.
+    readonly property int itemIconSize: 84
+    readonly property int itemCellSize: 96
+    readonly property int itemCellSpacing: 9
+    readonly property int itemCellSmall: 76
+    readonly property int itemCellSmallSpacing: 8
+    readonly property color itemBadge: "#c0392b"
+    readonly property color itemCellFace: "#e8d4a6"
+    readonly property color itemCellEdge: "#8a6a44"
+    readonly property color itemDropHover: "#7fd36b"
+    readonly property color itemEmptyText: "#8a7656"
+    readonly property color itemSelected: "#2a7fd4"
+    readonly property color itemBroken: "#d64b3a"
+    readonly property color itemHaystack: "#f4b731"
+    readonly property color itemRepairFace: "#5d7a8c"
+    readonly property color itemBinFace: "#6b5b4b"
+    readonly property real itemDragOpacity: 0.75
 }
