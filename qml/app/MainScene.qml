@@ -32,12 +32,22 @@ Item {
         RunnerDetailView { id: runnerDetailView }
         EquipmentPanelView { host: runnerDetailView.itemsPage }
         BlacksmithPanelView {}
+        ShopPanelView {}
+        MarketPanelView {}
+        ScienceLabPanelView {}
+        ScienceNagView {}
         TrainerSelectionView {}
         RaceListView {}
         BettingPanelView {}
         RaceResultsView {}
+        StudFarmView {}
+        StablePainterView {}
+        SaddleDesignerView {}
         HorsePickerView {}
         SettingsPanelView {}
+        CityHallView {}
+        AirportNewView {}
+        AirportView {}
         HorseDesignerView {}
         RandomColorSelectorView {}
         FriendListView {}

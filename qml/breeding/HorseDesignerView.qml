@@ -24,7 +24,7 @@ Item {
         width: Math.min(parent.width - 40, 1080)
         height: Math.min(parent.height - 30, 640)
         title: HorseDesigner.renamingShown ? "Rename your horse" : "Name your horse"
-        subtitle: HorseDesigner.currentName !== "" ? "Now called " + HorseDesigner.currentName : "A newborn waiting for its name"
+        subtitle: HorseDesigner.renamingShown ? "Now called " + HorseDesigner.currentName : "Give your horse a name and its colours"
         onCloseClicked: HorseDesigner.Close()
 
         // The preview: the horse on a little patch of meadow.
@@ -53,6 +53,7 @@ Item {
                 col4: HorseDesigner.col4
                 col5: HorseDesigner.col5
                 saddle: HorseDesigner.saddle
+                number: 1 // so the number colour shows
             }
             Rectangle {
                 anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom; bottomMargin: Theme.pad }

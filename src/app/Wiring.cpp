@@ -1,10 +1,17 @@
 #include "app/Wiring.h"
 
 #include "breeding/HorseDesigner.h"
+#include "breeding/SaddleDesigner.h"
+#include "breeding/StablePainter.h"
+#include "breeding/StudFarmPanel.h"
 #include "core/GameManager.h"
 #include "core/SettingsPanel.h"
 #include "items/BlacksmithPanel.h"
 #include "items/EquipmentPanel.h"
+#include "items/ItemIcon.h"
+#include "items/MarketPanel.h"
+#include "items/ScienceLabPanel.h"
+#include "items/ShopPanel.h"
 #include "race/RaceList.h"
 #include "race/RaceUIPanel.h"
 #include "race/Races.h"
@@ -17,6 +24,9 @@
 #include "ui/common/Navigator.h"
 #include "ui/common/Tutorial.h"
 #include "ui/widgets/RandomColorSelector.h"
+#include "world/Airport.h"
+#include "world/AirportNew.h"
+#include "world/CityHall.h"
 #include "world/MapPanel.h"
 
 namespace qm {
@@ -29,11 +39,20 @@ void RegisterPanels(Navigator *nav)
     RaceUIPanel::Register(nav);
     EquipmentPanel::Register(nav);
     BlacksmithPanel::Register(nav);
+    ShopPanel::Register(nav);
+    MarketPanel::Register(nav);
+    ScienceLabPanel::Register(nav);
     BrushingPanel::Register(nav);
     ChatPanel::Register(nav);
     FriendList::Register(nav);
     PlayerProfile::Register(nav);
     HorseDesigner::Register(nav);
+    AirportNew::Register(nav);
+    Airport::Register(nav);
+    CityHall::Register(nav);
+    StudFarmPanel::Register(nav);
+    StablePainter::Register(nav);
+    SaddleDesigner::Register(nav);
 
     Races *races = Races::instance();
     // The map's close-all closes the race view for real (it then reopens the map itself).
@@ -65,6 +84,43 @@ void WireGame()
     QObject::disconnect(named);
     named = QObject::connect(HorseDesigner::instance(), &HorseDesigner::horseNamed, Stables::instance(),
                              [] { Stables::instance()->GetStables(QString()); });
+    // Travelling empties the chat, even when the country stays the same.
+    QObject::connect(GameManager::instance(), &GameManager::chatCleared, ChatPanel::instance(), &ChatPanel::ClearChat,
+                     Qt::UniqueConnection);
+    // The saddle designer previews on the saddle's own item icon, which the items side draws.
+    SaddleDesigner *saddles = SaddleDesigner::instance();
+    auto *icon = qobject_cast<ItemIcon *>(saddles->icon());
+    if (!icon) {
+        icon = new ItemIcon(saddles);
+        icon->overrideDrag = true;
+        saddles->setIcon(icon);
+    }
+    saddles->drawIcon = [icon](const ItemPtr &item) { icon->Init(item); };
+    // The stable painter works on the stables' paint: it reads the stored paint, previews on the
+    // stalls (again after a redraw of the stables under it) and stores what the server kept.
+    StablePainter *painter = StablePainter::instance();
+    Stables *stables = Stables::instance();
+    painter->storedPaint = [stables] {
+        return StablePaint {stables->stablePattern, stables->stableCol1, stables->stableCol2, stables->stableCol3,
+                            stables->stableCol4};
+    };
+    QObject::connect(painter, &StablePainter::repaintRequested, stables, &Stables::RepaintStables, Qt::UniqueConnection);
+    static QMetaObject::Connection kept, redrawn;
+    QObject::disconnect(kept);
+    kept = QObject::connect(painter, &StablePainter::paintStored, stables, [stables](int p, int c1, int c2, int c3, int c4) {
+        stables->stablePattern = p;
+        stables->stableCol1 = c1, stables->stableCol2 = c2, stables->stableCol3 = c3, stables->stableCol4 = c4;
+    });
+    QObject::disconnect(redrawn);
+    redrawn = QObject::connect(stables, &Stables::slotsChanged, painter, [painter] {
+        if (painter->isVisible())
+            painter->UpdateColors();
+    });
+    // A player's horse bought in the horse panel finishes like a market purchase.
+    static QMetaObject::Connection bought;
+    QObject::disconnect(bought);
+    bought = QObject::connect(RunnerDetail::instance(), &RunnerDetail::horseBought, MarketPanel::instance(),
+                              [](const Json &j) { MarketPanel::instance()->BoughtHorse(j); });
     // The tutorial's "Let's Race" sends the instant race from the horse panel.
     QObject::connect(Tutorial::instance(), &Tutorial::instantRaceRequested, RunnerDetail::instance(),
                      &RunnerDetail::SendNewbieRace, Qt::UniqueConnection);

@@ -6,6 +6,7 @@
 #include "core/GameSettings.h"
 #include "model/RunnerData.h"
 #include "platform/Log.h"
+#include "protocol/BreedingScripts.h"
 #include "ui/common/GameMessage.h"
 #include "ui/common/Navigator.h"
 #include "ui/common/Tutorial.h"
@@ -140,7 +141,7 @@ void HorseDesigner::setHorseName(const QString &n)
 
 void HorseDesigner::ClickRandomName()
 {
-    GameManager::instance()->RequestAPI(QStringLiteral("random-name.php"), [](const Json &j) {
+    GameManager::instance()->RequestAPI(QString::fromLatin1(proto::breeding::RandomName), [](const Json &j) {
         if (j.has("hname") && current)
             current->setHorseName(j.str("hname"));
     });
@@ -183,8 +184,8 @@ void HorseDesigner::ConfirmToken()
 
 void HorseDesigner::SendNaming(bool rename)
 {
-    const QString url = (rename ? QStringLiteral("name-horse.php?rename=1&") : QStringLiteral("name-horse.php?")) +
-        NamingQuery();
+    const QString url = QString::fromLatin1(proto::breeding::NameHorse) +
+        (rename ? QStringLiteral("?rename=1&") : QStringLiteral("?")) + NamingQuery();
     const Form body {{QStringLiteral("name"), m_name}};
     GameManager::instance()->RequestAPI(
         url, [](const Json &j) {

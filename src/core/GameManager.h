@@ -65,6 +65,8 @@ public:
     static QString BuildRequestURL(const QString &requestURL, const QString &token, QString *logUrl = nullptr);
     bool HandleGenericMessages(const Json &j);
     void SetCountryID(int countryID);
+    // Travel: the chat room of the old country is emptied (the chat panel listens).
+    void ClearChat() { emit chatCleared(); }
     // Requests the signed-in player's inventory.
     void UpdateItems();
     Q_INVOKABLE void HandleGenericLinks(const QString &link);
@@ -93,6 +95,8 @@ signals:
     void cashChanged();
     // The player's country was set (the chat follows its room).
     void countrySet(int previous, int countryID);
+    // The chat's messages belong to the country that was left.
+    void chatCleared();
     // The application is back in front after `elapsed` seconds away.
     void focusRegained(double elapsed);
     void serverProblemChanged();

@@ -114,7 +114,6 @@ void BettingPanel::Init(const RacePtr &race)
                                                     p->PopulateRace();
                                             });
     }
-    Tutorial::instance()->CheckForStep();
 }
 
 void BettingPanel::GetNextBettingRace()
@@ -138,6 +137,8 @@ void BettingPanel::PopulateRace()
     m_cash.UpdateValue();
     show();
     MoveToTop();
+    // The tutorial looks for the panel on screen.
+    Tutorial::instance()->CheckForStep();
 }
 
 void BettingPanel::ClearRows()

@@ -1,9 +1,12 @@
 #include "stable/HorsePicker.h"
 
 #include "core/GameManager.h"
+#include "protocol/BreedingScripts.h"
 #include "stable/HorseRows.h"
 #include "ui/common/GameMessage.h"
 #include "ui/common/Navigator.h"
+#include "platform/Log.h"
+#include "protocol/BreedingScripts.h"
 #include "protocol/ItemsScripts.h"
 #include "protocol/RaceScripts.h"
 
@@ -20,12 +23,55 @@ void HorseList::setTitle(const QString &t)
     emit headingChanged();
 }
 
-void HorseList::OpenRaceable(const QString &raceText, std::function<void(const RunnerPtr &)> onPick)
+void HorseList::OpenRaceable(const QString &raceText, std::function<void(const RunnerPtr &)> onPick,
+                             const QString &title)
 {
     m_entryText = raceText;
+    m_titleOverride = title;
     m_onEntry = std::move(onPick);
     GameManager::instance()->RequestAPI(QString(proto::race::GetRaceableHorses),
                                         [](const Json &j) { HorseList::instance()->GotRaceableHorses(j); });
+}
+
+bool HorseList::OpenList(Modes listMode, const QString &script, const QString &title,
+                         std::function<void(const RunnerPtr &)> onPick)
+{
+    const bool raceable = script == QLatin1String(proto::race::GetRaceableHorses);
+    const bool mares = script == QLatin1String(proto::breeding::GetBreedableMares)
+                       || script == QLatin1String(proto::breeding::GetBreedableMares2);
+    if (!(raceable && listMode == Modes::RACEABLE_HORSES) && !(mares && listMode == Modes::BREEDABLE_MARES)) {
+        qCDebug(lcStable).noquote() << "horse picker: no list from" << script;
+        return false;
+    }
+    m_entryText.clear();
+    m_onEntry = {};
+    GameManager::instance()->RequestAPI(
+        script,
+        [raceable, title, onPick = std::move(onPick)](const Json &j) {
+            HorseList *list = HorseList::instance();
+            if (raceable)
+                list->GotRaceableHorses(j);
+            else
+                list->GotBreedableMares(j);
+            if (!title.isEmpty())
+                list->setTitle(title);
+            list->callback = onPick;
+        },
+        {}, true);
+    return true;
+}
+
+void HorseList::OpenFrozen(const QString &title, std::function<void(const RunnerPtr &)> onPick)
+{
+    mode = Modes::FROZEN_HORSES;
+    callback = std::move(onPick);
+    runnerList.clear();
+    m_count = 0;
+    emit listChanged();
+    titleText = title.isEmpty() ? QStringLiteral("Frozen Horses") : title;
+    subTitle = false;
+    emit headingChanged();
+    ShowSearchPanel();
 }
 
 void HorseList::GotRaceableHorses(const Json &j)
@@ -35,7 +81,7 @@ void HorseList::GotRaceableHorses(const Json &j)
     subTitle = false;
     callback = {};
     mode = Modes::RACEABLE_HORSES;
-    titleText = QStringLiteral("Raceable Horses");
+    titleText = m_titleOverride.isEmpty() ? QStringLiteral("Raceable Horses") : m_titleOverride;
     ReadList(j);
     // The race being entered, while its list still shows.
     if (!m_entryText.isEmpty() && Navigator::instance()->isOpen(QStringLiteral("RaceList"))) {
@@ -44,6 +90,16 @@ void HorseList::GotRaceableHorses(const Json &j)
     }
     emit headingChanged();
     Populate();
+}
+
+void HorseList::OpenBreedable(std::function<void(const RunnerPtr &)> onPick)
+{
+    GameManager::instance()->RequestAPI(QString::fromLatin1(proto::breeding::GetBreedableMares),
+                                        [onPick = std::move(onPick)](const Json &j) {
+                                            HorseList *list = HorseList::instance();
+                                            list->GotBreedableMares(j);
+                                            list->callback = onPick;
+                                        });
 }
 
 void HorseList::GotBreedableMares(const Json &j)
@@ -184,6 +240,7 @@ void HorseList::ResetForTests()
     callback = {};
     m_onEntry = {};
     m_entryText.clear();
+    m_titleOverride.clear();
     mode = Modes::RACEABLE_HORSES;
     titleText.clear();
     subTitleText_.clear();

@@ -57,8 +57,18 @@ public:
 
     // Fetches the player's raceable horses for a race entry: the picked horse goes to onPick,
     // the race's short description is the subtitle.
-    void OpenRaceable(const QString &raceText, std::function<void(const RunnerPtr &)> onPick);
+    void OpenRaceable(const QString &raceText, std::function<void(const RunnerPtr &)> onPick,
+                      const QString &title = {});
     void GotRaceableHorses(const Json &j);
+    // Fetches the player's breedable mares; the picked mare goes to onPick (the stud farm's).
+    void OpenBreedable(std::function<void(const RunnerPtr &)> onPick);
+    // Fetches one of the player's horse lists (raceable horses or breedable mares, by script) for
+    // a caller's own purpose: the heading is title and the picked horse goes to onPick. A script
+    // that answers with no such list is refused.
+    bool OpenList(Modes listMode, const QString &script, const QString &title,
+                  std::function<void(const RunnerPtr &)> onPick);
+    // The frozen-horse search form; the picked horse goes to onPick.
+    void OpenFrozen(const QString &title, std::function<void(const RunnerPtr &)> onPick);
     void GotBreedableMares(const Json &j);
     void GotFrozenHorses(const Json &j);
     Q_INVOKABLE void ShowSearchPanel();
@@ -92,6 +102,7 @@ signals:
 
 private:
     QString m_entryText;
+    QString m_titleOverride; // a caller's own title for the raceable list
     std::function<void(const RunnerPtr &)> m_onEntry;
     HorseList() = default;
     void ReadList(const Json &j);

@@ -6,6 +6,7 @@
 #include "art/RunnerPortrait.h"
 #include "core/GameManager.h"
 #include "model/PlayerData.h"
+#include "model/RecordChanges.h"
 #include "platform/Clock.h"
 #include "stable/Stables.h"
 #include "ui/common/GameMessage.h"
@@ -39,6 +40,12 @@ const PlayerData *player()
 RunnerDetail::RunnerDetail()
 {
     hide();
+    // The horse on show changed in a later answer (a birthday, a foal born): its texts and
+    // buttons follow, on the tab the player is on.
+    connect(RecordChanges::instance(), &RecordChanges::runnerChanged, this, [this](qint64 id) {
+        if (isVisible() && runner && runner->id == id)
+            ShowTexts(*runner);
+    });
 }
 
 bool RunnerDetail::stablesVisible()
@@ -73,7 +80,16 @@ void RunnerDetail::Init(const RunnerPtr &runnerData)
     closeEquipmentPanel();
 
     runner = runnerData;
-    const RunnerData &r = *runner;
+    ShowTexts(*runner);
+
+    MoveToTop();
+    show();
+    m_tab = InfoTab;
+    ClickSideTab();
+}
+
+void RunnerDetail::ShowTexts(const RunnerData &r)
+{
     m_ownerDataShown = !r.mine;
     m_ownerName = r.ownerName;
     m_name = r.name;
@@ -102,11 +118,6 @@ void RunnerDetail::Init(const RunnerPtr &runnerData)
     m_birthdayHat = RunnerPortrait::IsBirthday(localDate()) && r.alive == 1;
     ++m_portraitSerial;
     emit shownChanged();
-
-    MoveToTop();
-    show();
-    m_tab = InfoTab;
-    ClickSideTab();
 }
 
 void RunnerDetail::buyButton(const RunnerData &r)

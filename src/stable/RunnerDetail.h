@@ -103,6 +103,8 @@ public:
     Q_INVOKABLE void GetHorse(qint64 runnerID, bool modal = false);
     void GotHorse(const Json &json);
     void ShowHorse(const RunnerPtr &r);
+    // The texts and buttons of the horse on show, from its record.
+    void ShowTexts(const RunnerData &r);
     Q_INVOKABLE void ShowProgenyHorse(int row);
     Q_INVOKABLE void SelectTab(int tab);
     Q_INVOKABLE void ClickSideTab();

@@ -75,14 +75,26 @@ void Stables::Register(Navigator *nav)
         if (a.horse)
             d->Init(a.horse);
         else if (a.id > 0)
-            d->GetHorse(a.id);
+            d->GetHorse(a.id, a.mode == 1); // mode 1: with the loading indicator
         else
             qCDebug(lcStable) << "horse panel opened without a horse; ignored";
     });
-    // The shared horse picker; opened by name it fetches the horses for a race entry.
+    // The shared horse picker; opened by name it fetches the horses for a race entry, or with
+    // mode 1 the breedable mares.
     HorseList *picker = HorseList::instance();
     nav->registerPanel(QStringLiteral("HorseList"), picker, [picker](const NavArgs &a) {
-        picker->OpenRaceable(a.extra.value(QStringLiteral("raceText")).toString(), a.onHorse);
+        // A caller's own pick: extra "script" names the list (mode 0 raceable, 1 mares), mode 2
+        // the frozen-horse search; extra "title" heads it. Mode 1 alone: the stud farm's mares.
+        const QString script = a.extra.value(QStringLiteral("script")).toString();
+        const QString title = a.extra.value(QStringLiteral("title")).toString();
+        if (a.mode == int(HorseList::Modes::FROZEN_HORSES))
+            picker->OpenFrozen(title, a.onHorse);
+        else if (!script.isEmpty())
+            picker->OpenList(HorseList::Modes(a.mode), script, title, a.onHorse);
+        else if (a.mode == int(HorseList::Modes::BREEDABLE_MARES))
+            picker->OpenBreedable(a.onHorse);
+        else
+            picker->OpenRaceable(a.extra.value(QStringLiteral("raceText")).toString(), a.onHorse, title);
     });
     TrainerSelection *t = TrainerSelection::instance();
     nav->registerPanel(QStringLiteral("TrainerSelection"), t, [t](const NavArgs &) { t->Init(); });

@@ -63,16 +63,17 @@ TEST(SoundEffectPlayer, EachPlayReplacesTheLastAndNeighsPickEveryClip)
     p->PlayNeigh();
     EXPECT_EQ(p->playing(), "neigh");
     p->neighs = saved;
-    p->silent = false;
 }
 
 TEST(SoundEffectPlayer, RealOutputPlaysHeadlessWithoutTrouble)
 {
     SoundEffectPlayer *p = SoundEffectPlayer::instance();
+    p->silent = false;
     p->PlayTap();
     p->PlaySound("no such clip");
     EXPECT_EQ(p->playing(), "no such clip");
     p->Release();
     p->PlayTap(); // made again after a release
     p->Release();
+    p->silent = true;
 }

@@ -416,6 +416,9 @@ TEST_F(RunnerDetailTest, BuyingSettingFreeAndTheWinterRace)
     http().replyMatching("buy-market-player-horse.php", R"({"success":"1"})");
     EXPECT_EQ(shownMessage().body, "You have purchased Sunny from Robin.");
     EXPECT_EQ(bought, 1);
+    // The market finishes the purchase: the horse panel closes and the stables reload.
+    EXPECT_FALSE(detail->isVisible());
+    EXPECT_EQ(sentCount("get-stable-horses.php"), 2);
 
     RunnerPtr mine = makeHorse(100, {{"name", "Comet"}});
     detail->Init(mine);
@@ -427,7 +430,7 @@ TEST_F(RunnerDetailTest, BuyingSettingFreeAndTheWinterRace)
     pressYes();
     http().replyMatching("set-free-horse.php", R"({"success":"1"})");
     EXPECT_FALSE(detail->isVisible());
-    EXPECT_EQ(sentCount("get-stable-horses.php"), 2);
+    EXPECT_EQ(sentCount("get-stable-horses.php"), 3);
 
     // The winter race: refused answers leave the panel; one with a race starts it.
     Json started;

@@ -19,6 +19,7 @@
 // Client tests load the views; server and platform tests link no client at all.
 #ifdef QM_TEST_QML_MODULE
 #include <QQmlExtensionPlugin>
+#include "ui/common/SoundEffectPlayer.h"
 Q_IMPORT_QML_PLUGIN(QuellmarePlugin)
 #include "ui/common/SoundEffectPlayer.h"
 #endif
@@ -35,6 +36,11 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName("quellmare-tests");
     qm::FrameTicker::instance().setManual(true);
+#ifdef QM_TEST_QML_MODULE
+    // Qt 6.4's sample cache can deadlock at exit while a clip still loads: tests stay silent
+    // unless they test the sound output itself.
+    qm::SoundEffectPlayer::instance()->silent = true;
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     const int rc = RUN_ALL_TESTS();
 #ifdef QM_TEST_QML_MODULE

@@ -123,6 +123,7 @@ TEST_F(MapViewTest, CornerButtonsSitInsideTheVisiblePictureAndPlacesOpenByTap)
 {
     NavRecorder panels;
     panels.add("Stables");
+    Navigator::instance()->unregisterPanel("ShopPanel"); // a place not built yet
     QStringList soon;
     QObject guard;
     QObject::connect(Navigator::instance(), &Navigator::comingSoon, &guard, [&](const QString &n) { soon << n; });

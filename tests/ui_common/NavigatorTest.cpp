@@ -85,6 +85,9 @@ TEST_F(NavigatorTest, EveryRegisteredPanelOpensByNameAndCloseAllPanelsClosesThem
 
 TEST_F(NavigatorTest, AnUnregisteredNameShowsComingSoon)
 {
+    // Stand-ins for places not built: the shop and the market, unregistered.
+    nav->unregisterPanel("ShopPanel");
+    nav->unregisterPanel("MarketPanel");
     QSignalSpy soon(nav, &Navigator::comingSoon);
     EXPECT_FALSE(nav->open("ShopPanel"));
     ASSERT_EQ(soon.count(), 1);
@@ -95,7 +98,7 @@ TEST_F(NavigatorTest, AnUnregisteredNameShowsComingSoon)
     EXPECT_FALSE(nav->isOpen("ShopPanel"));
     EXPECT_FALSE(nav->close("ShopPanel"));
 
-    // The empty stall's "Buy Horse" is one such place until the market exists.
+    // The empty stall's "Buy Horse" names the market.
     GameMessage::instance()->Button1Click();
     soon.clear();
     gm->player->stableSize = 3;

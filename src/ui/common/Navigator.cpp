@@ -113,8 +113,9 @@ const QStringList &Navigator::ClosableNames()
     // Both airport views: the tabbed one and the compact dialog.
     // clang-format off
     static const QStringList names = {
-        "AirportNew",       "Airport",         "Stables",         "SaddleDesigner", "RandomColorSelector",
-        "StudFarmPanel",    "MarketPanel",     "HorseList",       "RaceList",       "TeamDetailPanel",
+        "AirportNew",       "Airport",         "Stables",         "SaddleDesigner", "StablePainter",
+        "RandomColorSelector", "StudFarmPanel", "MarketPanel",    "HorseList",      "RaceList",
+        "TeamDetailPanel",
         "TeamAdminPanel",   "Haystack",        "BettingPanel",    "RaceResults",    "CityHall",
         "ShopPanel",        "BlacksmithPanel", "ScienceLabPanel", "ScienceNag",     "Achievement",
         "TrainerSelection", "HorseDesigner",   "FriendList",      "HallOfFlamePanel", "PlayerProfile",

@@ -15,6 +15,7 @@ class QQmlEngine;
 
 namespace qm {
 
+class ItemData;
 class RunnerData;
 
 // What a panel is opened with. Most panels need nothing or one id; the fields are named so that
@@ -24,6 +25,7 @@ struct NavArgs
     qint64 id = 0;                       // a horse, player, race or team id
     int mode = 0;                        // the panel's own mode number
     std::shared_ptr<RunnerData> horse;   // a horse record the caller already holds
+    std::shared_ptr<ItemData> item;      // an item the caller already holds (a saddle being bought)
     QVariantMap extra;                   // anything else, by name
     // Where a horse picked in the panel goes (pickers); empty: the panel's own default.
     std::function<void(const std::shared_ptr<RunnerData> &)> onHorse = {};
@@ -34,6 +36,13 @@ struct NavArgs
     {
         NavArgs a;
         a.horse = std::move(h);
+        a.mode = mode;
+        return a;
+    }
+    static NavArgs Item(std::shared_ptr<ItemData> it, int mode = 0)
+    {
+        NavArgs a;
+        a.item = std::move(it);
         a.mode = mode;
         return a;
     }
