@@ -78,7 +78,8 @@ TEST_F(SaddleDesignerTest, OpensOnTheSaddlesColoursAndEveryChangeReachesItemAndI
 
 TEST_F(SaddleDesignerTest, OkHandsTheSaddleToTheShopsConfirmation)
 {
-    // No shop yet: the player hears it is coming, the designer still closes.
+    // Without a shop the player hears it is coming, and the designer still closes.
+    Navigator::instance()->unregisterPanel("ShopPanel");
     QSignalSpy soon(Navigator::instance(), &Navigator::comingSoon);
     designer->Init(saddle);
     designer->ClickOK();

@@ -264,9 +264,13 @@ TEST_F(WorldPanelsTest, CityHallRowsRenameThroughThePickerAndTheDesigner)
     EXPECT_EQ(panels.closes, 1); // the picker
     EXPECT_TRUE(hall->isVisible());
 
-    // Renovating waits for the stable painter: it says so and the hall stays.
+    // Renovating opens the painter over the stables, and the hall makes way.
+    panels.add({"Stables", "StablePainter"});
     static_cast<CityHallRow *>(hall->rowObjects()[1])->Click();
-    EXPECT_TRUE(hall->isVisible());
+    EXPECT_EQ(panels.count(QStringLiteral("StablePainter")), 1);
+    EXPECT_EQ(panels.count(QStringLiteral("Stables")), 1);
+    EXPECT_FALSE(hall->isVisible());
+    hall->Init();
 
     hall->Close();
     EXPECT_FALSE(hall->isVisible());
