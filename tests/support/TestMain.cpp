@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -33,7 +34,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toUtf8());
     qputenv("QT_LOGGING_RULES", qgetenv("QT_LOGGING_RULES").isEmpty() ? "qm.*.debug=false" : qgetenv("QT_LOGGING_RULES"));
-    QGuiApplication app(argc, argv);
+    auto app = std::make_unique<QGuiApplication>(argc, argv);
     QGuiApplication::setApplicationName("quellmare-tests");
     qm::FrameTicker::instance().setManual(true);
 #ifdef QM_TEST_QML_MODULE
@@ -52,7 +53,9 @@ int main(int argc, char **argv)
     // now, so leave without running static destructors.
     runtimeDir.remove();
 #if QM_LEAK_CHECK
-    // _Exit skips LeakSanitizer's check at exit: it runs here instead.
+    // _Exit skips LeakSanitizer's check at exit: it runs here instead, once Qt has let go of what
+    // it keeps for the application (fonts, the platform), as at a normal exit.
+    app.reset();
     __lsan_do_leak_check();
 #endif
     std::fflush(stdout);
