@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -22,6 +23,7 @@
 #include <QQmlExtensionPlugin>
 #include "ui/common/SoundEffectPlayer.h"
 Q_IMPORT_QML_PLUGIN(QuellmarePlugin)
+#include "art/ArtLibrary.h"
 #include "ui/common/SoundEffectPlayer.h"
 #endif
 
@@ -53,6 +55,10 @@ int main(int argc, char **argv)
     // now, so leave without running static destructors.
     runtimeDir.remove();
 #if QM_LEAK_CHECK
+#ifdef QM_TEST_QML_MODULE
+    qm::art::waitForRunnerFrames(); // no drawing left half done on a worker
+#endif
+    QThreadPool::globalInstance()->waitForDone();
     // _Exit skips LeakSanitizer's check at exit: it runs here instead, once Qt has let go of what
     // it keeps for the application (fonts, the platform), as at a normal exit.
     app.reset();
