@@ -9,8 +9,9 @@ FocusScope {
     id: scene
     focus: true
     Component.onCompleted: Login.Start()
-    Keys.onEscapePressed: Login.BackKey()
-    Keys.onBackPressed: Login.BackKey()
+    // A message on screen takes the key first.
+    Keys.onEscapePressed: if (!GameMessage.KeyEscape()) Login.BackKey()
+    Keys.onBackPressed: if (!GameMessage.KeyEscape()) Login.BackKey()
 
     MeadowBackdrop { anchors.fill: parent }
 

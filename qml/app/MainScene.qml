@@ -7,7 +7,11 @@ import "../core"
 // below them.
 Item {
     id: mainScene
+    focus: true
     Component.onCompleted: GameManager.StartMain()
+    // Keys nobody took: the stables go back a step, the race view asks before signing out.
+    Keys.onEscapePressed: Stables.visible ? Stables.Back() : Races.BackKey()
+    Keys.onBackPressed: Stables.visible ? Stables.Back() : Races.BackKey()
 
     Rectangle {
         anchors.fill: parent
@@ -52,8 +56,13 @@ Item {
         RandomColorSelectorView {}
         FriendListView {}
         PlayerProfileView {}
+        TeamDetailView {}
+        TeamAdminView {}
+        HallOfFlameView {}
         BrushingPanelView {}
         ChatPanelView {}
+        HaystackView {}
+        AchievementView {}
 
         // Always on top, in this order.
         MessageDialog {}

@@ -45,6 +45,119 @@ Item {
         }
     }
 
+    // The position strip: all runners in order and their distance to the line; the player's
+    // own horses starred. A tap on its title folds it.
+    Rectangle {
+        id: strip
+        objectName: "positionStrip"
+        visible: Races.positionStrip.length > 0
+        anchors.left: parent.left
+        anchors.leftMargin: Theme.pad
+        anchors.verticalCenter: parent.verticalCenter
+        width: 250
+        height: stripColumn.implicitHeight + Theme.pad
+        radius: Theme.radius
+        color: Theme.shade
+        Column {
+            id: stripColumn
+            x: Theme.pad / 2
+            y: Theme.pad / 2
+            width: parent.width - Theme.pad
+            spacing: 2
+            Text {
+                text: Races.stripWanted ? qsTr("Positions \u25be") : qsTr("Positions \u25b8")
+                color: Theme.gold
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.fontSmall
+                font.bold: true
+                MouseArea {
+                    anchors.fill: parent
+                    anchors.margins: -8
+                    onClicked: Races.ToggleStrip()
+                }
+            }
+            Repeater {
+                model: Races.stripWanted ? Races.positionStrip : []
+                Item {
+                    id: stripRow
+                    required property string modelData
+                    readonly property var parts: modelData.split("\t")
+                    width: 250 - Theme.pad
+                    height: 20
+                    Text {
+                        anchors.left: parent.left
+                        width: parent.width - 64
+                        elide: Text.ElideRight
+                        text: stripRow.parts[0]
+                        color: text.indexOf("\u2605") >= 0 ? Theme.gold : Theme.cream
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 14
+                        font.bold: text.indexOf("\u2605") >= 0
+                    }
+                    Text {
+                        anchors.right: parent.right
+                        text: stripRow.parts.length > 1 ? stripRow.parts[1] : ""
+                        color: Theme.highlight
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 14
+                    }
+                }
+            }
+        }
+    }
+
+    // A replay says so, and offers the player's own live race when it comes.
+    Column {
+        objectName: "replayBanner"
+        visible: Races.replaying
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.top: parent.top
+        anchors.topMargin: parent.height * 0.24
+        spacing: 8
+        Rectangle {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: replayText.implicitWidth + Theme.pad * 2
+            height: replayText.implicitHeight + 8
+            radius: height / 2
+            color: Theme.shade
+            Text {
+                id: replayText
+                anchors.centerIn: parent
+                text: qsTr("REPLAY")
+                color: Theme.cream
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.fontSmall
+                font.bold: true
+                font.letterSpacing: 3
+            }
+        }
+        Rectangle {
+            objectName: "watchLive"
+            visible: Races.liveOffer !== ""
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: liveText.implicitWidth + Theme.pad * 3
+            height: Theme.buttonHeight
+            radius: Theme.radius
+            color: liveArea.pressed ? Theme.goldDark : Theme.gold
+            border.color: Theme.leatherDark
+            border.width: Theme.border
+            Text {
+                id: liveText
+                anchors.centerIn: parent
+                text: Races.liveOffer
+                color: Theme.ink
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.fontNormal
+                font.bold: true
+            }
+            MouseArea {
+                id: liveArea
+                anchors.fill: parent
+                onClicked: Races.WatchLive()
+            }
+        }
+    }
+
     // Start countdown.
     Rectangle {
         id: countdownBox
@@ -119,7 +232,7 @@ Item {
         id: cameraStrip
         x: CameraModes.x
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: Theme.pad
+        anchors.bottomMargin: Theme.tickerHeight + Theme.pad
         width: parent.width - 120
         height: Theme.buttonHeight
 
@@ -165,6 +278,7 @@ Item {
 
         Rectangle {
             id: cameraButton
+            objectName: "cameraButton"
             anchors.right: parent.right
             anchors.rightMargin: Theme.pad
             anchors.verticalCenter: parent.verticalCenter
@@ -213,9 +327,12 @@ Item {
 
     Text {
         visible: Races.slowFrames
-        anchors.right: parent.right
+        objectName: "slowFramesLink"
+        anchors.left: parent.left
         anchors.bottom: parent.bottom
         anchors.margins: Theme.pad
+        // Above the camera button, clear of the ticker and the navigation buttons.
+        anchors.bottomMargin: Theme.tickerHeight + Theme.buttonHeight + 2 * Theme.pad
         text: qsTr("Running slowly?")
         color: Theme.highlight
         font.family: Theme.fontFamily

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quellmare
 
@@ -72,16 +73,35 @@ Item {
                     text: "Visit Stables"
                     onClicked: PlayerProfile.ClickVisitStables()
                 }
-                GameButton {
+                Item {
                     objectName: "teamBadge"
                     visible: PlayerProfile.teamBadgeShown
                     width: parent.width
-                    height: 48
-                    text: PlayerProfile.teamText
-                    face: Theme.sky
-                    edge: Theme.night
-                    textColor: Theme.cream
-                    onClicked: PlayerProfile.inviteShown ? PlayerProfile.ClickInvite() : PlayerProfile.ClickTeam()
+                    height: 60
+                    RacingTeamIconView {
+                        id: teamIcon
+                        objectName: "rtIcon"
+                        width: 76
+                        height: 56
+                        icon: PlayerProfile.rtIcon
+                        onClicked: if (!PlayerProfile.inviteShown) PlayerProfile.ClickTeam()
+                    }
+                    Text {
+                        anchors { left: teamIcon.right; leftMargin: 8; right: parent.right; verticalCenter: teamIcon.verticalCenter }
+                        text: PlayerProfile.teamText
+                        wrapMode: Text.WordWrap
+                        maximumLineCount: 2
+                        elide: Text.ElideRight
+                        color: PlayerProfile.inviteShown ? Theme.grassDark : Theme.ink
+                        font.family: Theme.fontFamily
+                        font.pixelSize: Theme.fontSmall
+                        font.bold: true
+                        MouseArea {
+                            anchors.fill: parent
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: PlayerProfile.inviteShown ? PlayerProfile.ClickInvite() : PlayerProfile.ClickTeam()
+                        }
+                    }
                 }
             }
             Grid {
@@ -135,10 +155,53 @@ Item {
                 radius: 10
                 color: "#eadbb5"
                 clip: true
+                Flickable {
+                    id: achievements
+                    objectName: "achievementsScrollRect"
+                    visible: PlayerProfile.achievementsShown
+                    anchors.fill: parent
+                    anchors.margins: 8
+                    clip: true
+                    contentHeight: achColumn.height
+                    Column {
+                        id: achColumn
+                        width: achievements.width
+                        spacing: 8
+                        Grid {
+                            id: levels
+                            columns: 3
+                            spacing: 6
+                            width: parent.width
+                            Repeater {
+                                model: PlayerProfile.achievementsShown ? PlayerProfile.levelRows : null
+                                delegate: AchieveLevelRow { width: (levels.width - 2 * levels.spacing) / 3 }
+                            }
+                        }
+                        Text {
+                            visible: PlayerProfile.trophyRows.count > 0
+                            text: "Trophies"
+                            color: Theme.leatherDark
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.fontNormal
+                            font.bold: true
+                        }
+                        Grid {
+                            id: trophies
+                            objectName: "trophyListContainer"
+                            columns: 2
+                            spacing: 6
+                            width: parent.width
+                            Repeater {
+                                model: PlayerProfile.achievementsShown ? PlayerProfile.trophyRows : null
+                                delegate: TrophyRow { width: (trophies.width - trophies.spacing) / 2 }
+                            }
+                        }
+                    }
+                }
                 ListView {
                     id: list
                     objectName: "profileRows"
-                    visible: !PlayerProfile.horseList
+                    visible: !PlayerProfile.horseList && !PlayerProfile.achievementsShown
                     anchors.fill: parent
                     anchors.margins: 6
                     spacing: 4
@@ -156,7 +219,7 @@ Item {
                     delegate: ProfileHorseRow {}
                 }
                 Text {
-                    visible: PlayerProfile.rows.count === 0
+                    visible: PlayerProfile.rows.count === 0 && !PlayerProfile.achievementsShown
                     anchors.centerIn: parent
                     text: PlayerProfile.emptyText
                     color: Theme.inkSoft

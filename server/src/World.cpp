@@ -227,7 +227,8 @@ void writeHorse(qm::Json &out, const std::string &p, const Query &q, qint64 view
     num(key::SaleTime, wait(q.i64(24)));
     num(key::PurchaseTime, q.i64(25));
     num(key::Happy, q.i64(26));
-    num(key::Health, q.i64(27));
+    // Health is 1 poor, 2 fair, 3 good; older saves fed it past good.
+    num(key::Health, std::clamp<qint64>(q.i64(27), 1, 3));
     num(key::Strength, q.i64(28));
     num(key::Endurance, q.i64(29));
     num(key::StartStrength, q.i64(30));

@@ -8,6 +8,7 @@
 #include "core/SettingsPanel.h"
 #include "items/BlacksmithPanel.h"
 #include "items/EquipmentPanel.h"
+#include "items/Haystack.h"
 #include "items/ItemIcon.h"
 #include "items/MarketPanel.h"
 #include "items/ScienceLabPanel.h"
@@ -15,9 +16,12 @@
 #include "race/RaceList.h"
 #include "race/RaceUIPanel.h"
 #include "race/Races.h"
+#include "social/Achievements.h"
 #include "social/ChatPanel.h"
 #include "social/FriendList.h"
+#include "social/HallOfFlamePanel.h"
 #include "social/PlayerProfile.h"
+#include "social/TeamPanels.h"
 #include "stable/BrushingPanel.h"
 #include "stable/RunnerDetail.h"
 #include "stable/Stables.h"
@@ -46,6 +50,11 @@ void RegisterPanels(Navigator *nav)
     ChatPanel::Register(nav);
     FriendList::Register(nav);
     PlayerProfile::Register(nav);
+    TeamDetailPanel::Register(nav);
+    TeamAdminPanel::Register(nav);
+    HallOfFlamePanel::Register(nav);
+    Achievement::Register(nav);
+    Haystack::Register(nav);
     HorseDesigner::Register(nav);
     AirportNew::Register(nav);
     Airport::Register(nav);

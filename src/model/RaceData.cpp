@@ -1,8 +1,10 @@
 #include "model/RaceData.h"
 
 #include "model/FieldReader.h"
+#include "platform/Clock.h"
 #include "util/Utils.h"
 #include "protocol/RaceKeys.h"
+#include "protocol/RaceScripts.h"
 
 namespace qm {
 
@@ -113,8 +115,15 @@ RacePtr RaceData::CreateShort(const QString &pre, const Json &j)
     r.getMoney(rkey::Prize1, d.prize1);
     r.getMoney(rkey::Prize2, d.prize2);
     r.getMoney(rkey::Prize3, d.prize3);
-    r.get(rkey::TimeToRace, d.timeToRace);
+    if (r.get(rkey::TimeToRace, d.timeToRace))
+        d.startAtMs = Clock::nowMs() + int64_t(d.timeToRace) * 1000;
+    r.get(rkey::BetCloseBefore, d.betCloseBefore);
     return race;
+}
+
+float RaceData::BettingClosesBefore() const
+{
+    return betCloseBefore >= 0 && betCloseBefore < 3600 ? betCloseBefore : float(proto::race::BettingClosesBeforeStart);
 }
 
 RacePtr RaceData::Create(const QString &pre, const Json &j)

@@ -32,6 +32,10 @@ public:
     int special2 = 0;
     int64_t prize1 = 0, prize2 = 0, prize3 = 0;
     int timeToRace = 0;
+    int64_t startAtMs = 0;    // device time of the start, from the last answer that gave timeToRace
+    float betCloseBefore = -1; // seconds before the start betting closes, when the server says
+    // When betting on the race closes, in seconds before its start.
+    float BettingClosesBefore() const;
     int trackStyle = 0;
     int weather = 0;
     QString raceType;

@@ -1,6 +1,7 @@
 #include "race/BettingPanel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include <QRegularExpression>
@@ -8,7 +9,9 @@
 
 #include "core/GameManager.h"
 #include "model/PlayerData.h"
+#include "platform/Clock.h"
 #include "platform/Log.h"
+#include "platform/Tweens.h"
 #include "race/BetSelectorListItem.h"
 #include "ui/common/GameMessage.h"
 #include "ui/common/Tutorial.h"
@@ -72,6 +75,55 @@ int64_t BettingPanel::Combinations(int type, const std::array<std::vector<int>, 
     }
 }
 
+QStringList BettingPanel::CombinationList(int type, const std::array<std::vector<int>, 3> &picks, int limit)
+{
+    QStringList out;
+    auto add = [&](std::initializer_list<int> horses) {
+        if (out.size() >= limit)
+            return false;
+        QStringList n;
+        for (int h : horses)
+            n << QString::number(h);
+        out << n.join(QLatin1Char('-'));
+        return true;
+    };
+    const std::vector<int> &a = picks[0];
+    switch (type) {
+    case BoxedQuinella:
+        for (int x : a)
+            for (int y : a)
+                if (x != y && !add({x, y}))
+                    return out;
+        break;
+    case Quinella:
+        for (int x : a)
+            for (int y : picks[1])
+                if (x != y && !add({x, y}))
+                    return out;
+        break;
+    case BoxedTrifecta:
+        for (int x : a)
+            for (int y : a)
+                for (int z : a)
+                    if (x != y && y != z && x != z && !add({x, y, z}))
+                        return out;
+        break;
+    case Trifecta:
+        for (int x : a)
+            for (int y : picks[1])
+                for (int z : picks[2])
+                    if (x != y && y != z && x != z && !add({x, y, z}))
+                        return out;
+        break;
+    default:
+        for (int x : a)
+            if (!add({x}))
+                return out;
+        break;
+    }
+    return out;
+}
+
 int64_t BettingPanel::ParseStake(const QString &text)
 {
     QString t = text.trimmed();
@@ -131,14 +183,63 @@ void BettingPanel::GetNextBettingRace()
 
 void BettingPanel::PopulateRace()
 {
+    m_open = currentRace->status == 2;
     m_raceDetail = currentRace->GetRaceBetDescription();
     ChangeBetType(BetTypeNames().value(m_betType - 1));
     m_cash.setMode(CashDisplay::Dollars);
     m_cash.UpdateValue();
     show();
     MoveToTop();
+    UpdateClosing();
     // The tutorial looks for the panel on screen.
     Tutorial::instance()->CheckForStep();
+}
+
+int BettingPanel::SecondsToClose() const
+{
+    if (!currentRace || currentRace->status != 2 || currentRace->startAtMs <= 0)
+        return 0;
+    const int64_t closeAt = currentRace->startAtMs - int64_t(std::lround(currentRace->BettingClosesBefore() * 1000));
+    const int64_t left = closeAt - Clock::nowMs();
+    return left <= 0 ? 0 : int((left + 999) / 1000);
+}
+
+void BettingPanel::UpdateClosing()
+{
+    if (!isVisible() || !currentRace)
+        return;
+    const int left = m_open ? SecondsToClose() : 0;
+    if (m_open && left <= 0) {
+        BettingClosed();
+        return;
+    }
+    const QString text = m_open ? QStringLiteral("Betting closes in %1 s").arg(left) : QStringLiteral("Betting has closed");
+    if (text != m_closingText) {
+        m_closingText = text;
+        emit closingChanged();
+    }
+    if (m_open)
+        Tweens::instance().delay(closeTickKey, 0.25f, [this] { UpdateClosing(); });
+}
+
+// The race stopped taking bets while the panel was open: the controls go dead at once and the
+// panel moves on to the next race open for bets, when there is one.
+void BettingPanel::BettingClosed()
+{
+    Tweens::instance().cancel(closeTickKey);
+    m_open = false;
+    if (currentRace && currentRace->status == 2)
+        currentRace->status = 3;
+    m_closingText = QStringLiteral("Betting has closed");
+    emit closingChanged();
+    CalcSelections();
+    const RacePtr closed = currentRace;
+    GameManager::instance()->RequestAPI(QString(proto::race::GetNextBettingRace), [closed](const Json &j) {
+        BettingPanel *p = BettingPanel::instance();
+        const RacePtr r = RaceData::Create(QStringLiteral("r0"), j);
+        if (p->isVisible() && p->currentRace == closed && r && r != closed && r->status == 2)
+            p->Init(r);
+    });
 }
 
 void BettingPanel::ClearRows()
@@ -241,7 +342,16 @@ void BettingPanel::CalcSelections()
     // A stake too large to multiply is more than anyone's cash, never a small or negative total.
     if (__builtin_mul_overflow(amount, combos, &total))
         total = std::numeric_limits<int64_t>::max();
-    if (total >= 1) {
+    m_working.clear();
+    if (combos > 0 && amount > 0) {
+        const QStringList list = CombinationList(m_betType, selections, combinationsShown);
+        m_working = QStringLiteral("%1 %2 \u00d7 %3 = %4\n%5%6")
+                        .arg(combos)
+                        .arg(combos == 1 ? QStringLiteral("combination") : QStringLiteral("combinations"))
+                        .arg(Utils::FormatAsDollars(amount), Utils::FormatAsDollars(total), list.join(QStringLiteral(", ")),
+                             combos > list.size() ? QStringLiteral(", \u2026") : QString());
+    }
+    if (total >= 1 && m_open) {
         setPlaceEnabled(!m_sending);
         m_total = QStringLiteral("Total: $") + Utils::ShortNumber(total);
     } else {
@@ -294,7 +404,7 @@ void BettingPanel::ClickSendBet(bool confirmed)
 {
     GameManager *gm = GameManager::instance();
     const int64_t cash = gm->player ? gm->player->cash : 0;
-    if (!currentRace || total < 1)
+    if (!currentRace || total < 1 || !m_open)
         return;
     if (total > cash) {
         GameMessage::AddMessage(QStringLiteral("You don't have enough cash for this bet"));
@@ -342,12 +452,15 @@ void BettingPanel::BetMade(const Json &j)
         const int64_t id = j.str("closed").toLongLong();
         if (RacePtr r = RaceData::GetCached(id))
             r->status = 3;
+        if (currentRace && currentRace->raceID == id && m_open)
+            BettingClosed();
     }
     m_cash.UpdateValue();
 }
 
 void BettingPanel::Close()
 {
+    Tweens::instance().cancel(closeTickKey);
     hide();
 }
 
@@ -366,6 +479,10 @@ void BettingPanel::ResetForTests()
     m_sending = false;
     total = amount = 0;
     m_placeEnabled = false;
+    m_open = false;
+    m_closingText.clear();
+    m_working.clear();
+    Tweens::instance().cancel(closeTickKey);
 }
 
 BettingPanel::BettingPanel()

@@ -41,6 +41,9 @@ class BettingPanel : public qm::Panel // qualified: the QML type registry needs 
     Q_PROPERTY(bool selectFieldShown READ selectFieldShown NOTIFY stepChanged)
     Q_PROPERTY(QStringList betTypeNames READ betTypeNames CONSTANT)
     Q_PROPERTY(qm::CashDisplay *cashDisplay READ cashDisplay CONSTANT)
+    Q_PROPERTY(QString closingText READ closingText NOTIFY closingChanged)
+    Q_PROPERTY(QString workingText READ workingText NOTIFY totalChanged)
+    Q_PROPERTY(bool bettingOpen READ bettingOpen NOTIFY closingChanged)
 public:
     enum BetType { Win = 1, Place, Show, BoxedQuinella, Quinella, BoxedTrifecta, Trifecta };
 
@@ -88,9 +91,24 @@ public:
     QStringList betTypeNames() const { return BetTypeNames(); }
     CashDisplay *cashDisplay() { return &m_cash; }
 
+    QString closingText() const { return m_closingText; }
+    // What the slip covers: "24 combinations x $1,000 = $24,000" and the combinations themselves.
+    QString workingText() const { return m_working; }
+    // The combinations a bet covers, each as horse numbers in finishing order ("1-3-4");
+    // at most `limit` of them.
+    static QStringList CombinationList(int betType, const std::array<std::vector<int>, 3> &picks, int limit);
+    static constexpr int combinationsShown = 30;
+    bool bettingOpen() const { return m_open; }
+    // Seconds until the shown race stops taking bets (0: closed or not known to be open).
+    int SecondsToClose() const;
+    // The once-a-second check of the closing time.
+    void UpdateClosing();
+    static constexpr const char *closeTickKey = "BetCloseTick";
+
     void ResetForTests();
 
 signals:
+    void closingChanged();
     void rowsChanged();
     void stepChanged();
     void totalChanged();
@@ -105,6 +123,7 @@ private:
     void ClearRows();
     void UntickAll();
     void setPlaceEnabled(bool e);
+    void BettingClosed();
 
     QList<QObject *> m_rows;
     RowListModel m_rowModel;
@@ -112,6 +131,9 @@ private:
     QString m_hint, m_total = QStringLiteral("Total: N/A"), m_slips, m_raceDetail, m_amount;
     bool m_placeEnabled = false, m_nextShown = false, m_nextEnabled = false, m_selectFieldShown = true;
     bool m_sending = false;
+    bool m_open = false;
+    QString m_closingText;
+    QString m_working;
     CashDisplay m_cash;
 };
 

@@ -18,8 +18,9 @@ void CameraModes::setX(double v)
     emit xChanged();
 }
 
-void CameraModes::InitPosition(int numHorses)
+void CameraModes::InitPosition(int numHorses, int mine)
 {
+    myBarrier = mine >= 1 && mine <= numHorses ? mine : 0;
     Tweens::instance().cancel(tweenKey);
     setX(closedX());
     frameShown = false;
@@ -31,6 +32,8 @@ void CameraModes::InitPosition(int numHorses)
         options << QStringLiteral("Lead");
         for (int i = 1; i <= numHorses; ++i)
             options << QString::number(i);
+        if (myBarrier > 0)
+            options << myHorseOption;
     }
     emit changed();
 }
@@ -68,10 +71,12 @@ void CameraModes::ClickOption(const QString &text)
 {
     if (text == QLatin1String("Lead")) {
         followMode = 0;
+    } else if (text == myHorseOption && myBarrier > 0) {
+        followMode = myBarrier;
     } else {
         bool ok = false;
         const int k = text.toInt(&ok);
-        if (!ok || k < 1 || k >= options.size())
+        if (!ok || k < 1 || k >= options.size() - (myBarrier > 0 ? 1 : 0))
             return; // only the race's own numbers are offered
         followMode = k;
     }
@@ -82,7 +87,9 @@ void CameraModes::ClickOption(const QString &text)
 
 QColor CameraModes::rowColor(int row) const
 {
-    return row == followMode ? QColor::fromRgbF(0.447f, 0.6509f, 0.2823f, 1) : QColor::fromRgbF(0, 0, 0, 0.5f);
+    const bool mineRow = myBarrier > 0 && row == int(options.size()) - 1;
+    const bool on = mineRow ? followMode == myBarrier : row == followMode;
+    return on ? QColor::fromRgbF(0.447f, 0.6509f, 0.2823f, 1) : QColor::fromRgbF(0, 0, 0, 0.5f);
 }
 
 } // namespace qm

@@ -35,7 +35,11 @@ public:
     // The screen layout width in view pixels (the race view sets it).
     static inline double layoutWidth = 1280;
 
-    void InitPosition(int numHorses);
+    // myBarrier > 0: one of the player's horses runs from that barrier; the selector then
+    // also offers "My horse".
+    void InitPosition(int numHorses, int myBarrier = 0);
+    static inline const QString myHorseOption = QStringLiteral("My horse");
+    int myBarrier = 0;
     Q_INVOKABLE void ClickCamera();
     Q_INVOKABLE void ClickOption(const QString &text);
     // Highlight colour of option row i.

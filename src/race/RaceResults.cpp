@@ -71,7 +71,11 @@ void RaceResults::Init(const RacePtr &race, int m)
     currentRace = race;
     Races *races = Races::current;
     m_replayShown = race && races && races->isVisible() && race->status == 4;
-    MoveToTop();
+    // Opened by the race's end: beneath whatever the player has open over the race view.
+    if (m == 1)
+        MoveBelowOpenPanels();
+    else
+        MoveToTop();
     show();
     m_betsInfo.clear();
     m_title.clear();

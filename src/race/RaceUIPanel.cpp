@@ -1,5 +1,7 @@
 #include "race/RaceUIPanel.h"
 
+#include <algorithm>
+
 #include <QRegularExpression>
 
 #include "core/GameManager.h"
@@ -32,7 +34,13 @@ void RaceUIPanel::Register(Navigator *nav)
     // Registering again (tests) replaces the connection.
     static QMetaObject::Connection cash;
     disconnect(cash);
-    cash = connect(GameManager::instance(), &GameManager::cashChanged, ui, [] { RaceUIPanel::UpdateCash(); });
+    // Queued: an answer's balance is applied before its own handler runs, and a race answer
+    // must first say whether a race is about to run.
+    cash = connect(GameManager::instance(), &GameManager::cashChanged, ui, [] { RaceUIPanel::UpdateCash(); },
+                   Qt::QueuedConnection);
+    static QMetaObject::Connection phase;
+    disconnect(phase);
+    phase = connect(Races::instance(), &Races::phaseChanged, ui, [] { RaceUIPanel::UpdateCash(); });
     RaceResults::Register(nav);
 }
 
@@ -176,10 +184,35 @@ void RaceUIPanel::UpdateCash()
     if (!ui)
         return;
     GameManager *gm = GameManager::instance();
-    const QString text = gm->player ? Utils::FormatAsDollars(gm->player->cash) : QString();
+    QString text;
+    if (gm->player) {
+        const int64_t actual = gm->player->cash;
+        const int64_t gain = ui->m_lastCash < 0 ? 0 : actual - ui->m_lastCash;
+        ui->m_lastCash = actual;
+        if (!HoldsGains())
+            ui->m_held = 0;
+        else if (gain > 0)
+            ui->m_held += gain;
+        ui->m_held = std::clamp<int64_t>(ui->m_held, 0, std::max<int64_t>(0, actual));
+        text = Utils::FormatAsDollars(actual - ui->m_held);
+    }
     if (text != ui->m_cash) {
         ui->m_cash = text;
         emit ui->cashChanged();
+    }
+}
+
+bool RaceUIPanel::HoldsGains()
+{
+    Races *r = Races::current;
+    if (!r || !r->race)
+        return false;
+    switch (r->phase) {
+    case Races::Phase::Fetching:
+    case Races::Phase::CountingDown:
+    case Races::Phase::Racing:
+    case Races::Phase::PhotoPause: return true;
+    default: return false;
     }
 }
 
@@ -239,6 +272,10 @@ void RaceUIPanel::GotTicker(const Json &j)
         } else if (a->isScalar() && !a->str().isEmpty()) {
             items << a->str();
         }
+        // The list comes newest first: a changed list starts again at its top, or the ticker
+        // would go on telling of races long run.
+        if (items != tickerArr)
+            tickerPos = 0;
         tickerArr = items;
     }
     if (!tickerChange) {
@@ -358,6 +395,8 @@ void RaceUIPanel::ResetForTests()
     tickerAction.clear();
     tickerID = 0;
     tickerChange = false;
+    m_lastCash = -1;
+    m_held = 0;
     m_ticker.clear();
     m_tickerShown = false;
     m_tickerSlide = -0.5;

@@ -70,8 +70,13 @@ public:
     void ShowMainNaveButtons();
     Q_INVOKABLE void Close();
 
-    // The cash text; does nothing until the panel exists.
+    // The cash text; does nothing until the panel exists. Gains that arrive while a race is
+    // about to run or running are held back until it has been shown to its end, so the balance
+    // never tells the result first; spending shows at once.
     static void UpdateCash();
+    // True while a race on the track is being fetched, counted down or run.
+    static bool HoldsGains();
+    int64_t heldCash() const { return m_held; }
 
     // Controls. The view finds the text line nearest the touch and passes its index.
     Q_INVOKABLE void ClickRunners(int line);
@@ -139,6 +144,8 @@ private:
     void setTickerSlide(double x);
 
     CountdownText m_countdown;
+    int64_t m_lastCash = -1; // the balance last seen
+    int64_t m_held = 0;       // gains not shown yet
     QString m_cash, m_countryName, m_raceNum, m_raceInfo, m_runnerList, m_ticker;
     int m_runnerCount = 0;
     bool m_runnerListShown = false, m_raceInfoShown = false, m_countdownShown = false;

@@ -23,6 +23,7 @@
 #include "race/RaceUIPanel.h"
 #include "race/WeatherController.h"
 #include "ui/common/ConnectionBanner.h"
+#include "ui/common/GameMessage.h"
 #include "ui/common/Navigator.h"
 #include "ui/common/SoundEffectPlayer.h"
 #include "ui/common/Tutorial.h"
@@ -83,6 +84,7 @@ void Races::setScreenAspect(float aspect)
 
 void Races::Init()
 {
+    EndReplay();
     Navigator::instance()->close(QStringLiteral("Stables"));
     Navigator::instance()->close(QStringLiteral("MapPanel"));
     Tweens::instance().cancel(resultsWaitKey);
@@ -97,6 +99,7 @@ void Races::Init()
 
 void Races::InitWithRace(const Json &j)
 {
+    EndReplay();
     Navigator::instance()->close(QStringLiteral("Stables"));
     Navigator::instance()->close(QStringLiteral("MapPanel"));
     Tweens::instance().cancel(resultsWaitKey);
@@ -110,7 +113,8 @@ void Races::InitWithRace(const Json &j)
 void Races::GetNextRace()
 {
     ConnectionBanner::instance()->CancelWaiting(); // this is the try
-    setPhase(Phase::Fetching);
+    if (!m_replaying)
+        setPhase(Phase::Fetching);
     GameManager::instance()->RequestAPI(
         QString(proto::race::GetNextRace), [this](const Json &j) { GotRace(j); }, [this] { NextRaceFailed(); },
         race == nullptr, {}, true);
@@ -138,6 +142,12 @@ void Races::GotRace(const Json &j)
         NextRaceFailed();
         return;
     }
+    if (m_replaying && r != race && r->status < 3) {
+        LiveAnswerDuringReplay(r);
+        return;
+    }
+    if (m_replaying && r != race)
+        EndReplay(); // the live race is about to run: it takes the track
     if (m_info) {
         if (r->raceType != QLatin1String("instant"))
             m_info->ShowMainNaveButtons();
@@ -181,10 +191,19 @@ bool Races::SameField() const
 
 void Races::SchedulePoll()
 {
-    const int delay = race ? race->timeToRace - 25 + randomInt(5, 9) : 0;
+    SchedulePollFor(race);
+    setPhase(Phase::Waiting);
+}
+
+void Races::SchedulePollFor(const RacePtr &r)
+{
+    int delay = r ? r->timeToRace - 25 + randomInt(5, 9) : 0;
+    // A race still taking bets is decided only when betting closes: ask just after that rather
+    // than on every frame until then.
+    if (r && r->status == 2 && delay < 1)
+        delay = std::max(1, r->timeToRace - int(std::floor(r->BettingClosesBefore())) + 1);
     m_pollDueMs = Clock::nowMs() + qint64(delay) * 1000;
     m_pollTimer.start(int(std::clamp<qint64>(m_pollDueMs - Clock::nowMs(), 0, 3600'000)));
-    setPhase(Phase::Waiting);
     qCDebug(lcRace) << "next poll in" << delay << "s";
 }
 
@@ -246,7 +265,11 @@ void Races::SetupRaceElements()
     gates.assign(runners.size(), BarrierGate{});
     for (BarrierGate &g : gates)
         g.CloseGates();
-    CameraModes::instance()->InitPosition(int(runners.size()));
+    int mine = 0;
+    for (const auto &r : runners)
+        if (mine == 0 && r->runnerData && IsPlayersRunner(r->runnerData))
+            mine = r->barrier;
+    CameraModes::instance()->InitPosition(int(runners.size()), mine);
     ShowPlayerName();
     show();
     emit raceSetUp();
@@ -300,6 +323,7 @@ void Races::ClearCurrentRace()
     runnerOrder.clear();
     runners.clear();
     tracking = false;
+    UpdateStrip();
 }
 
 // ---- countdown and race -------------------------------------------------------------------
@@ -399,6 +423,8 @@ void Races::ResumeRace()
 
 void Races::AllRunnersCrossed()
 {
+    // The replay is over; a live poll still pending brings the next race as usual.
+    EndReplay();
     setPhase(Phase::Finished);
     horsesRunning.Stop();
     if (isSignalConnected(QMetaMethod::fromSignal(&Races::resultsWanted))) {
@@ -444,6 +470,7 @@ void Races::UpdateRaceBackground()
     RaceBackground::DisplayScenery(camWidth, viewX);
     WeatherController::instance()->FollowCamera(viewX);
 
+    UpdateStrip();
     if (focus > trackLength() - 1000) {
         hideRunningOrder();
         return;
@@ -474,8 +501,17 @@ void Races::ReplayRace(const RacePtr &r)
 {
     if (!r || r->status != 4)
         return;
+    // The live cycle goes on behind the replay: remember the race it was waiting for and when
+    // to ask about it next (asking now when nothing was pending).
+    if (race && race != r && race->status < 4)
+        m_liveRace = race;
+    const qint64 pollDue = pollPending() ? m_pollDueMs : Clock::nowMs();
     r->timeToRace = replayCountdown;
     ClearCurrentRace();
+    if (!m_replaying) {
+        m_replaying = true;
+        emit replayChanged();
+    }
     GameManager::instance()->currentRace = r;
     race = r;
     SetupRaceElements();
@@ -484,10 +520,113 @@ void Races::ReplayRace(const RacePtr &r)
     showCountdown(true);
     startVisibleCountdown(replayCountdown);
     RaceStartCountdown(float(replayCountdown));
+    m_pollDueMs = pollDue;
+    m_pollTimer.start(int(std::clamp<qint64>(m_pollDueMs - Clock::nowMs(), 0, 3600'000)));
+}
+
+void Races::ToggleStrip()
+{
+    m_stripWanted = !m_stripWanted;
+    emit stripChanged();
+}
+
+void Races::UpdateStrip()
+{
+    QStringList lines;
+    if (tracking && !runners.empty()) {
+        std::vector<const TrackRunner *> order;
+        for (const auto &r : runners)
+            order.push_back(r.get());
+        // Over the line, the order is the order of crossing (the fastest time first).
+        auto time = [](const TrackRunner *r) { return r->timing.totalTime; };
+        std::stable_sort(order.begin(), order.end(), [&](const TrackRunner *a, const TrackRunner *b) {
+            if (a->crossedLine != b->crossedLine)
+                return a->crossedLine;
+            return a->crossedLine ? time(a) < time(b) : a->x > b->x;
+        });
+        const float line = finishInRunnerLayer();
+        for (size_t i = 0; i < order.size(); ++i) {
+            const TrackRunner *r = order[i];
+            const QString mark = IsPlayersRunner(r->runnerData) ? QStringLiteral("\u2605 ") : QString();
+            const QString gap = r->crossedLine
+                ? Utils::Placing(int(i) + 1)
+                : QStringLiteral("%1 m").arg(std::max(0, int(std::lround((line - r->x) / Config::raceLengthScale))));
+            lines << QStringLiteral("%1. %2%3 %4\t%5").arg(i + 1).arg(mark).arg(r->barrier).arg(r->name, gap);
+        }
+    }
+    if (lines != m_strip) {
+        m_strip = lines;
+        emit stripChanged();
+    }
+}
+
+void Races::LiveAnswerDuringReplay(const RacePtr &r)
+{
+    m_liveRace = r;
+    SchedulePollFor(r);
+    UpdateLiveOffer();
+}
+
+void Races::EndReplay()
+{
+    if (!m_replaying)
+        return;
+    m_replaying = false;
+    m_liveRace = nullptr;
+    emit replayChanged();
+    UpdateLiveOffer();
+}
+
+void Races::WatchLive()
+{
+    if (!m_replaying)
+        return;
+    EndReplay();
+    CancelPoll();
+    GetNextRace();
+}
+
+bool Races::IsPlayersRunner(const RunnerPtr &h)
+{
+    GameManager *gm = GameManager::instance();
+    const int64_t me = gm->player ? gm->player->id : 0;
+    return h && ((me != 0 && h->owner == me) || (GameManager::instance()->currentRace
+                                                 && GameManager::instance()->currentRace->hasHorse == h->id));
+}
+
+bool Races::HasPlayersHorse(const RacePtr &r)
+{
+    if (!r)
+        return false;
+    if (r->hasHorse > 0)
+        return true;
+    GameManager *gm = GameManager::instance();
+    const int64_t me = gm->player ? gm->player->id : 0;
+    if (me == 0)
+        return false;
+    for (const RunnerPtr &h : r->horses)
+        if (h && h->owner == me)
+            return true;
+    return false;
+}
+
+void Races::UpdateLiveOffer()
+{
+    QString text;
+    if (m_replaying && m_liveRace && m_liveRace->startAtMs > 0 && HasPlayersHorse(m_liveRace)) {
+        const qint64 left = (m_liveRace->startAtMs - Clock::nowMs() + 999) / 1000;
+        if (left > 0 && left <= liveOfferSeconds)
+            text = QStringLiteral("Your horse runs in %1 s \u2014 watch live").arg(left);
+    }
+    if (text != m_liveOffer) {
+        m_liveOffer = text;
+        emit liveOfferChanged();
+    }
 }
 
 void Races::Close()
 {
+    EndReplay();
     PositionCamera(0);
     groundX = 0;
     runnersOverLine = 0;
@@ -533,6 +672,11 @@ void Races::OpenPerformanceGuide()
 {
     if (Platform::get().urls)
         Platform::get().urls->open(performanceGuideURL);
+}
+
+void Races::BackKey()
+{
+    GameMessage::AskSignOut([] { GameManager::instance()->LoadScene(QStringLiteral("Auth")); });
 }
 
 void Races::ShowPlayerName()
@@ -630,6 +774,8 @@ void Races::onTick(double dt)
         PollIfDue();
     if (!isVisible())
         return;
+    if (m_replaying)
+        UpdateLiveOffer();
     FrameTimeWatch(dt);
     for (auto &r : runners)
         r->Animate(float(dt));
@@ -656,6 +802,9 @@ void Races::FrameTimeWatch(double dt)
 
 void Races::ResetForTests()
 {
+    m_replaying = false;
+    m_liveRace = nullptr;
+    m_liveOffer.clear();
     ClearCurrentRace();
     Tweens::instance().cancel(resultsWaitKey);
     race = nullptr;

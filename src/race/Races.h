@@ -21,6 +21,7 @@ namespace qm {
 
 class RaceData;
 class RaceUIPanel;
+class RunnerData;
 using RacePtr = std::shared_ptr<RaceData>;
 
 // The looping gallop sound of the field: its state and volume (the view plays it).
@@ -60,6 +61,11 @@ class Races : public qm::Panel, public TrackHost // qualified: the QML type regi
     Q_PROPERTY(bool slowFrames READ slowFrames NOTIFY overlayChanged)
     Q_PROPERTY(double photoFlash READ photoFlash NOTIFY frameChanged)
     Q_PROPERTY(QString photoCaption READ photoCaption NOTIFY phaseChanged)
+    Q_PROPERTY(bool replaying READ isReplaying NOTIFY replayChanged)
+    Q_PROPERTY(QStringList positionStrip READ positionStrip NOTIFY stripChanged)
+    Q_PROPERTY(bool stripShown READ stripShown NOTIFY stripChanged)
+    Q_PROPERTY(bool stripWanted READ stripWanted NOTIFY stripChanged)
+    Q_PROPERTY(QString liveOffer READ liveOffer NOTIFY liveOfferChanged)
 public:
     enum class Phase { Closed, Fetching, Waiting, CountingDown, Racing, PhotoPause, Finished };
     Q_ENUM(Phase)
@@ -106,6 +112,25 @@ public:
     Q_INVOKABLE void GetNextRace();
     void GotRace(const Json &j);
     void ReplayRace(const RacePtr &r);
+    // A replay leaves the live cycle running: the next live race is still asked for, and when it
+    // is about to run it takes the track. Meanwhile the replay offers the player's own race.
+    bool isReplaying() const { return m_replaying; }
+    RacePtr liveRace() const { return m_liveRace; }
+    // "Your horse runs in 25 s — watch live" while a replay plays and the player's horse runs soon.
+    QString liveOffer() const { return m_liveOffer; }
+    static constexpr int liveOfferSeconds = 60;
+    // The position strip: every runner in order with its distance to the line, through the
+    // finish, beside the running order of the first four. The player toggles it.
+    QStringList positionStrip() const { return m_strip; }
+    bool stripShown() const { return m_stripWanted && !m_strip.isEmpty(); }
+    bool stripWanted() const { return m_stripWanted; }
+    Q_INVOKABLE void ToggleStrip();
+    void UpdateStrip();
+    // Leaves the replay for the live race now.
+    Q_INVOKABLE void WatchLive();
+    // True when one of the player's horses runs in the race.
+    static bool HasPlayersHorse(const RacePtr &r);
+    static bool IsPlayersRunner(const std::shared_ptr<RunnerData> &h);
     void CrossFinishLine();
     void PauseRace();
     void ResumeRace();
@@ -115,6 +140,8 @@ public:
     void UpdateTimers(float seconds);
     Q_INVOKABLE void ClickBillboard();
     Q_INVOKABLE void OpenPerformanceGuide();
+    // Escape or the back key over the race view: asks before signing out.
+    Q_INVOKABLE void BackKey();
     void ShowPlayerName();
     void HideRaceElements(bool keep);
 
@@ -183,6 +210,9 @@ signals:
     void raceSetUp();
     // The race is over: the results panel opens it (mode 1: after a live race).
     void resultsWanted(const qm::RacePtr &race, int mode);
+    void replayChanged();
+    void stripChanged();
+    void liveOfferChanged();
 
 private:
     Races();
@@ -195,6 +225,10 @@ private:
     void showRunningOrder(const std::vector<TrackRunner *> &first);
     void hideRunningOrder();
     void startVisibleCountdown(int seconds);
+    void SchedulePollFor(const RacePtr &r);
+    void LiveAnswerDuringReplay(const RacePtr &r);
+    void EndReplay();
+    void UpdateLiveOffer();
     void PollIfDue();
 
     CountdownText m_countdown;
@@ -205,6 +239,11 @@ private:
     bool m_runningOrderShown = false;
     QStringList m_runningOrder;
     QString m_photoCaption;
+    bool m_replaying = false;
+    RacePtr m_liveRace;
+    QString m_liveOffer;
+    QStringList m_strip;
+    bool m_stripWanted = true;
 };
 
 } // namespace qm

@@ -11,6 +11,7 @@
 #include "platform/Tweens.h"
 #include "platform/UrlOpener.h"
 #include "protocol/SocialScripts.h"
+#include "social/Achievements.h"
 #include "social/ProfileImage.h"
 #include "ui/common/GameMessage.h"
 #include "ui/common/Navigator.h"
@@ -53,9 +54,14 @@ void ProfileHorseItem::Click()
     PlayerProfile::instance()->ShowHorse(runner);
 }
 
-PlayerProfile::PlayerProfile() : m_pic(new ProfileImage(this))
+PlayerProfile::PlayerProfile() : m_pic(new ProfileImage(this)), m_icon(new RacingTeamIcon(this))
 {
     hide();
+    connect(m_icon, &RacingTeamIcon::inviteClicked, this, &PlayerProfile::ClickInvite);
+    // The twelve level rows stay; each answer sets them again.
+    for (int i = 0; i < 12; ++i)
+        m_levelRows.append(new AchieveLevelListItem(this));
+    m_levelModel.SetRows(m_levelRows);
 }
 
 void PlayerProfile::Register(Navigator *nav)
@@ -86,6 +92,7 @@ void PlayerProfile::Init()
 void PlayerProfile::Init(qint64 playerID)
 {
     m_teamBadge = false;
+    m_icon->Hide();
     m_viewStables = false;
     m_hardcore = false;
     const PlayerData *me = GameManager::instance()->player.get();
@@ -164,18 +171,21 @@ void PlayerProfile::Populate()
     m_invite = false;
     if (p.teamID > 0 && p.team) {
         m_teamBadge = true;
-        m_teamText = p.team->teamTag.isEmpty() ? p.team->teamName
-                                               : QStringLiteral("[") + p.team->teamTag + QStringLiteral("] ") + p.team->teamName;
+        m_teamText = p.team->teamName;
+        m_icon->Init(p.team);
     } else if (own()) {
         m_teamBadge = true;
         m_teamText = QStringLiteral("No team");
+        m_icon->InitNoTeam();
     } else if (me && me->teamAdmin > 0) {
         m_teamBadge = true;
         m_invite = true;
         m_teamText = QStringLiteral("Invite to team");
+        m_icon->InitInvite();
     } else {
         m_teamBadge = false;
         m_teamText.clear();
+        m_icon->Hide();
     }
     emit contentChanged();
     MoveToTop();
@@ -289,18 +299,42 @@ void PlayerProfile::AchievementsReturn(const Json &j)
     if (m_tab != Achievements)
         return;
     ClearList();
-    // Until the trophy cabinet draws them, each award is a line with its date.
+    for (QObject *o : std::as_const(m_trophyRows))
+        o->deleteLater();
+    m_trophyRows.clear();
+    const auto counter = [&j](const char *key) {
+        bool ok = false;
+        const int v = j.str(key).toInt(&ok);
+        return ok ? v : 0;
+    };
+    const int done[5] = {0, counter("achwins"), counter("achtrainings"), counter("achbreedings"), counter("achbrushings")};
+    const auto &levels = achievements::LevelRows();
+    for (int r = 0; r < 12; ++r)
+        static_cast<AchieveLevelListItem *>(m_levelRows[r])
+            ->init(true, levels[r].level, levels[r].type, levels[r].threshold - done[levels[r].type], 0);
     for (int i = 0;; ++i) {
         const std::string pre = "ach" + std::to_string(i);
         if (!j.has(pre + "title"))
             break;
-        auto *row = new ActivityListItem(this);
-        row->Init(j.str(pre + "title") + QStringLiteral(": ") + j.str(pre + "text") + QLatin1Char(' ') + j.str(pre + "date"));
-        m_rows.append(row);
+        bool ok = false;
+        const int code = j.str(pre + "icon").toInt(&ok);
+        if (!ok || code < 1 || code > 18)
+            continue;
+        const qint64 date = j.str(pre + "date").toLongLong();
+        bool level = false;
+        for (int r = 0; r < 12; ++r) {
+            if (levels[r].code == code) {
+                static_cast<AchieveLevelListItem *>(m_levelRows[r])->init(false, levels[r].level, levels[r].type, 0, date);
+                level = true;
+            }
+        }
+        if (level || m_trophyRows.size() >= kMaxTrophies)
+            continue;
+        auto *trophy = new TrophyListItem(this);
+        trophy->Init(achievements::TrophyType(code), j.str(pre + "text") + QLatin1Char('\n') + achievements::LongDate(date));
+        m_trophyRows.append(trophy);
     }
-    if (m_rows.isEmpty())
-        m_empty = QStringLiteral("No achievements yet.");
-    m_rowModel.SetRows(m_rows);
+    m_trophyModel.SetRows(m_trophyRows);
     emit contentChanged();
     emit achievementsReturned(j);
 }
@@ -336,7 +370,7 @@ void PlayerProfile::ClickTeam()
         return;
     if (player->teamID > 0) {
         NavArgs a = NavArgs::Id(player->teamID);
-        a.mode = 1; // viewing
+        a.mode = 0; // viewing
         Navigator::instance()->open(QStringLiteral("TeamDetailPanel"), a);
     } else if (own()) {
         Navigator::instance()->open(QStringLiteral("TeamAdminPanel"));

@@ -11,6 +11,7 @@
 #include "model/RunnerData.h"
 #include "platform/Json.h"
 #include "social/ProfileImage.h"
+#include "social/RacingTeamIcon.h"
 #include "ui/Panel.h"
 #include "ui/common/RowListModel.h"
 
@@ -104,6 +105,10 @@ class PlayerProfile : public qm::Panel
     Q_PROPERTY(QString teamText READ teamText NOTIFY contentChanged)
     Q_PROPERTY(bool inviteShown READ inviteShown NOTIFY contentChanged)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY contentChanged)
+    Q_PROPERTY(qm::RacingTeamIcon *rtIcon READ rtIcon CONSTANT)
+    Q_PROPERTY(bool achievementsShown READ achievementsShown NOTIFY contentChanged)
+    Q_PROPERTY(qm::RowListModel *levelRows READ levelModel CONSTANT)
+    Q_PROPERTY(qm::RowListModel *trophyRows READ trophyModel CONSTANT)
 public:
     enum Tab { Activity = 0, CurrentHorses, PastHorses, PastEvoHorses, Achievements };
     static constexpr const char *kReportAddress = "support@quellmare.net";
@@ -163,6 +168,13 @@ public:
     QString teamText() const { return m_teamText; }
     bool inviteShown() const { return m_invite; }
     QString emptyText() const { return m_empty; }
+    RacingTeamIcon *rtIcon() const { return m_icon; }
+    bool achievementsShown() const { return m_tab == Achievements; }
+    RowListModel *levelModel() { return &m_levelModel; }
+    RowListModel *trophyModel() { return &m_trophyModel; }
+    const QList<QObject *> &levelRows() const { return m_levelRows; }
+    const QList<QObject *> &trophyRows() const { return m_trophyRows; }
+    static constexpr int kMaxTrophies = 20;
 
     void ResetForTests();
 
@@ -196,6 +208,9 @@ private:
     bool m_teamBadge = false, m_invite = false;
     QString m_teamText;
     QString m_empty;
+    RacingTeamIcon *m_icon;
+    QList<QObject *> m_levelRows, m_trophyRows;
+    RowListModel m_levelModel, m_trophyModel;
 };
 
 } // namespace qm

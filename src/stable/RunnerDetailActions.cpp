@@ -156,7 +156,8 @@ void RunnerDetail::TrainConfirm(int trainType)
     if (!runner)
         return;
     RunnerPtr h = runner;
-    send(proto::stable::TrainHorse + QStringLiteral("?t=%1&h=%2").arg(trainType).arg(h->id), [h](const Json &j) {
+    send(proto::stable::TrainHorse + QStringLiteral("?t=%1&h=%2").arg(trainType).arg(h->id), [h, trainType](const Json &j) {
+        const int before = trainType == 1 ? h->strength : h->endurance;
         readInt(j, "strength", h->strength);
         readInt(j, "endurance", h->endurance);
         if (!j.has("success")) {
@@ -169,6 +170,11 @@ void RunnerDetail::TrainConfirm(int trainType)
         if (ItemPtr treat = h->GetItemOfType(3))
             treat->treatLeft -= 1;
         redrawIfShown(h);
+        // The rating shows in whole stars, so a session's gain would not show otherwise.
+        const int gain = (trainType == 1 ? h->strength : h->endurance) - before;
+        RunnerDetail *d = RunnerDetail::instance();
+        if (gain > 0 && d->runner == h)
+            d->m_train.setText((trainType == 1 ? QStringLiteral("Strength +%1") : QStringLiteral("Endurance +%1")).arg(gain));
     });
 }
 

@@ -422,7 +422,7 @@ void Stables::Back()
         else if (RunnerDetail::current && RunnerDetail::current->isVisible())
             RunnerDetail::current->Close();
         else
-            GameManager::instance()->LoadScene(QStringLiteral("Auth"));
+            GameMessage::AskSignOut([] { GameManager::instance()->LoadScene(QStringLiteral("Auth")); });
         return;
     }
     const QString back = backLocation;

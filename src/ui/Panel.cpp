@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Clock.h"
 #include "ui/widgets/WebLayoutResizer.h"
 
 namespace qm {
@@ -11,6 +12,8 @@ void Panel::setVisible(bool v)
     if (m_visible == v)
         return;
     m_visible = v;
+    if (v)
+        m_shownAtMs = Clock::nowMs();
     emit visibleChanged();
 }
 
@@ -44,6 +47,28 @@ void Panel::MoveToTop(QQuickItem *view)
         view->stackAfter(kids.last());
     else
         view->stackBefore(kids.at(target));
+}
+
+bool Panel::justShown() const
+{
+    return m_visible && m_shownAtMs >= 0 && Clock::nowMs() - m_shownAtMs < clickGuardMs;
+}
+
+void Panel::MoveBelowOpenPanels()
+{
+    QQuickItem *view = m_view;
+    if (!view || !view->parentItem())
+        return;
+    const QList<QQuickItem *> kids = view->parentItem()->childItems();
+    const int layers = WebLayoutResizer::isTall ? 4 : 3;
+    for (int i = 0; i < int(kids.size()) - layers; ++i) {
+        QQuickItem *k = kids.at(i);
+        if (k != view && k->isVisible() && k->width() > 0) {
+            view->stackBefore(k);
+            return;
+        }
+    }
+    MoveToTop(view);
 }
 
 } // namespace qm

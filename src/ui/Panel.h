@@ -33,6 +33,14 @@ public:
     // Brings the view above the other panels (below the always-on-top layers).
     void MoveToTop();
     static void MoveToTop(QQuickItem *view);
+    // Puts the view just below the lowest other open panel of its layer (on top when none is
+    // open): a panel that opens by itself must not cover what the player opened.
+    void MoveBelowOpenPanels();
+
+    // A panel that appeared under the pointer takes no click for this long.
+    static constexpr qint64 clickGuardMs = 300;
+    // True while the panel is too freshly shown to take a click.
+    Q_INVOKABLE bool justShown() const;
 
 signals:
     void visibleChanged();
@@ -41,6 +49,7 @@ signals:
 private:
     QPointer<QQuickItem> m_view;
     bool m_visible = false;
+    qint64 m_shownAtMs = -1;
 };
 
 } // namespace qm

@@ -96,7 +96,11 @@ TEST_F(RacesTest, NewRaceIsSetUpAndPolledAgainShortlyBeforeItsStart)
     EXPECT_EQ(races->runners[0].get(), first);
     EXPECT_EQ(races->countdownText()->text(), "16s");
     EXPECT_TRUE(races->pollPending());
-    EXPECT_LE(races->pollDueMs(), qm::Clock::nowMs()); // 16 s or less before the start: next frame
+    // Still taking bets 16 s before the start: asked again just after betting closes, 7 s on.
+    EXPECT_EQ(races->pollDueMs(), qm::Clock::nowMs() + 7'000);
+    Frame(kDt);
+    EXPECT_EQ(NextRaceRequests(), 2);
+    qm::Clock::advanceMs(7'000);
     Frame(kDt);
     EXPECT_EQ(NextRaceRequests(), 3);
 
@@ -359,7 +363,7 @@ TEST_F(RacesTest, ReplayPlaysOnlyARaceThatWasRun)
     EXPECT_EQ(gm->currentRace, run);
     EXPECT_EQ(run->timeToRace, 5);
     EXPECT_EQ(races->runners.size(), 3u);
-    EXPECT_FALSE(races->pollPending());
+    EXPECT_TRUE(races->pollPending()) << "the live race waited for is still asked about";
     EXPECT_EQ(races->countdownText()->text(), "5s");
     EXPECT_EQ(RunWhile(Phase::CountingDown, kDt), 5 * 64);
     EXPECT_EQ(races->phase, Phase::Racing);
@@ -473,4 +477,81 @@ TEST_F(RacesTest, ARaceFirstSeenWithoutItsFieldGetsItsRunnersWhenTheCardArrives)
     RunWhile(Phase::CountingDown, kDt);
     RunRace();
     EXPECT_EQ(races->runnersOverLine, 3);
+}
+
+// A race still taking bets when the poll comes is asked about again just after betting closes,
+// not on every frame until then.
+TEST_F(RacesTest, ARaceStillTakingBetsIsPolledAfterBettingCloses)
+{
+    races->Init();
+    Answer(RaceAnswer(710, 2, 15, {{}, {}, {}}));
+    ASSERT_TRUE(races->pollPending());
+    EXPECT_EQ(races->pollDueMs() - qm::Clock::nowMs(), (15 - 10 + 1) * 1000);
+    const int before = NextRaceRequests();
+    for (int i = 0; i < 60; ++i)
+        Frame(kDt);
+    EXPECT_EQ(NextRaceRequests(), before);
+}
+
+// A replay does not use up the live race: the cycle keeps asking behind it, offers the player's
+// own race as it nears, and hands the track to the live race when it is about to run.
+TEST_F(RacesTest, AReplayNeverSwallowsTheLiveRace)
+{
+    races->Init();
+    Answer(RaceAnswer(620, 2, 80, {{}, {}, {}}));
+    const qm::RacePtr live = races->race;
+    live->hasHorse = 62001; // the player's horse runs in it
+    const qint64 pollDue = races->pollDueMs();
+    qm::RaceData::Create("", qm::Json::parse(RaceAnswer(611, 4, -300, {{20}, {21}, {22}}).toStdString()));
+    const qm::RacePtr run = qm::RaceData::GetCached(611);
+
+    races->ReplayRace(run);
+    EXPECT_TRUE(races->isReplaying());
+    EXPECT_EQ(races->race, run);
+    EXPECT_EQ(races->pollDueMs(), pollDue);
+    EXPECT_EQ(races->liveOffer(), "");
+
+    // The poll comes during the replay: the live race is still ahead, the replay plays on.
+    qm::Clock::setFixed(pollDue);
+    Frame(kDt);
+    ASSERT_EQ(NextRaceRequests(), 2);
+    EXPECT_EQ(races->phase, Phase::CountingDown);
+    const qint64 start = pollDue + 40'000;
+    Answer(RaceAnswer(620, 2, 40, {{}, {}, {}}));
+    EXPECT_EQ(races->race, run);
+    EXPECT_EQ(races->liveRace(), live);
+    EXPECT_TRUE(races->pollPending());
+    Frame(kDt);
+    EXPECT_EQ(races->liveOffer(), QStringLiteral("Your horse runs in 40 s \u2014 watch live"));
+    qm::Clock::setFixed(start - 30'000);
+    Frame(kDt);
+    EXPECT_EQ(races->liveOffer(), QStringLiteral("Your horse runs in 30 s \u2014 watch live"));
+
+    // About to run: the live race takes the track, mid-replay.
+    qm::Clock::setFixed(std::max(races->pollDueMs(), start - 9'000));
+    Frame(kDt);
+    ASSERT_EQ(NextRaceRequests(), 3);
+    Answer(RaceAnswer(620, 3, 8, {{30}, {31}, {32}}));
+    EXPECT_FALSE(races->isReplaying());
+    EXPECT_EQ(races->race, live);
+    EXPECT_EQ(gm->currentRace, live);
+    EXPECT_EQ(races->phase, Phase::CountingDown);
+    EXPECT_EQ(races->liveOffer(), "");
+    EXPECT_EQ(RunWhile(Phase::CountingDown, kDt), 8 * 64);
+    EXPECT_EQ(races->phase, Phase::Racing);
+}
+
+TEST_F(RacesTest, WatchLiveLeavesTheReplayAtOnce)
+{
+    races->Init();
+    Answer(RaceAnswer(630, 2, 80, {{}, {}, {}}));
+    qm::RaceData::Create("", qm::Json::parse(RaceAnswer(612, 4, -300, {{20}, {21}, {22}}).toStdString()));
+    races->ReplayRace(qm::RaceData::GetCached(612));
+    ASSERT_TRUE(races->isReplaying());
+    races->WatchLive();
+    EXPECT_FALSE(races->isReplaying());
+    ASSERT_EQ(NextRaceRequests(), 2);
+    Answer(RaceAnswer(630, 2, 70, {{}, {}, {}}));
+    EXPECT_EQ(races->race->raceID, 630);
+    EXPECT_EQ(races->phase, Phase::Waiting);
 }

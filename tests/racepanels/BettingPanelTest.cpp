@@ -237,3 +237,80 @@ TEST_F(BettingPanelTest, RaceWithoutFieldIsFetchedFirst)
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(3, panel->rows().size());
 }
+
+// The panel counts down to the close of betting, goes dead at the close and moves on to the next
+// race open for bets; a bet answered "closed" does the same.
+TEST_F(BettingPanelTest, BettingClosesOnTimeAndThePanelMovesOn)
+{
+    const RacePtr soon = makeRace(9002, 2, 5, {{"timetorace", "25"}});
+    panel->Init(soon);
+    EXPECT_TRUE(panel->bettingOpen());
+    EXPECT_EQ("Betting closes in 15 s", panel->closingText());
+    tick({1});
+    panel->setBetAmount("10");
+    EXPECT_TRUE(panel->placeBetEnabled());
+
+    Clock::advanceMs(10'000);
+    advance(0.3);
+    EXPECT_EQ("Betting closes in 5 s", panel->closingText());
+    Clock::advanceMs(5'000);
+    advance(0.3);
+    EXPECT_FALSE(panel->bettingOpen());
+    EXPECT_FALSE(panel->placeBetEnabled());
+    EXPECT_EQ("Betting has closed", panel->closingText());
+    EXPECT_EQ(3, soon->status);
+    const size_t before = http().sent().size();
+    panel->ClickSendBet(true);
+    EXPECT_EQ(0, sentCount("make-bet.php"));
+    EXPECT_GE(http().sent().size(), before);
+
+    // The next race open for bets takes its place.
+    Json next = Json::object();
+    addRace(next, "r0", 9003, 2, 6, {{"timetorace", "100"}});
+    ASSERT_EQ(1, http().replyMatching("get-next-betting-race.php", body(next)));
+    EXPECT_EQ(9003, panel->currentRace->raceID);
+    EXPECT_TRUE(panel->bettingOpen());
+    EXPECT_EQ("Betting closes in 90 s", panel->closingText());
+
+    // The server says closed first (its clock ahead of ours): the same.
+    tick({2});
+    panel->setBetAmount("10");
+    panel->ClickSendBet(true);
+    ASSERT_EQ(1, http().replyMatching("make-bet.php", body({{"closed", "9003"}, {"message", "Betting has closed for this race."}})));
+    EXPECT_FALSE(panel->bettingOpen());
+    EXPECT_FALSE(panel->placeBetEnabled());
+    EXPECT_EQ(1, sentCount("get-next-betting-race.php") - 1);
+
+    // A server whose clock runs faster says when it closes: its word counts.
+    panel->Init(makeRace(9004, 2, 5, {{"timetorace", "25"}, {"betclose", "0.50"}}));
+    EXPECT_EQ("Betting closes in 25 s", panel->closingText());
+}
+
+// The slip shows its working: the combinations it covers, as many as it counts, and their cost.
+TEST_F(BettingPanelTest, TheSlipListsTheCombinationsItCovers)
+{
+    struct Case
+    {
+        int type;
+        std::array<std::vector<int>, 3> picks;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {BettingPanel::Win, picks({2, 4}), {"2", "4"}},
+        {BettingPanel::BoxedQuinella, picks({1, 2, 3}), {"1-2", "1-3", "2-1", "2-3", "3-1", "3-2"}},
+        {BettingPanel::Quinella, picks({1, 2}, {2, 3}), {"1-2", "1-3", "2-3"}},
+        {BettingPanel::Trifecta, picks({1}, {1, 2}, {2, 3}), {"1-2-3"}},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(BettingPanel::CombinationList(c.type, c.picks, 100), c.expected) << c.type;
+        EXPECT_EQ(BettingPanel::Combinations(c.type, c.picks), c.expected.size()) << c.type;
+    }
+    const auto box4 = picks({1, 3, 4, 5});
+    EXPECT_EQ(BettingPanel::CombinationList(BettingPanel::BoxedTrifecta, box4, 100).size(), 24);
+    EXPECT_EQ(BettingPanel::CombinationList(BettingPanel::BoxedTrifecta, box4, 5).size(), 5);
+
+    panel->ChangeBetType("Boxed Trifecta");
+    tick({1, 3, 4});
+    panel->setBetAmount("1k");
+    EXPECT_EQ(panel->workingText(), QStringLiteral("6 combinations \u00d7 $1,000 = $6,000\n1-3-4, 1-4-3, 3-1-4, 3-4-1, 4-1-3, 4-3-1"));
+}

@@ -139,3 +139,47 @@ TEST_F(RaceUIPanelTest, CashFollowsThePlayer)
     RaceUIPanel::UpdateCash();
     EXPECT_EQ(Utils::FormatAsDollars(12345), ui->cash());
 }
+
+// A new fetch comes newest first: the ticker starts again at its top instead of going on from
+// where the old list stood (lines of races three back).
+TEST_F(RaceUIPanelTest, ANewTickerListStartsWithItsNewestLine)
+{
+    fetchTicker({"race 9 c", "race 9 b", "race 9 a", "race 8 b", "race 8 a"});
+    watch(12.5); // "race 9 a" shows: the old list stands at its fourth line
+    fetchTicker({"race 10 a", "race 9 c", "race 9 b", "race 9 a", "race 8 b"});
+    const QStringList seen = watch(7);
+    ASSERT_EQ(2, seen.size()) << seen.join(" | ").toStdString();
+    EXPECT_EQ("race 9 a", seen[0]);
+    EXPECT_EQ("race 10 a", seen[1]);
+}
+
+// The balance shown in the race view does not tell the result first: gains that arrive while a
+// race is counted down or run show when the race has been shown to its end; spending shows at once.
+TEST_F(RaceUIPanelTest, GainsShowWhenTheRaceHasBeenShown)
+{
+    RaceUIPanel::Register(Navigator::instance());
+    Races *races = Races::instance();
+    races->setInfoPanel(ui);
+    gm->player->cash = 1000;
+    RaceUIPanel::UpdateCash();
+    races->Init();
+    // The answer that brings the race about to run also brings the prize it paid.
+    Json j = Json::object();
+    addRace(j, "", 7100, 3, 4, {{"timetorace", "5"}}, {31.0, 32.0, 33.0, 34.0});
+    j.set("cash", Json("151200"));
+    ASSERT_EQ(1, http().replyMatching("get-next-race.php", body(j)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Utils::FormatAsDollars(1000), ui->cash()) << "the prize shows before the race";
+
+    gm->player->cash = 151100; // a bet of $100 placed meanwhile shows at once
+    emit gm->cashChanged();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Utils::FormatAsDollars(900), ui->cash());
+
+    advance(5.2);
+    EXPECT_EQ(Races::Phase::Racing, races->phase);
+    EXPECT_EQ(Utils::FormatAsDollars(900), ui->cash());
+    advance(45);
+    EXPECT_EQ(Races::Phase::Finished, races->phase);
+    EXPECT_EQ(Utils::FormatAsDollars(151100), ui->cash());
+}

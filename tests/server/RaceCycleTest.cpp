@@ -447,3 +447,41 @@ TEST_F(RaceCycle, EveryScriptSurvivesGarbageWithoutChangingData)
 }
 
 } // namespace
+
+namespace {
+
+// Our server's betting window: open from the draw of the field until ten seconds before the
+// start, refused before and after.
+TEST_F(RaceCycle, BettingIsOpenFromTheDrawUntilTenSecondsBeforeTheStart)
+{
+    const auto open = openRaces();
+    ASSERT_FALSE(open.empty());
+    const qint64 race = open.back(); // the soonest race still taking entries
+    EXPECT_TRUE(bet(race, 10, 1, QStringLiteral("1")).has("message")) << "bets taken before the draw";
+    while (status(race) < 2)
+        server.advance(25);
+    // World seconds to the start (the test server runs the world 20 times as fast).
+    auto secondsToStart = [&] {
+        qint64 now = 0;
+        server.runOnServer([&](qms::GameServer &g) { now = g.context().clock.nowMs(); });
+        return double(dbValue("SELECT start_ms FROM races WHERE id=?", race) - now) * 20 / 1000;
+    };
+    const double atDraw = secondsToStart();
+    EXPECT_GE(atDraw, 80) << "betting opens with the draw, well before the start";
+    EXPECT_EQ(bet(race, 10, 1, QStringLiteral("1")).str("bet"), QStringLiteral("1"));
+
+    // Just before the close it still takes bets ...
+    while (secondsToStart() > 12 && status(race) == 2)
+        server.advance(25);
+    ASSERT_EQ(status(race), 2);
+    EXPECT_EQ(bet(race, 10, 1, QStringLiteral("2")).str("bet"), QStringLiteral("1"));
+    // ... and ten seconds before the start it is closed.
+    while (status(race) < 3)
+        server.advance(25);
+    EXPECT_NEAR(secondsToStart(), 10, 1.0);
+    const Answer late = bet(race, 10, 1, QStringLiteral("3"));
+    EXPECT_FALSE(late.has("bet"));
+    EXPECT_EQ(late.str("closed").toLongLong(), race);
+}
+
+} // namespace

@@ -193,3 +193,16 @@ TEST_F(StableScripts, WinterRaceOnlyInDecemberAndThenWaits)
     ASSERT_TRUE(a.has("raceid")) << a.body.toStdString();
     EXPECT_FALSE(call("winter-race.php?h=" + h(gelding)).has("raceid"));
 }
+
+// Feeding a healthy horse keeps it "Good": health is 1 to 3, and a save fed past it reads as good.
+TEST_F(StableScripts, FeedingKeepsHealthWithinItsScale)
+{
+    dbExec("UPDATE horses SET health=3 WHERE id=?", mare);
+    EXPECT_EQ(call("feed-horse.php?h=" + h(mare)).str("success"), "1");
+    EXPECT_EQ(dbValue("SELECT health FROM horses WHERE id=?", mare), 3);
+    EXPECT_EQ(call("train-horse.php?t=1&h=" + h(mare)).str("success"), "1");
+    EXPECT_EQ(call("get-horse.php?h=" + h(mare)).str("hhealth"), "3");
+
+    dbExec("UPDATE horses SET health=5 WHERE id=?", gelding);
+    EXPECT_EQ(call("get-horse.php?h=" + h(gelding)).str("hhealth"), "3");
+}

@@ -216,6 +216,8 @@ TEST_F(RunnerDetailTest, TrainingThroughTheTrainers)
     EXPECT_FALSE(h->train);
     EXPECT_EQ(h->trainTime, 27000);
     EXPECT_EQ(treat->treatLeft, 3);
+    // The gain shows, though 31 and 32 are the same number of stars.
+    EXPECT_EQ(detail->trainButton()->text(), "Strength +1");
 }
 
 TEST_F(RunnerDetailTest, SellingQuotesThenConfirmsTheQuotedPrice)

@@ -219,7 +219,18 @@ TEST_F(StablesTest, BackInTheOwnViewClosesTheTopmostPanelThenSignsOut)
     EXPECT_TRUE(detail->isVisible());
     stables->Back();
     EXPECT_FALSE(detail->isVisible());
+    // Nothing left to close: it asks first; no keeps the player here, yes signs out.
+    const QString scene = gm->scene();
     stables->Back();
+    EXPECT_EQ(gm->scene(), scene);
+    ASSERT_TRUE(GameMessage::instance()->isVisible());
+    EXPECT_EQ(GameMessage::currentMsg.body, "Do you want to sign out?");
+    stables->Back(); // a second back while it asks queues nothing more
+    GameMessage::instance()->KeyEscape();
+    EXPECT_FALSE(GameMessage::instance()->isVisible());
+    EXPECT_EQ(gm->scene(), scene);
+    stables->Back();
+    GameMessage::instance()->KeyEnter();
     EXPECT_EQ(gm->scene(), "Auth");
 }
 

@@ -115,3 +115,32 @@ TEST_F(AuthSceneTest, PanelsSwitchFromTheLinks)
     EXPECT_FALSE(gm->gameSettings->gameSound);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
+
+// With a message on screen the keys go to it: Enter presses its button instead of signing in
+// again behind it, Escape closes it instead of quitting the game.
+TEST_F(AuthSceneTest, EnterAndEscapeActOnTheMessageFirst)
+{
+    tap("username");
+    type("rider");
+    QTest::keyClick(view.get(), Qt::Key_Return);
+    type("secret");
+    QTest::keyClick(view.get(), Qt::Key_Return);
+    ASSERT_EQ(http().sent().size(), 1u);
+    http().replyNext(R"({"fail":"1"})");
+    ASSERT_TRUE(GameMessage::instance()->isVisible());
+    QCoreApplication::processEvents();
+
+    QTest::keyClick(view.get(), Qt::Key_Return);
+    EXPECT_EQ(http().sent().size(), 1u) << "Enter signed in again behind the message";
+    EXPECT_FALSE(GameMessage::instance()->isVisible());
+
+    GameMessage::AddMessage(QStringLiteral("The server is busy."));
+    ASSERT_TRUE(GameMessage::instance()->isVisible());
+    QCoreApplication::processEvents();
+    QTest::keyClick(view.get(), Qt::Key_Escape);
+    EXPECT_FALSE(GameMessage::instance()->isVisible());
+    // Focus is back in the form: Enter signs in again.
+    QTest::keyClick(view.get(), Qt::Key_Return);
+    EXPECT_EQ(http().sent().size(), 2u);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}

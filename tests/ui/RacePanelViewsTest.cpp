@@ -127,8 +127,10 @@ TEST_F(RacePanelViewsTest, EveryPanelDrawsWithData)
             static_cast<BetSelectorListItem *>(bet->rows().at(i))->setIsOn(true);
         bet->setBetAmount("2k");
         bet->BetMade(Json::parse(R"({"bet":"1","betdesc":"Race #124: $12,000 Boxed Trifecta on 1,3,4"})"));
-        for (int i : {0, 1})
+        for (int i : {0, 1, 4})
             static_cast<BetSelectorListItem *>(bet->rows().at(i))->setIsOn(true);
+        bet->setBetAmount("1k");
+        EXPECT_TRUE(bet->workingText().startsWith("6 combinations"));
         EXPECT_GT(colours(shot("betting-" + tag)), 20);
 
         hideAll();
@@ -165,4 +167,42 @@ TEST_F(RacePanelViewsTest, EveryPanelDrawsWithData)
         GameMessage::instance()->Register(dialogView.get(), new QQuickItem(dialogView.get()), nullptr);
         warnings.clear();
     }
+}
+
+// Results that open by themselves at a race's end neither cover the panel the player opened
+// nor take a click that was meant for what was under the pointer.
+TEST_F(RacePanelViewsTest, ResultsOpeningByThemselvesDoNotStealTheClick)
+{
+    load(QSize(1280, 720));
+    QQuickItem *root = view->rootObject();
+    auto *bettingView = root->findChild<QQuickItem *>("bettingPanelView");
+    auto *resultsView = root->findChild<QQuickItem *>("raceResultsView");
+    ASSERT_TRUE(bettingView && resultsView);
+    auto stackIndex = [root](QQuickItem *v) { return root->childItems().indexOf(v); };
+
+    BettingPanel::instance()->Init(makeRace(4124, 2, 6));
+    const RacePtr run = makeRace(4125, 4, 6, {{"quin", "14.5"}, {"tri", "62.3"}}, {31.2, 30.4, 33.0, 32.1, 34.8, 35.5});
+    RaceResults::instance()->Init(run, 1);
+    EXPECT_TRUE(RaceResults::instance()->isVisible());
+    EXPECT_LT(stackIndex(resultsView), stackIndex(bettingView)) << "the results cover the betting panel";
+
+    // On request they come to the front.
+    RaceResults::instance()->Init(run, 0);
+    EXPECT_GT(stackIndex(resultsView), stackIndex(bettingView));
+
+    // Alone, the results open on top, but a click in their first 300 ms goes nowhere.
+    BettingPanel::instance()->Close();
+    RaceResults::instance()->hide();
+    RaceResults::instance()->Init(run, 1);
+    shot("results-fresh");
+    auto *close = resultsView->findChild<QQuickItem *>("closeButton");
+    ASSERT_TRUE(close);
+    const QPoint at = close->mapToScene(QPointF(close->width() / 2, close->height() / 2)).toPoint();
+    Clock::advanceMs(120);
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, at);
+    EXPECT_TRUE(RaceResults::instance()->isVisible()) << "a click 120 ms after opening closed the results";
+    Clock::advanceMs(300);
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, at);
+    EXPECT_FALSE(RaceResults::instance()->isVisible());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }

@@ -19,6 +19,7 @@
 #include "race/CameraModes.h"
 #include "race/RaceBackground.h"
 #include "race/RaceTrackItem.h"
+#include "race/RaceUIPanel.h"
 #include "race/Races.h"
 #include "race/WeatherController.h"
 
@@ -206,4 +207,120 @@ TEST_F(RaceViewTest, TouchingTheBillboardOpensItsPage)
     EXPECT_EQ(urls().opened[0], Races::BillboardAddress(5));
     QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(5, 700)); // the track itself: nothing
     EXPECT_EQ(urls().opened.size(), 1);
+}
+
+// The camera button and the ticker never share a spot: a touch on the camera opens the
+// selector and never the ticker's (old) race.
+TEST_F(RaceViewTest, CameraButtonSitsClearOfTheTicker)
+{
+    auto *component = new QQmlComponent(view->engine(), view.get());
+    component->setData("import QtQuick\nimport Quellmare\nItem { RaceView { anchors.fill: parent }\n"
+                       "RaceUIPanelView {} }",
+                       QUrl("qrc:/RaceTickerHost.qml"));
+    ASSERT_TRUE(component->isReady()) << component->errorString().toStdString();
+    view->setContent(component->url(), component, component->create());
+    view->rootObject()->setSize(QSizeF(1280, 720));
+    Races::instance()->Init();
+    ASSERT_EQ(http().replyMatching("get-next-race.php", Card(9001, 2, 60, 6, 1200, "Fenmoor")), 1);
+    RaceUIPanel::instance()->Init();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    auto *camera = view->rootObject()->findChild<QQuickItem *>("cameraButton");
+    auto *ticker = view->rootObject()->findChild<QQuickItem *>("tickerBar");
+    ASSERT_TRUE(camera && ticker);
+    const QRectF c = camera->mapRectToScene(QRectF(0, 0, camera->width(), camera->height()));
+    const QRectF t = ticker->mapRectToScene(QRectF(0, 0, ticker->width(), ticker->height()));
+    EXPECT_FALSE(c.intersects(t)) << "camera " << c.y() << "-" << c.bottom() << " ticker " << t.y();
+
+    RaceUIPanel::instance()->tickerAction = QStringLiteral("ViewResults");
+    RaceUIPanel::instance()->tickerID = 4242;
+    const int before = CameraModes::instance()->windowState;
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, c.center().toPoint());
+    EXPECT_NE(before, CameraModes::instance()->windowState);
+    for (const auto &s : http().sent())
+        EXPECT_FALSE(s.url.toString().contains("get-race.php")) << s.url.toString().toStdString();
+    RaceUIPanel::instance()->ResetForTests();
+}
+
+// No bright hairline crosses the track in clear weather: every column of the picture is like
+// its neighbours somewhere down the screen (a seam between landscape pieces is bright all the way).
+TEST_F(RaceViewTest, ClearWeatherShowsNoSeamBetweenLandscapeColumns)
+{
+    Races *races = Races::instance();
+    races->Init();
+    ASSERT_EQ(http().replyMatching("get-next-race.php", Card(4600, 3, 1, 6, 1400, "Willowmere Downs")), 1);
+    MT19937 mt{1u};
+    WeatherController::instance()->Init(mt, 0);
+    auto seams = [](const QImage &img) {
+        QStringList found;
+        const int h = img.height();
+        for (int x = 1; x + 1 < img.width(); ++x) {
+            int bright = 0;
+            for (int y = 0; y < h; y += 2) {
+                const int c = qGray(img.pixel(x, y)), l = qGray(img.pixel(x - 1, y)), r = qGray(img.pixel(x + 1, y));
+                bright += (c > l + 24 && c > r + 24) ? 1 : 0;
+            }
+            if (bright > h / 4)
+                found << QString::number(x);
+        }
+        return found;
+    };
+    for (const QSize size : {QSize(1280, 720), QSize(1366, 768), QSize(1000, 700)}) {
+        view->resize(size);
+        view->rootObject()->setSize(size);
+        for (int step = 0; step < 8; ++step) {
+            Frames(23);
+            const QImage img = view->grabWindow();
+            const QStringList s = seams(img);
+            if (!s.isEmpty() || step == 7)
+                img.save(QDir::temp().filePath(QStringLiteral("race_seam_%1.png").arg(size.width())));
+            EXPECT_TRUE(s.isEmpty()) << size.width() << "x" << size.height() << " at x " << races->currentX
+                                     << ": columns " << s.join(",").toStdString();
+        }
+    }
+}
+
+// The player's own race, followed: "My horse" on the camera, the position strip with the horse
+// starred through the finish, and a replay that offers the next live race of the player's horse.
+TEST_F(RaceViewTest, OwnHorseFollowedWithThePositionStripAndTheReplayOffer)
+{
+    gm->player->id = 500;
+    Races *races = Races::instance();
+    RaceData::GetCachedCreate(4700)->hasHorse = 470003;
+    races->Init();
+    ASSERT_EQ(http().replyMatching("get-next-race.php", Card(4700, 3, 2, 8, 1000, "Willowmere Downs")), 1);
+    ASSERT_TRUE(CameraModes::instance()->options.contains(CameraModes::myHorseOption));
+    CameraModes::instance()->ClickCamera();
+    Frames(30);
+    CameraModes::instance()->ClickOption(CameraModes::myHorseOption);
+    EXPECT_EQ(CameraModes::instance()->followMode, 3);
+    while (races->phase == Races::Phase::CountingDown)
+        Frames(1);
+    while (races->raceClock < 6)
+        Frames(1);
+    const QStringList strip = races->positionStrip();
+    ASSERT_EQ(strip.size(), 8);
+    EXPECT_EQ(strip.filter(QStringLiteral("\u2605 3 ")).size(), 1) << strip.join(" | ").toStdString();
+    EXPECT_TRUE(races->stripShown());
+    Shot("race_strip.png");
+    races->ToggleStrip();
+    EXPECT_FALSE(races->stripShown());
+    races->ToggleStrip();
+    while (races->phase != Races::Phase::Finished)
+        Frames(1);
+    Frames(5);
+    EXPECT_TRUE(races->positionStrip().front().endsWith(QStringLiteral("\t1st")));
+    Shot("race_strip_finish.png");
+
+    // The next live race of the player's horse is 40 s away while the last one is replayed.
+    const RacePtr run = races->race;
+    RaceData::GetCachedCreate(4701)->hasHorse = 470102;
+    races->GetNextRace();
+    ASSERT_EQ(http().replyMatching("get-next-race.php", Card(4701, 2, 40, 8, 1000, "Fenmoor")), 1);
+    run->status = 4;
+    races->ReplayRace(run);
+    Frames(30);
+    EXPECT_EQ(races->liveOffer(), QStringLiteral("Your horse runs in 40 s \u2014 watch live"));
+    Shot("race_replay_offer.png");
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }

@@ -30,6 +30,8 @@ protected:
     void SetUp() override
     {
         CoreFixture::SetUp();
+        // The award card is each test's own stand-in.
+        qm::Navigator::instance()->unregisterPanel("Achievement");
         GameMessage::ResetForTests();
         openScene();
     }

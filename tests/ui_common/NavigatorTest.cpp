@@ -75,9 +75,9 @@ TEST_F(NavigatorTest, EveryRegisteredPanelOpensByNameAndCloseAllPanelsClosesThem
     }
     EXPECT_TRUE(MapPanel::instance()->isVisible());
     // Every closable name the game has is one the sweep knows; the items tab closes with the
-    // horse panel it lives in.
+    // horse panel it lives in, and "TeamInvite" is a request, no panel.
     for (const QString &name : names) {
-        if (name != "MapPanel" && name != "SettingsPanel" && name != "EquipmentPanel") {
+        if (name != "MapPanel" && name != "SettingsPanel" && name != "EquipmentPanel" && name != "TeamInvite") {
             EXPECT_TRUE(Navigator::ClosableNames().contains(name)) << name.toStdString();
         }
     }

@@ -19,6 +19,8 @@ inline constexpr char Prize2[] = "prize2";
 inline constexpr char Prize3[] = "prize3";
 // Seconds to the start, negative once started.
 inline constexpr char TimeToRace[] = "timetorace";
+// Seconds before the start at which our server stops taking bets (its own clock's pace).
+inline constexpr char BetCloseBefore[] = "betclose";
 inline constexpr char TrackStyle[] = "trackstyle";
 inline constexpr char Weather[] = "weather";
 inline constexpr char RaceType[] = "raceType";

@@ -16,6 +16,10 @@ inline constexpr char NewbieRace[] = "newbie-race.php";
 inline constexpr char MakeBet[] = "make-bet.php";
 inline constexpr char GetNextBettingRace[] = "get-next-betting-race.php";
 
+// Our server's betting window: a race takes bets from the draw of its field until this many
+// seconds before its start. The betting panel counts down to the same moment.
+inline constexpr int BettingClosesBeforeStart = 10;
+
 // Every script of this area the client can send (the route test walks it).
 inline constexpr std::array kClientScripts{
     GetNextRace, GetRaces, GetRace, GetActivity, EnterHorse,

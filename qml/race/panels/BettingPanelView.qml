@@ -63,7 +63,7 @@ Item {
             anchors.top: hint.bottom
             anchors.topMargin: 8
             width: root.tall ? parent.width : parent.width * 0.58
-            height: root.tall ? (parent.height - y) * 0.55 : parent.height - y
+            height: root.tall ? (parent.height - y) * 0.5 : parent.height - y
             clip: true
             spacing: 5
             model: BettingPanel.rows
@@ -77,9 +77,22 @@ Item {
             width: root.tall ? parent.width : parent.width - horses.width - Theme.pad
             spacing: 10
 
-            BalanceBadge {
-                display: BettingPanel.cashDisplay
-                unit: 0.7
+            Row {
+                spacing: 14
+                BalanceBadge {
+                    display: BettingPanel.cashDisplay
+                    unit: 0.7
+                }
+                Text {
+                    objectName: "betClosing"
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: text !== ""
+                    text: BettingPanel.closingText
+                    color: BettingPanel.bettingOpen ? Theme.leatherDark : Theme.danger
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.fontNormal
+                    font.bold: true
+                }
             }
             Row {
                 spacing: 10
@@ -95,12 +108,14 @@ Item {
                     width: 200
                     height: 46
                     radius: 8
-                    color: Theme.cream
+                    color: BettingPanel.bettingOpen ? Theme.cream : Theme.parchment
+                    opacity: BettingPanel.bettingOpen ? 1 : 0.6
                     border.color: stake.activeFocus ? Theme.gold : Theme.leather
                     border.width: 2
                     TextInput {
                         id: stake
                         objectName: "betAmount"
+                        enabled: BettingPanel.bettingOpen
                         anchors.fill: parent
                         anchors.margins: 8
                         verticalAlignment: TextInput.AlignVCenter
@@ -112,6 +127,18 @@ Item {
                         maximumLength: 16
                     }
                 }
+            }
+            Text {
+                objectName: "betWorking"
+                visible: text !== ""
+                width: parent.width
+                text: BettingPanel.workingText
+                wrapMode: Text.Wrap
+                maximumLineCount: 4
+                elide: Text.ElideRight
+                color: Theme.inkSoft
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.fontSmall
             }
             Text {
                 objectName: "betTotal"

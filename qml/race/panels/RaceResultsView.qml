@@ -171,4 +171,11 @@ Item {
             styleColor: Theme.leatherDark
         }
     }
+
+    // A panel that just appeared under the pointer takes no click meant for what was there.
+    MouseArea {
+        objectName: "resultsClickGuard"
+        anchors.fill: parent
+        onPressed: (mouse) => { mouse.accepted = RaceResults.justShown() }
+    }
 }

@@ -231,7 +231,7 @@ Item {
         id: tickerBar
         objectName: "tickerBar"
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-        height: 46
+        height: Theme.tickerHeight
         color: Theme.shade
         clip: true
         Text {

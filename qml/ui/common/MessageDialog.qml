@@ -11,6 +11,22 @@ GameMessageView {
     slider: sliderTemplate
     visible: GameMessage.showing
 
+    // While a message shows it has the keys: nothing behind it hears Escape or Enter.
+    property Item focusBefore: null
+    onVisibleChanged: {
+        if (visible) {
+            focusBefore = Window.activeFocusItem
+            forceActiveFocus()
+        } else if (focusBefore) {
+            focusBefore.forceActiveFocus()
+            focusBefore = null
+        }
+    }
+    Keys.onEscapePressed: GameMessage.KeyEscape()
+    Keys.onBackPressed: GameMessage.KeyEscape()
+    Keys.onReturnPressed: GameMessage.KeyEnter()
+    Keys.onEnterPressed: GameMessage.KeyEnter()
+
     // Sizes are authored in units where the widest card (900 plus padding) fits 1000 across and a
     // long question fits 900 down; a phone held upright is bound by its width.
     readonly property real unit: Math.max(0.4, Math.min(width / 1000, height / 900))

@@ -31,6 +31,8 @@ QtObject {
     readonly property int border: 3
     readonly property int pad: 16
     readonly property int buttonHeight: 56
+    // The race view's activity ticker along the bottom edge; nothing else sits in it.
+    readonly property int tickerHeight: 46
 
     // Item panels: icons, cells and the drop targets.
     readonly property int itemIconSize: 84

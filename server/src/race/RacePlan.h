@@ -4,6 +4,8 @@
 #include <random>
 #include <string>
 
+#include "protocol/RaceScripts.h"
+
 // When races run and what kind of race each country puts on. Pure logic.
 namespace qms::race {
 
@@ -11,8 +13,10 @@ namespace qms::race {
 struct Timing
 {
     static constexpr double Period = 120; // one race per country this often
-    static constexpr double EntriesClose = 60; // before the start: status 1 -> 2
-    static constexpr double BettingClose = 30; // before the start: status 2 -> 3, race decided
+    // The field is drawn when entries close and the race takes bets from then until shortly
+    // before the start, so some race is open for betting for most of every cycle.
+    static constexpr double EntriesClose = 90; // before the start: status 1 -> 2, field drawn
+    static constexpr double BettingClose = qm::proto::race::BettingClosesBeforeStart; // status 2 -> 3, race decided
     static constexpr double FinishMargin = 3; // after the slowest runner: status 3 -> 4
     static constexpr int SlotsAhead = 6; // races open for entries ahead of the next one
     static constexpr int RunKept = 6; // run races still listed

@@ -935,6 +935,7 @@ static bool writeRaceFresh(
     if (startMs)
         *startMs = q.i64(11);
     put(out, p + rkey::TimeToRace, countdownText(q.i64(11), now));
+    put(out, p + rkey::BetCloseBefore, fixed2(double(spanMs(ctx, Timing::BettingClose)) / 1000.0));
     put(out, p + rkey::TrackStyle, num(q.i64(12)));
     put(out, p + rkey::Weather, num(q.i64(13)));
     put(out, p + rkey::RaceType, q.str(14));

@@ -219,7 +219,7 @@ void feed(Request &req, Reply &out, bool plus)
         return;
     }
     const qint64 wait = plus ? kFeedPlusWait : kFeedWait;
-    ctx.db.exec("UPDATE horses SET feed_at=?, happy=MIN(100, happy+?), health=MIN(5, health+1) WHERE id=?", now + wait,
+    ctx.db.exec("UPDATE horses SET feed_at=?, happy=MIN(100, happy+?), health=MIN(3, health+1) WHERE id=?", now + wait,
                 plus ? 10 : 5, h.id);
     out.success();
 }

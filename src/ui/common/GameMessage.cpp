@@ -96,11 +96,21 @@ void GameMessage::AddConfirmMessage(const QString &body, const QString &header, 
                std::move(button2Func), false, std::move(initCallback));
 }
 
+void GameMessage::AskSignOut(MessageData::buttonDelegate signOut)
+{
+    if (current && current->isVisible())
+        return; // the key went to the message on screen
+    AddConfirmMessage(QStringLiteral("Do you want to sign out?"), QStringLiteral("Sign Out"), {}, std::move(signOut), [] {});
+}
+
 void GameMessage::DisplayNextMessage()
 {
     // A message on screen leaves only through Close, which then shows the next one; replacing
     // it here would drop it and its button actions.
     if (DialogExists() && current->isVisible())
+        return;
+    // The award card holds the queue until it is closed.
+    if (Navigator::instance()->isOpen(kAchievementCard))
         return;
     // Achievements that cannot be shown yet go to the back; the messages behind them still show.
     for (size_t tries = messageQueue.size(); tries > 0; --tries) {
@@ -213,6 +223,28 @@ void GameMessage::Button2Click()
 void GameMessage::ClickClose()
 {
     Close(false);
+}
+
+bool GameMessage::KeyEscape()
+{
+    if (!isVisible())
+        return false;
+    if (m_button2Shown)
+        Button2Click();
+    else if (m_button1Shown && !currentMsg.noDefaultButton)
+        Button1Click();
+    else
+        ClickClose();
+    return true;
+}
+
+bool GameMessage::KeyEnter()
+{
+    if (!isVisible())
+        return false;
+    if (m_button1Shown && !currentMsg.noDefaultButton)
+        Button1Click();
+    return true;
 }
 
 void GameMessage::HideButtons()

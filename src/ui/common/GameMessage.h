@@ -39,6 +39,7 @@ class GameMessage : public qm::Panel
     Q_PROPERTY(QString button2Text READ button2Text NOTIFY buttonsChanged)
     Q_PROPERTY(bool button2Shown READ button2Shown NOTIFY buttonsChanged)
     Q_PROPERTY(bool closeButtonShown READ closeButtonShown NOTIFY closeButtonShownChanged)
+    Q_PROPERTY(bool button1Default READ button1Default NOTIFY messageChanged)
     Q_PROPERTY(bool cashDisplayShown READ cashDisplayShown NOTIFY cashDisplayShownChanged)
     Q_PROPERTY(qm::CashDisplay *cashDisplay READ cashDisplay CONSTANT)
 public:
@@ -60,6 +61,8 @@ public:
                                   MessageData::buttonDelegate button1Func, MessageData::buttonDelegate button2Func,
                                   MessageData::buttonDelegate initCallback = {});
     static void DisplayNextMessage();
+    // "Sign out?" asked before the back key leaves the game's main places.
+    static void AskSignOut(MessageData::buttonDelegate signOut);
     static void AddContent(QQuickItem *element);
     static PriceSlider *AddSlider(int64_t min, int64_t max, const QString &prefix);
     static void ShowCashDisplay(int mode);
@@ -75,6 +78,10 @@ public:
     Q_INVOKABLE void Button2Click();
     Q_INVOKABLE void ClickClose();
     Q_INVOKABLE void HideButtons();
+    // Keys go to the dialog first while it shows. Escape answers no (or closes a notice),
+    // Enter presses the default button. False when no dialog shows.
+    Q_INVOKABLE bool KeyEscape();
+    Q_INVOKABLE bool KeyEnter();
     Q_INVOKABLE void Init();
 
     // The dialog of the current scene exists (its view is alive).
@@ -93,6 +100,7 @@ public:
     QString button2Text() const { return m_button2Text; }
     bool button2Shown() const { return m_button2Shown; }
     bool closeButtonShown() const { return m_closeButtonShown; }
+    bool button1Default() const { return !currentMsg.noDefaultButton; }
     bool cashDisplayShown() const { return m_cashDisplayShown; }
     CashDisplay *cashDisplay() { return &m_cashDisplay; }
 

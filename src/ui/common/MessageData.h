@@ -17,6 +17,8 @@ struct MessageData
     QString button2Text;
     QString icon; // the server's message code
     bool forceCentered = false;
+    // Enter does not press button 1 (a question whose yes cannot be undone).
+    bool noDefaultButton = false;
     buttonDelegate initCallback;
     buttonDelegate button1Func;
     buttonDelegate button2Func;
