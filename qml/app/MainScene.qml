@@ -69,4 +69,7 @@ Item {
         Item { id: tutorialLayer; objectName: "tutorialLayer"; anchors.fill: parent }
         LoadingOverlay {}
     }
+
+    // Over everything, the indicator too: "Retry now" must stay reachable.
+    ConnectionBannerView {}
 }
