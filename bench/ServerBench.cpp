@@ -233,6 +233,7 @@ void WorldTick(benchmark::State &state)
     s.fixedClock = true;
     s.startMs = 1'800'000'000'000;
     s.raceStepsPerTick = qms::EmbeddedServer::Options().raceStepsPerTick;
+    s.raceTickMicros = qms::EmbeddedServer::Options().raceTickMicros;
     if (!game.open(s)) {
         state.SkipWithError("server did not open");
         return;

@@ -95,4 +95,6 @@ Item {
 
     // The advert plays over everything.
     AdCardView {}
+    // Over everything, the indicator too: "Retry now" must stay reachable.
+    ConnectionBannerView {}
 }

@@ -443,6 +443,9 @@ bool registerAccountsModule(Router &router, ServerContext &ctx)
     if (!ctx.db.migrate(QStringLiteral("accounts"), kSteps))
         return false;
     router.setAuthenticator([&ctx](const QByteArray &key) { return authenticate(ctx, key); });
+    router.setSessionEnd([&ctx](const QByteArray &key) {
+        return (ctx.db.value(0, "SELECT created FROM sessions WHERE token_hash=?", key) + kSessionSeconds) * 1000;
+    });
     router.setGenericFields([&ctx](qint64 pid, Reply &out) { genericFields(ctx, pid, out); });
     auto guards = std::make_shared<Guards>();
     router.add(qm::proto::accounts::Login, [guards](Request &req, Reply &out) { login(*guards, req, out); },

@@ -1,9 +1,13 @@
 #include "Db.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -149,6 +153,60 @@ QByteArray Query::blob(int col) const
 
 // ---- Db -------------------------------------------------------------------------------------
 
+class Db::Checkpointer
+{
+public:
+    static constexpr int kPages = 1000; // SQLite's own threshold for its automatic checkpoint
+
+    explicit Checkpointer(sqlite3 *own) : m_db(own), m_thread([this] { run(); }) {}
+    ~Checkpointer()
+    {
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            m_stop = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+        sqlite3_close_v2(m_db);
+    }
+    // After each commit of the main connection (SQLite's WAL hook).
+    static int afterCommit(void *self, sqlite3 *, const char *, int pages)
+    {
+        if (pages >= kPages) {
+            auto *c = static_cast<Checkpointer *>(self);
+            {
+                std::lock_guard<std::mutex> hold(c->m_lock);
+                c->m_due = true;
+            }
+            c->m_wake.notify_one();
+        }
+        return SQLITE_OK;
+    }
+
+private:
+    void run()
+    {
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> hold(m_lock);
+                m_wake.wait(hold, [this] { return m_stop || m_due; });
+                if (m_stop)
+                    return;
+                m_due = false;
+            }
+            // Passive: never waits for the main connection, which may go on writing meanwhile.
+            sqlite3_wal_checkpoint_v2(m_db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        }
+    }
+
+    sqlite3 *m_db;
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    bool m_due = false;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
 Db::Db() = default;
 Db::~Db() { close(); }
 
@@ -172,6 +230,15 @@ bool Db::open(const QString &path)
                       .arg(path);
         return false;
     }
+    // One server owns the file for its life (the log's checkpoints use a second connection, so
+    // SQLite's exclusive mode cannot say so).
+    m_ownerFd = ::open(p.constData(), O_RDONLY | O_CLOEXEC);
+    if (m_ownerFd >= 0 && ::flock(m_ownerFd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(m_ownerFd);
+        m_ownerFd = -1;
+        m_error = QStringLiteral("The game database %1 is in use by another server.").arg(path);
+        return false;
+    }
     if (sqlite3_open_v2(p.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
         != SQLITE_OK) {
         setError("open");
@@ -186,16 +253,35 @@ bool Db::open(const QString &path)
     static std::atomic<quint64> serials{0};
     m_serial = ++serials;
     sqlite3_busy_timeout(m_db, 2000);
-    // One connection owns the file for the life of the server, so it keeps its lock instead of
-    // taking it again for every transaction.
-    return script("PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;"
-                  "CREATE TABLE IF NOT EXISTS schema_versions(module TEXT PRIMARY KEY, version INTEGER NOT NULL);");
+    // A page cache that holds a big world (up to 64 MB, grown only as used), so that the world
+    // tick reads its horses from memory, not the file.
+    if (!script("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;"
+                "PRAGMA cache_size=-65536;"
+                "CREATE TABLE IF NOT EXISTS schema_versions(module TEXT PRIMARY KEY, version INTEGER NOT NULL);"))
+        return false;
+    // The log goes back into the file from a second connection; without one SQLite does it
+    // itself, inside a commit.
+    sqlite3 *own = nullptr;
+    if (sqlite3_open_v2(p.constData(), &own, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(own, 2000);
+        m_checkpointer = std::make_unique<Checkpointer>(own);
+        sqlite3_wal_hook(m_db, &Checkpointer::afterCommit, m_checkpointer.get());
+    } else {
+        sqlite3_close_v2(own);
+    }
+    return true;
 }
 
 void Db::close()
 {
+    if (m_ownerFd >= 0) {
+        ::close(m_ownerFd);
+        m_ownerFd = -1;
+    }
     if (!m_db)
         return;
+    sqlite3_wal_hook(m_db, nullptr, nullptr);
+    m_checkpointer.reset();
     for (auto &[sql, list] : m_cache)
         for (sqlite3_stmt *s : list)
             sqlite3_finalize(s);

@@ -200,6 +200,11 @@ private:
     int m_lastCode = 0;    // primary result code of the last failure
     quint64 m_serial = 0;
     qint64 m_txStartChanges = 0;
+    // Copies the write-ahead log back into the file on a connection and thread of its own, so
+    // that no commit waits for it (and no caller holding the game waits for its disk syncs).
+    class Checkpointer;
+    std::unique_ptr<Checkpointer> m_checkpointer;
+    int m_ownerFd = -1; // holds the owner's lock on the file
 };
 
 } // namespace qms

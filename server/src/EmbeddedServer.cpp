@@ -96,7 +96,8 @@ void serveGame(GameServer &game, std::mutex &lock, SlowPool &pool, const HttpInc
     const QByteArray query = q < 0 ? QByteArray() : in.target.mid(q + 1);
     const QString path = QString::fromUtf8(QByteArray::fromPercentEncoding(rawPath));
     auto p = std::make_shared<GameServer::Pending>(game.prepare(path, query, in.body, in.peer));
-    {
+    // The common poll of an unchanged world needs no game lock.
+    if (!p->call || !game.router().answerFromSnapshot(*p->call)) {
         std::lock_guard<std::mutex> hold(lock);
         game.run(*p);
     }
@@ -195,6 +196,9 @@ QUrl EmbeddedServer::start(const Options &options)
     s.raceStepsPerTick = options.fixedClock || options.raceStepsPerTick <= 0
         ? 0
         : int(std::min(1e6, std::ceil(options.raceStepsPerTick * std::max(1.0, options.timeScale))));
+    s.raceTickMicros = s.raceStepsPerTick == 0 || options.raceTickMicros <= 0
+        ? 0
+        : int(std::min(1e6, std::ceil(options.raceTickMicros * std::max(1.0, options.timeScale))));
     if (!impl->game.open(s)) {
         m_error = impl->game.error();
         return {};
@@ -295,6 +299,7 @@ void EmbeddedServer::runOnServer(const std::function<void(GameServer &)> &fn)
         return;
     std::lock_guard<std::mutex> hold(m_impl->lock);
     fn(m_impl->game);
+    m_impl->game.router().publish();
 }
 
 void EmbeddedServer::advance(qint64 ms)

@@ -33,6 +33,7 @@ bool GameServer::open(const Settings &s)
     m_ctx.timeScale = s.timeScale > 0 ? s.timeScale : 1.0;
     m_ctx.passwordIterations = s.passwordIterations;
     m_ctx.raceStepsPerTick = std::max(0, s.raceStepsPerTick);
+    m_ctx.raceTickMicros = std::max(0, s.raceTickMicros);
 
     if (s.dbPath.isEmpty()) {
         m_error = QStringLiteral("no database file given");
@@ -102,7 +103,7 @@ HttpAnswer GameServer::serve(const QString &path, const QByteArray &query, const
                              const QByteArray &peer, std::mutex &lock)
 {
     Pending p = prepare(path, query, body, peer);
-    {
+    if (!p.call || !m_router.answerFromSnapshot(*p.call)) {
         std::lock_guard<std::mutex> hold(lock);
         run(p);
     }
@@ -174,6 +175,7 @@ void GameServer::tick()
         // A full disk: this tick's changes are gone as a whole; the next tick tries again.
         qCWarning(lcServer) << "world tick stopped:" << e.what();
     }
+    m_router.publish();
 }
 
 void GameServer::advance(qint64 ms)

@@ -29,6 +29,7 @@ public:
         bool fixedClock = false;    // tests: the clock stands until advanced
         qint64 startMs = 0;         // with fixedClock: its start (0 = now)
         int raceStepsPerTick = 0;   // 0: every due race status change in one tick
+        int raceTickMicros = 0;     // 0: no time limit for a tick's races
     };
 
     GameServer();

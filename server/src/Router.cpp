@@ -159,7 +159,7 @@ namespace {
 // What makes two requests the same one: the script, its query without the token (a re-sent
 // request may carry a newer token of the same player), the body and the session.
 ReplayCache::Key replayKeyOf(const QString &script, const QByteArray &query, const QByteArray &body,
-                             const QByteArray &tokenKey)
+                             const QByteArray &tokenKey, bool withoutChc = false)
 {
     QByteArray rest;
     rest.reserve(query.size());
@@ -169,7 +169,8 @@ ReplayCache::Key replayKeyOf(const QString &script, const QByteArray &query, con
         if (end < 0)
             end = query.size();
         const QByteArrayView pair(query.constData() + from, end - from);
-        if (!pair.isEmpty() && pair != "tok" && !pair.startsWith("tok=")) {
+        if (!pair.isEmpty() && pair != "tok" && !pair.startsWith("tok=")
+            && !(withoutChc && (pair == "chc" || pair.startsWith("chc=")))) {
             rest += pair;
             rest += '&';
         }
@@ -191,8 +192,11 @@ Router::Call Router::prepare(const QString &script, const QByteArray &query, con
     c.req.addEncoded(body);
     c.decoded = true;
     const auto route = m_routes.constFind(script);
-    if (route != m_routes.cend() && route->access == Access::Player)
+    if (route != m_routes.cend() && route->access == Access::Player) {
         c.tokenKey = tokenKeyOf(c.req.param(QStringLiteral("tok")));
+        if (!c.tokenKey.isEmpty())
+            c.snapshotKey = replayKeyOf(script, query, body, c.tokenKey, true);
+    }
     if (route != m_routes.cend() && !c.req.param(QStringLiteral("chc")).isEmpty()) {
         // Looked up here, without the game: the same token means the same player.
         c.replayKey = replayKeyOf(script, query, body, c.tokenKey);
@@ -210,15 +214,86 @@ Router::Call Router::prepare(const QString &script, const QByteArray &query, con
 
 void Router::run(Call &call)
 {
-    if (!call.decoded || call.isReplay || !admit(call.req, call.out, &call.tokenKey))
+    if (!call.decoded || call.isReplay)
+        return;
+    publish();
+    call.changesAtRun = m_ctx.db.changeCount();
+    call.generationAtRun = m_generation.load(std::memory_order_relaxed);
+    if (!admit(call.req, call.out, &call.tokenKey))
         return;
     if (!runHandler(m_routes.constFind(call.req.script)->handler, call.req, call.out))
         call.failed = true;
     if (call.req.m_slow) {
         call.slowPending = true;
+        publish();
         return;
     }
     finish(call.req, call.out);
+    keepSnapshot(call);
+    publish();
+}
+
+void Router::publish()
+{
+    const qint64 changes = m_ctx.db.changeCount();
+    if (changes != m_publishedChanges) {
+        m_publishedChanges = changes;
+        m_generation.fetch_add(1, std::memory_order_release);
+    }
+}
+
+void Router::keepSnapshot(const Call &call)
+{
+    // Only an answer that changed nothing at all, so that running it again would read the same world.
+    const Reply &out = call.out;
+    if (out.m_keepUntil <= 0 || out.refused() || call.failed || call.req.playerId <= 0 || call.tokenKey.isEmpty()
+        || m_ctx.db.changeCount() != call.changesAtRun || !m_ctx.db.seesOnlyCommitted())
+        return;
+    auto snap = std::make_shared<Snapshot>();
+    snap->generation = call.generationAtRun;
+    snap->untilMs = out.m_keepUntil;
+    if (m_sessionEnd)
+        snap->untilMs = std::min(snap->untilMs, m_sessionEnd(call.tokenKey));
+    if (snap->untilMs <= m_ctx.clock.nowMs())
+        return;
+    snap->playerId = call.req.playerId;
+    snap->countdownStart = out.m_countdownStart;
+    snap->members = out.json.members();
+    for (size_t i = 0; i < snap->members.size(); ++i)
+        if (snap->members[i].key == out.m_countdownKey)
+            snap->countdown = i;
+    std::lock_guard<std::mutex> hold(m_snapLock);
+    if (m_snapshots.size() >= 4096) { // stale ones pile up as the world moves on
+        std::erase_if(m_snapshots, [&](const auto &kept) { return kept.second->generation != snap->generation; });
+        if (m_snapshots.size() >= 4096)
+            m_snapshots.clear();
+    }
+    m_snapshots[call.snapshotKey] = std::move(snap);
+}
+
+bool Router::answerFromSnapshot(Call &call) const
+{
+    if (!call.decoded || call.isReplay || call.tokenKey.isEmpty())
+        return false;
+    std::shared_ptr<const Snapshot> snap;
+    {
+        std::lock_guard<std::mutex> hold(m_snapLock);
+        const auto it = m_snapshots.find(call.snapshotKey);
+        if (it == m_snapshots.end())
+            return false;
+        snap = it->second;
+    }
+    const qint64 now = m_ctx.clock.nowMs();
+    if (snap->generation != m_generation.load(std::memory_order_acquire) || now >= snap->untilMs)
+        return false;
+    call.req.playerId = snap->playerId;
+    qm::Json &json = call.out.json;
+    json.reserve(snap->members.size());
+    for (size_t i = 0; i < snap->members.size(); ++i)
+        json.add(snap->members[i].key, i == snap->countdown
+                                           ? qm::Json(std::to_string(countdownSeconds(snap->countdownStart, now)))
+                                           : snap->members[i].value);
+    return true;
 }
 
 void Router::runSlow(Call &call)
@@ -237,6 +312,7 @@ void Router::resume(Call &call)
     if (then && !runHandler(then, call.req, call.out))
         call.failed = true;
     finish(call.req, call.out);
+    publish();
 }
 
 HttpAnswer Router::answer(Call &call)

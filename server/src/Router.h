@@ -1,9 +1,11 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -93,6 +95,15 @@ public:
     // Leave out the balances and country (answers for someone not signed in).
     void setNoGeneric(bool on) { m_noGeneric = on; }
     bool noGeneric() const { return m_noGeneric; }
+    // This answer reads the world only and holds until `untilMs` unless the world changes; only
+    // the countdown under `countdownKey` (to `startMs`) moves with the clock. Repeats of the same
+    // request may then be answered from it without the game lock.
+    void keepUntil(qint64 untilMs, std::string countdownKey, qint64 startMs)
+    {
+        m_keepUntil = untilMs;
+        m_countdownKey = std::move(countdownKey);
+        m_countdownStart = startMs;
+    }
 
     QByteArray body() const;
 
@@ -107,7 +118,18 @@ private:
     bool m_refused = false;
     bool m_queryText = false;
     bool m_noGeneric = false;
+    qint64 m_keepUntil = 0;
+    std::string m_countdownKey;
+    qint64 m_countdownStart = 0;
+    friend class Router;
 };
+
+// Whole seconds a client counts down to `startMs`: rounded up, negative once it has passed.
+inline qint64 countdownSeconds(qint64 startMs, qint64 nowMs)
+{
+    const qint64 toStart = startMs - nowMs;
+    return toStart >= 0 ? (toStart + 999) / 1000 : -((-toStart) / 1000);
+}
 
 using Handler = std::function<void(Request &req, Reply &out)>;
 
@@ -138,6 +160,8 @@ public:
     // Set by the accounts module.
     void setAuthenticator(std::function<qint64(const QByteArray &tokenKey)> auth) { m_auth = std::move(auth); }
     qint64 authenticate(const QString &token) const;
+    // Token key -> when its session ends (Unix ms). Set by the accounts module.
+    void setSessionEnd(std::function<qint64(const QByteArray &tokenKey)> end) { m_sessionEnd = std::move(end); }
     static QByteArray tokenKeyOf(const QString &token);
     // Adds the balances, country and flags of a player to an answer. Set by the accounts module.
     void setGenericFields(std::function<void(qint64 playerId, Reply &out)> fields) { m_generic = std::move(fields); }
@@ -159,6 +183,9 @@ public:
         std::shared_ptr<ReplayEntry> replay; // the first answer to wait for, or the one to fill
         bool isReplay = false;
         ReplayCache *replays = nullptr;
+        std::array<uint64_t, 2> snapshotKey{}; // the request without "tok" and "chc", and its session
+        qint64 changesAtRun = -1;
+        quint64 generationAtRun = 0;
     };
     // Decodes the pairs, hashes the token and finds an earlier identical request; touches no
     // game state.
@@ -170,6 +197,11 @@ public:
     void resume(Call &call);
     // Writes the answer (any thread). A repeated request waits here for its first answer.
     static HttpAnswer answer(Call &call);
+    // Without the game: answers the call from the kept answer of the same request when the world
+    // has not changed since (see Reply::keepUntil). False: run it.
+    bool answerFromSnapshot(Call &call) const;
+    // With the game held, before letting it go: marks kept answers stale when the world changed.
+    void publish();
 
     // A repeated identical request (same session, script, parameters, body and "chc") within
     // this time gets the first answer again and changes nothing.
@@ -200,6 +232,26 @@ private:
     std::function<void(qint64, Reply &)> m_generic;
     std::vector<std::function<void(qint64, Reply &)>> m_moreGeneric;
     std::unique_ptr<ReplayCache> m_replays;
+    std::function<qint64(const QByteArray &)> m_sessionEnd;
+
+    struct Snapshot
+    {
+        quint64 generation = 0;
+        qint64 untilMs = 0;
+        qint64 playerId = 0;
+        qint64 countdownStart = 0;
+        size_t countdown = size_t(-1);
+        std::vector<qm::Json::Member> members;
+    };
+    void keepSnapshot(const Call &call);
+    std::atomic<quint64> m_generation{1};
+    qint64 m_publishedChanges = -1;
+    mutable std::mutex m_snapLock;
+    struct KeyHash
+    {
+        size_t operator()(const std::array<uint64_t, 2> &k) const { return size_t(k[0] ^ (k[1] * 0x9e3779b97f4a7c15ull)); }
+    };
+    std::unordered_map<std::array<uint64_t, 2>, std::shared_ptr<const Snapshot>, KeyHash> m_snapshots;
 };
 
 } // namespace qms

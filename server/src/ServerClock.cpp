@@ -6,7 +6,7 @@ namespace qms {
 
 qint64 ServerClock::nowMs() const
 {
-    return m_fixed ? m_ms : QDateTime::currentMSecsSinceEpoch();
+    return m_fixed ? m_ms.load() : QDateTime::currentMSecsSinceEpoch();
 }
 
 } // namespace qms

@@ -23,6 +23,9 @@ struct ServerContext
     // about a millisecond, so a live server spreads a busy moment over several ticks; a request
     // still sees its own country brought up to date.
     int raceStepsPerTick = 0;
+    // And the time (microseconds) one tick may spend on the races; what is left waits for the
+    // next tick (0: no limit). At least one due status change is always made.
+    int raceTickMicros = 0;
 
     // Real seconds for a span of world time, at least 1 ms worth.
     double scaled(double worldSeconds) const

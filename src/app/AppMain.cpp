@@ -56,6 +56,8 @@ void PrepareEngine(QQmlEngine &engine)
 int AppMain(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
+    // Before anything can log: no line, Qt's own included, writes a token or a password.
+    InstallLogRedaction();
     QGuiApplication::setApplicationName(QStringLiteral("Quellmare"));
     QGuiApplication::setOrganizationName(QStringLiteral("Quellmare"));
     QGuiApplication::setApplicationVersion(Config::version);

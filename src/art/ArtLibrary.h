@@ -128,6 +128,8 @@ void prepareRunnerFrames(const QList<RunnerLook> &looks);
 // thread); a frame can ask runnerFrameIfReady meanwhile instead of waiting.
 // then (optional) runs on the worker afterwards.
 void prepareRunnerFramesAsync(const QList<RunnerLook> &looks, std::function<void()> then = {});
+// Blocks until the frames asked for above are drawn (a program leaving without its destructors).
+void waitForRunnerFrames();
 // The frame if it is already drawn, else a null picture (nothing is drawn here).
 QImage runnerFrameIfReady(const RunnerLook &look, Pose pose, int frame = 0);
 

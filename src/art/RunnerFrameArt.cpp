@@ -195,12 +195,25 @@ QImage runnerFrameIfReady(const RunnerLook &look, Pose pose, int frame)
     return cachedIfAny(frameKey(look, pose, frame));
 }
 
-void prepareRunnerFramesAsync(const QList<RunnerLook> &looks, std::function<void()> then)
+namespace {
+QThreadPool &framePool()
 {
     // Its own pool: the global one serves the painter's blends, which must never queue behind this.
     // A static pool waits for its work when the program ends, before the cache goes.
     static QThreadPool pool;
     pool.setMaxThreadCount(1);
+    return pool;
+}
+} // namespace
+
+void waitForRunnerFrames()
+{
+    framePool().waitForDone();
+}
+
+void prepareRunnerFramesAsync(const QList<RunnerLook> &looks, std::function<void()> then)
+{
+    QThreadPool &pool = framePool();
     for (const RunnerLook &l : looks) {
         numberedSaddle(l, true);
         numberedSaddle(l, false);

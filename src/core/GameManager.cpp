@@ -10,6 +10,7 @@
 #include "platform/Platform.h"
 #include "ui/common/KvAdWrapper.h"
 #include "platform/Random.h"
+#include "ui/common/ConnectionBanner.h"
 #include "ui/common/GameMessage.h"
 #include "ui/common/Navigator.h"
 #include "util/Utils.h"
@@ -18,7 +19,14 @@
 #include <QJSEngine>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace qm {
+
+namespace {
+// One notice for a run of unreadable answers, not one per poll.
+bool s_unreadableNoticeQueued = false;
+} // namespace
 
 GameManager::GameManager()
 {
@@ -62,6 +70,9 @@ GameManager *GameManager::create(QQmlEngine *, QJSEngine *)
 
 void GameManager::ResetForTests()
 {
+    s_unreadableNoticeQueued = false;
+    requestTimeoutMs = 15000;
+    ConnectionBanner::instance()->ResetForTests();
     delete current;
     current = nullptr;
     KvAdWrapper::instance()->ResetForTests();
@@ -81,6 +92,7 @@ void GameManager::RequestAPI(const QString &requestURL, Success successCallback,
     HttpRequest req;
     req.url = QUrl(url);
     req.method = "POST";
+    req.timeoutMs = requestTimeoutMs;
     if (!formData.isEmpty()) {
         qCDebug(lcNet) << "sending post";
         QByteArray body;
@@ -106,7 +118,8 @@ void GameManager::RequestAPI(const QString &requestURL, Success successCallback,
         if (modal)
             Loading::Hide();
         if (r.networkError) {
-            qCWarning(lcNet).noquote() << r.errorText;
+            // Qt's error texts quote the address, token and all.
+            qCWarning(lcNet).noquote() << RedactSecrets(r.errorText);
             if (failure)
                 failure();
             return;
@@ -116,16 +129,33 @@ void GameManager::RequestAPI(const QString &requestURL, Success successCallback,
                 failure();
             return;
         }
+        bool readable = true;
         Json tree;
         if (r.body.startsWith('{')) {
-            bool ok = false;
-            tree = Json::parse(std::string_view(r.body.constData(), size_t(r.body.size())), &ok);
-            // A broken answer must not stop the game: the caller sees an empty answer.
-            if (!ok)
-                qCWarning(lcNet) << "answer is not valid JSON; passing an empty answer on";
+            tree = Json::parse(std::string_view(r.body.constData(), size_t(r.body.size())), &readable);
         } else {
-            tree = Utils::ParseQueryString(QString::fromUtf8(r.body), true);
+            const QString text = QString::fromUtf8(r.body);
+            // Query text is printable: control bytes, broken UTF-8 or a markup page are no answer.
+            readable = !r.body.startsWith('<') && !text.contains(QChar::ReplacementCharacter)
+                && std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+                       return c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r';
+                   });
+            if (readable)
+                tree = Utils::ParseQueryString(text, true);
         }
+        if (!readable) {
+            // Passing an empty answer on would let a panel tell a wrong story ("no races").
+            qCWarning(lcNet) << "unreadable answer of" << r.body.size() << "bytes";
+            if (failure) {
+                failure();
+            } else if (!s_unreadableNoticeQueued) {
+                s_unreadableNoticeQueued = true;
+                GameMessage::AddMessage(unreadableAnswerText, QStringLiteral("Error"), QString(), QStringLiteral("OK"));
+            }
+            return;
+        }
+        s_unreadableNoticeQueued = false;
+        ConnectionBanner::instance()->ServerAnswered();
         if (GameManager *gm = GameManager::current)
             gm->HandleGenericMessages(tree);
         if (success)

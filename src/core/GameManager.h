@@ -57,6 +57,10 @@ public:
 
     void RequestAPI(const QString &requestURL, Success successCallback = {}, Failure failureCallback = {},
                     bool modal = false, const Form &formData = {}, bool retry = false);
+    // No request waits longer than this for its answer (tests shorten it).
+    static inline int requestTimeoutMs = 15000;
+    static inline const QString unreadableAnswerText =
+        QStringLiteral("The game server sent an answer that could not be read. Please try again.");
     // Builds the full request URL with the envelope; logUrl receives it without the token.
     static QString BuildRequestURL(const QString &requestURL, const QString &token, QString *logUrl = nullptr);
     bool HandleGenericMessages(const Json &j);

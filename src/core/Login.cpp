@@ -106,7 +106,7 @@ void Login::LoginWithPassword()
     m_sentPassword = password;
     const Form form{{QStringLiteral("un"), username}, {QStringLiteral("pw"), password}};
     GameManager::instance()->RequestAPI(QString(proto::accounts::Login), [this](const Json &r) { LoginReturned(r); },
-                                        {}, true, form);
+                                        &Login::SignInFailed, true, form);
 }
 
 void Login::LoginReturned(const Json &r)
@@ -129,7 +129,13 @@ void Login::LoginReturned(const Json &r)
 void Login::GetPlayerInit()
 {
     GameManager::instance()->RequestAPI(QString(proto::accounts::GetMyDetails),
-                                        [this](const Json &j) { GetPlayerInitReturn(j); }, {}, true);
+                                        [this](const Json &j) { GetPlayerInitReturn(j); }, &Login::SignInFailed, true);
+}
+
+void Login::SignInFailed()
+{
+    // The spinner is already down; without a word the player would not know to try again.
+    GameMessage::AddMessage(signInFailedText, QStringLiteral("Error"), QString(), QStringLiteral("OK"));
 }
 
 void Login::GetPlayerInitReturn(const Json &j)

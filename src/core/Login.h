@@ -65,6 +65,10 @@ public:
     void GetPlayerInitReturn(const Json &j);
     static void PopulateHorsesInRaces(const Json &j);
     static void GetPlayerInitComplete();
+    // login or get-my-details got no usable answer (no connection, timeout, error, unreadable).
+    static void SignInFailed();
+    static inline const QString signInFailedText =
+        QStringLiteral("Can't reach the game server. Please check your connection and try again.");
     static void LoginNoVerify(const QString &levelName);
 
     bool soundOn() const { return m_soundOn; }

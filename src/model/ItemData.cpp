@@ -166,6 +166,7 @@ ItemPtr ItemData::Create(const QString &pre, const Json &j, bool useCache)
 
     item->itemID = id;
     item->itemName = item->GetItemName();
+    const bool typeChanged = item->itemType != type;
     item->itemType = type;
     if (type == Saddle || type == Shoe)
         item->slot = type;
@@ -189,6 +190,12 @@ ItemPtr ItemData::Create(const QString &pre, const Json &j, bool useCache)
                 it->second->DropItem(item);
         if (item->horseID != 0)
             RunnerData::GetCachedCreate(item->horseID)->AddItem(item);
+    } else if (typeChanged && item->horseID != 0) {
+        // An equip id answered again under another type: the horse wearing it must not end up
+        // with two items of one type, so the item moves to its new slot.
+        if (const auto it = RunnerData::cached.find(item->horseID); it != RunnerData::cached.end())
+            if (it->second->DropItem(item))
+                it->second->AddItem(item);
     }
 
     r.get("qty", item->qty);

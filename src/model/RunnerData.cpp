@@ -282,20 +282,20 @@ void RunnerData::AddItem(const ItemPtr &item)
 {
     if (!item)
         return;
-    const ItemData *placed = nullptr;
+    // The item takes the place of the first entry of its type (or of itself, when it sits here
+    // under another type); every other entry of that type and every other copy of it leave.
     size_t at = equipped.size();
     for (size_t i = 0; i < equipped.size(); ++i)
-        if (equipped[i]->itemType == item->itemType) {
-            equipped[i] = item;
+        if (equipped[i] == item || equipped[i]->itemType == item->itemType) {
             at = i;
             break;
         }
     if (at == equipped.size())
         equipped.push_back(item);
-    placed = equipped[at].get();
-    // The same object never sits twice in the list (it may have been here under another type).
-    for (size_t i = equipped.size(); i-- > 0;)
-        if (i != at && equipped[i].get() == placed)
+    else
+        equipped[at] = item;
+    for (size_t i = equipped.size(); i-- > at + 1;)
+        if (equipped[i] == item || equipped[i]->itemType == item->itemType)
             equipped.erase(equipped.begin() + std::ptrdiff_t(i));
 }
 

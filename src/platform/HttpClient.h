@@ -14,6 +14,7 @@ struct HttpRequest
     QByteArray method = "POST";
     QByteArray contentType; // empty: no body
     QByteArray body;
+    int timeoutMs = 0; // > 0: the transfer fails as a network error after this long
 };
 
 struct HttpResponse

@@ -16,3 +16,15 @@ Q_DECLARE_LOGGING_CATEGORY(lcItems)
 Q_DECLARE_LOGGING_CATEGORY(lcSocial)
 Q_DECLARE_LOGGING_CATEGORY(lcArt)
 Q_DECLARE_LOGGING_CATEGORY(lcServer)
+
+namespace qm {
+
+// The text with the values of secret keys (token, tok, auth_token, pw, password) blanked, in
+// query-text ("token=abc&pid=1") and in JSON ("\"token\":\"abc\"") alike.
+QString RedactSecrets(const QString &text);
+
+// Puts RedactSecrets in front of the message handler, so no path writes a secret to the log.
+// Idempotent.
+void InstallLogRedaction();
+
+} // namespace qm

@@ -2,12 +2,13 @@
 
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 
 namespace qm {
 
 QtHttpClient::QtHttpClient()
 {
-    // No client-side time limit: the server decides when an answer is ready.
+    // The request's own limit (below) counts the whole exchange, not only silence.
     m_nam.setTransferTimeout(0);
 }
 
@@ -17,12 +18,24 @@ void QtHttpClient::send(const HttpRequest &request, Done done)
     if (!request.contentType.isEmpty())
         req.setHeader(QNetworkRequest::ContentTypeHeader, request.contentType);
     QNetworkReply *reply = m_nam.sendCustomRequest(req, request.method, request.body);
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done = std::move(done)] {
+    if (request.timeoutMs > 0) {
+        auto *limit = new QTimer(reply);
+        limit->setSingleShot(true);
+        QObject::connect(limit, &QTimer::timeout, reply, [reply] {
+            reply->setProperty("qmTimedOut", true);
+            reply->abort();
+        });
+        limit->start(request.timeoutMs);
+    }
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, timeoutMs = request.timeoutMs, done = std::move(done)] {
         HttpResponse r;
         const QNetworkReply::NetworkError err = reply->error();
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        // An HTTP error status is not a network failure: the status tells.
-        if (err != QNetworkReply::NoError && !status.isValid()) {
+        if (reply->property("qmTimedOut").toBool()) {
+            r.networkError = true;
+            r.errorText = QStringLiteral("no answer within %1 ms").arg(timeoutMs);
+        } else if (err != QNetworkReply::NoError && !status.isValid()) {
+            // An HTTP error status is not a network failure: the status tells.
             r.networkError = true;
             r.errorText = reply->errorString();
         } else {

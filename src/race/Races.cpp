@@ -23,6 +23,7 @@
 #include "race/CameraModes.h"
 #include "race/RaceUIPanel.h"
 #include "race/WeatherController.h"
+#include "ui/common/ConnectionBanner.h"
 #include "ui/common/GameMessage.h"
 #include "ui/common/Navigator.h"
 #include "ui/common/SoundEffectPlayer.h"
@@ -113,10 +114,20 @@ void Races::InitWithRace(const Json &j)
 
 void Races::GetNextRace()
 {
+    ConnectionBanner::instance()->CancelWaiting(); // this is the try
     if (!m_replaying)
         setPhase(Phase::Fetching);
     GameManager::instance()->RequestAPI(
-        QString(proto::race::GetNextRace), [this](const Json &j) { GotRace(j); }, {}, race == nullptr, {}, true);
+        QString(proto::race::GetNextRace), [this](const Json &j) { GotRace(j); }, [this] { NextRaceFailed(); },
+        race == nullptr, {}, true);
+}
+
+void Races::NextRaceFailed()
+{
+    // The cycle has no other trigger: without a new try the view would stay empty for good.
+    if (phase != Phase::Fetching)
+        return; // closed (or set up otherwise) meanwhile
+    ConnectionBanner::instance()->Failed([this] { GetNextRace(); });
 }
 
 void Races::GotRace(const Json &j)
@@ -129,9 +140,8 @@ void Races::GotRace(const Json &j)
     RacePtr r = RaceData::Create(QString(), j);
     if (!r) {
         // Nothing usable in the answer: stay where we are, like a failed request.
-        qCWarning(lcRace) << "next race answer without a race; ignored";
-        if (phase == Phase::Fetching)
-            setPhase(race ? Phase::Waiting : Phase::Closed);
+        qCWarning(lcRace) << "next race answer without a race; trying again";
+        NextRaceFailed();
         return;
     }
     if (m_replaying && r != race && r->status < 3) {
@@ -634,6 +644,7 @@ void Races::Close()
     hideRunningOrder();
     hide();
     setPhase(Phase::Closed);
+    ConnectionBanner::instance()->Cancel();
     Navigator::instance()->open(QStringLiteral("MapPanel"));
 }
 

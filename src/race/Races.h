@@ -156,6 +156,8 @@ public:
     // The pending next-race poll (real time).
     void SchedulePoll();
     void CancelPoll();
+    // get-next-race failed or told nothing: try again after a growing wait, under the banner.
+    void NextRaceFailed();
     bool pollPending() const { return m_pollDueMs >= 0; }
     qint64 pollDueMs() const { return m_pollDueMs; }
 

@@ -355,7 +355,8 @@ int Utils::GetSeedFromString(const QString &s)
 
 void Utils::Log(const QString &text)
 {
-    qCDebug(lcUi).noquote() << text;
+    // Answers are logged too (a sign-in answer carries the token): secrets never reach the log.
+    qCDebug(lcUi).noquote() << RedactSecrets(text);
 }
 
 } // namespace qm

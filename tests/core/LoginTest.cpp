@@ -1,25 +1,20 @@
 #include "support/CoreFixture.h"
 
 #include "core/GameSettings.h"
+#include "core/Loading.h"
 #include "core/Login.h"
 #include "model/PlayerData.h"
 #include "model/RaceData.h"
 #include "model/RunnerData.h"
 #include "ui/common/GameMessage.h"
+#include "support/LogCapture.h"
 
 #include <QFile>
+#include <functional>
 #include <QLoggingCategory>
 #include <QQuickItem>
 
 using namespace qm;
-
-namespace {
-QStringList g_log;
-void captureLog(QtMsgType, const QMessageLogContext &, const QString &msg)
-{
-    g_log.append(msg);
-}
-} // namespace
 
 class LoginTest : public CoreFixture
 {
@@ -55,10 +50,7 @@ protected:
 
 TEST_F(LoginTest, SuccessSavesSignInBeforeDetailsAndNeverLeaksSecrets)
 {
-    g_log.clear();
-    QLoggingCategory::setFilterRules("*.debug=true");
-    auto old = qInstallMessageHandler(captureLog);
-
+    auto log = std::make_unique<LogCapture>();
     signIn("rider", "hunter22");
     ASSERT_EQ(http().sent().size(), 1u);
     EXPECT_TRUE(http().sent()[0].url.toString().contains("login.php"));
@@ -75,9 +67,10 @@ TEST_F(LoginTest, SuccessSavesSignInBeforeDetailsAndNeverLeaksSecrets)
     http().replyNext(R"({"cid":"1"})");
     EXPECT_EQ(gm->scene(), "Main");
 
-    qInstallMessageHandler(old);
-    QLoggingCategory::setFilterRules(QString());
-    for (const QString &line : g_log) {
+    const QStringList lines = log->taken();
+    log.reset();
+    EXPECT_TRUE(lines.join("\n").contains("get-my-details.php?tok=&")); // the capture saw the requests
+    for (const QString &line : lines) {
         EXPECT_FALSE(line.contains("SECRETTOKEN")) << line.toStdString();
         EXPECT_FALSE(line.contains("hunter22")) << line.toStdString();
     }
@@ -86,6 +79,56 @@ TEST_F(LoginTest, SuccessSavesSignInBeforeDetailsAndNeverLeaksSecrets)
     const QByteArray file = f.readAll();
     EXPECT_FALSE(file.contains("hunter22"));
     EXPECT_FALSE(file.contains("SECRETTOKEN"));
+}
+
+// The answer in query-text form is logged after decoding: its token must not be.
+TEST_F(LoginTest, QueryTextSignInAnswerIsLoggedWithoutItsToken)
+{
+    auto log = std::make_unique<LogCapture>();
+    signIn("rider", "hunter22");
+    http().replyNext("success=1&token=SECRETTOKEN&pid=42");
+    http().replyNext("cid=1&cash=100");
+    const QStringList lines = log->taken();
+    log.reset();
+    EXPECT_EQ(gm->player->auth_token, "SECRETTOKEN");
+    EXPECT_EQ(gm->scene(), "Main");
+    EXPECT_TRUE(lines.join("\n").contains("success=1&token=&pid=42"));
+    for (const QString &line : lines) {
+        EXPECT_FALSE(line.contains("SECRETTOKEN")) << line.toStdString();
+        EXPECT_FALSE(line.contains("hunter22")) << line.toStdString();
+    }
+}
+
+// No answer, an error or an unreadable answer: the spinner goes and the player is told.
+TEST_F(LoginTest, FailedSignInClearsTheSpinnerAndSaysSo)
+{
+    QQuickItem overlay;
+    Loading::instance()->setView(&overlay);
+    Loading::loadCount = 0;
+    GameMessage *d = GameMessage::instance();
+    const std::function<void()> fail[] = {
+        [&] { http().replyNetworkError(http().sent().size() - 1, "no answer within 15000 ms"); },
+        [&] { http().replyNext("", 500); },
+        [&] { http().replyNext("\x01\x02<html>not an answer"); },
+    };
+    for (const auto &f : fail) {
+        signIn("rider", "hunter22");
+        ASSERT_TRUE(Loading::instance()->showing());
+        f();
+        EXPECT_FALSE(Loading::instance()->showing());
+        ASSERT_TRUE(d->isVisible());
+        EXPECT_EQ(d->body().replace(QChar(0x00A0), ' '), Login::signInFailedText);
+        d->Button1Click();
+    }
+    // The details request fails the same way after a good sign-in.
+    signIn("rider", "hunter22");
+    http().replyNext(R"({"success":"1","token":"T","pid":"42"})");
+    ASSERT_TRUE(Loading::instance()->showing());
+    http().replyNetworkError(http().sent().size() - 1);
+    EXPECT_FALSE(Loading::instance()->showing());
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(gm->scene(), "Auth");
+    Loading::instance()->setView(nullptr);
 }
 
 TEST_F(LoginTest, WrongPasswordQueuesTheErrorAndOtherFailsDoNothing)

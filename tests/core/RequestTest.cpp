@@ -1,6 +1,7 @@
 #include "support/CoreFixture.h"
 
 #include "core/Loading.h"
+#include "ui/common/GameMessage.h"
 
 #include <QQuickItem>
 #include <QRegularExpression>
@@ -86,27 +87,20 @@ TEST_F(RequestTest, AnswerPaths)
     EXPECT_EQ(got["message"].at(1).str(), "two");
     EXPECT_EQ(got["msgtype"].size(), 2u);
 
-    // A body that looks like JSON but is not: the caller still gets an (empty) answer.
-    gm->RequestAPI("c.php", success, failure);
-    http().replyNext("{broken");
-    EXPECT_EQ(ok, 3);
-    EXPECT_TRUE(got.isObject());
-    EXPECT_EQ(got.size(), 0u);
-
     // "[" and " {" are query-style text.
     gm->RequestAPI("d.php", success, failure);
     http().replyNext(" {\"a\":1}");
-    EXPECT_EQ(ok, 4);
+    EXPECT_EQ(ok, 3);
     EXPECT_FALSE(got.has("a"));
 
     gm->RequestAPI("e.php", success, failure);
     http().replyNext("");
-    EXPECT_EQ(ok, 5);
+    EXPECT_EQ(ok, 4);
     EXPECT_EQ(got.size(), 0u);
 
     gm->RequestAPI("f.php", success, failure);
     http().replyNext("{\"x\":\"1\"}", 500);
-    EXPECT_EQ(ok, 5);
+    EXPECT_EQ(ok, 4);
     EXPECT_EQ(failed, 1);
 
     gm->RequestAPI("g.php", success, failure);
@@ -116,6 +110,44 @@ TEST_F(RequestTest, AnswerPaths)
     // No callbacks at all is fine on every path.
     gm->RequestAPI("h.php");
     http().replyNetworkError(http().sent().size() - 1);
+}
+
+// An answer that cannot be read is a failure, never an empty answer a panel would misread
+// ("There are no races currently in this country").
+TEST_F(RequestTest, UnreadableAnswersFailAndSaySo)
+{
+    int ok = 0, failed = 0;
+    const QByteArray unreadable[] = {"{broken", "\x01\x02<html>not an answer", "<html><body>Bad gateway</body></html>",
+                                     "cash=\xff\xfe" "5"};
+    for (const QByteArray &body : unreadable) {
+        gm->RequestAPI("a.php", [&](const Json &) { ++ok; }, [&] { ++failed; });
+        http().replyNext(body);
+    }
+    EXPECT_EQ(ok, 0);
+    EXPECT_EQ(failed, int(std::size(unreadable)));
+    EXPECT_TRUE(GameMessage::messageQueue.empty() && !GameMessage::instance()->isVisible());
+
+    // With no failure callback the player is told, once for a run of them.
+    QQuickItem view, content;
+    GameMessage::instance()->Register(&view, &content, nullptr);
+    gm->RequestAPI("get-races.php", [&](const Json &) { ++ok; });
+    http().replyNext("\x01\x02garbage");
+    gm->RequestAPI("get-races.php", [&](const Json &) { ++ok; });
+    http().replyNext("{\"r0raceid\"");
+    EXPECT_EQ(ok, 0);
+    EXPECT_EQ(GameMessage::instance()->body().replace(QChar(0x00A0), ' '), GameManager::unreadableAnswerText);
+    EXPECT_TRUE(GameMessage::messageQueue.empty());
+    // Multi-line query text is still an answer.
+    gm->RequestAPI("b.php", [&](const Json &) { ++ok; });
+    http().replyNext("message=line one\nline two&cash=5");
+    EXPECT_EQ(ok, 1);
+    GameMessage::ResetForTests();
+}
+
+TEST_F(RequestTest, EveryRequestCarriesTheTimeLimit)
+{
+    gm->RequestAPI("a.php");
+    EXPECT_EQ(http().last().timeoutMs, 15000);
 }
 
 TEST_F(RequestTest, AnswersHandledInArrivalOrder)

@@ -177,7 +177,9 @@ TEST_F(RaceDayTest, EnterBetWatchTheRaceAndSeeTheSettledBet)
     shot("betting");
     EXPECT_TRUE(bet->betSlips().contains("Boxed Trifecta"));
     EXPECT_EQ(cashBefore - 60, gm->player->cash);
-    EXPECT_EQ(cashBefore - 60, dollars(RaceUIPanel::instance()->cash())) << "the race panel's cash follows";
+    // The race panel takes the new balance on the next turn of the event loop.
+    EXPECT_TRUE(waitFor([&] { return dollars(RaceUIPanel::instance()->cash()) == cashBefore - 60; }))
+        << "the race panel's cash follows";
 
     // Let the server run the race, then open its results.
     RaceResults *results = RaceResults::instance();

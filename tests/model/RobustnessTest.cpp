@@ -131,6 +131,34 @@ TEST_F(RobustnessTest, CachedItemMovingHorsesLeavesTheOldOne)
     EXPECT_TRUE(RunnerData::cached.at(2)->equipped.empty());
 }
 
+// An equip id answered again under another type, found by the record fuzzer (149 bytes).
+TEST_F(RobustnessTest, EquipIdReusedUnderAnotherTypeKeepsOneItemPerSlot)
+{
+    const std::string answer = R"({"itm0id":"1","itm0type":"3","itm0hid":"42","itm1id":"6","itm1type":"1",)"
+                               R"("itm1eid":"5001","itm2eid":"5001","itm1hid":"42","itm2id":"4","itm2type":"3"})";
+    ASSERT_EQ(answer.size(), 149u);
+    bool ok = false;
+    const Json j = Json::parse(answer, &ok);
+    ASSERT_TRUE(ok);
+    fuzz::ReadEverything(j);
+    fuzz::ReadEverything(j);
+    EXPECT_EQ(fuzz::CacheFault(), "");
+    // The latest answer wins: item 5001 is now the horse's treat and the older treat left.
+    const RunnerPtr h = RunnerData::cached.at(42);
+    ASSERT_EQ(h->equipped.size(), 1u);
+    EXPECT_EQ(h->GetItemOfType(ItemData::Treat), ItemData::GetCachedEquip(5001));
+    EXPECT_EQ(h->GetItemOfType(ItemData::Saddle), nullptr);
+
+    // The same item answered on the same horse under its new type does not leave a twin either.
+    ModelTest::ResetCaches();
+    ItemPtr saddle = ItemData::Create("itm0", J({{"itm0id", "401"}, {"itm0type", "1"}, {"itm0eid", "7"}, {"itm0hid", "42"}}), true);
+    ItemData::Create("itm0", J({{"itm0id", "151"}, {"itm0type", "3"}, {"itm0hid", "42"}}), true);
+    ItemData::Create("itm0", J({{"itm0id", "152"}, {"itm0type", "3"}, {"itm0eid", "7"}, {"itm0hid", "42"}}), true);
+    EXPECT_EQ(fuzz::CacheFault(), "");
+    ASSERT_EQ(RunnerData::cached.at(42)->equipped.size(), 1u);
+    EXPECT_EQ(RunnerData::cached.at(42)->equipped[0], saddle);
+}
+
 TEST_F(RobustnessTest, CannedAnswersReadCleanly)
 {
     const QStringList names = CannedNames();

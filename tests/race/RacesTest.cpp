@@ -1,5 +1,6 @@
 #include "RaceFixture.h"
 #include "support/NavRecorder.h"
+#include "ui/common/ConnectionBanner.h"
 #include "ui/common/SoundEffectPlayer.h"
 
 #include <map>
@@ -289,22 +290,59 @@ TEST_F(RacesTest, AnswersThatLoseTheCountryOrTheSessionSendThePlayerToTheAirport
     }
 }
 
-TEST_F(RacesTest, FailedOrEmptyAnswersLeaveTheViewWhereItWas)
+TEST_F(RacesTest, FailedOrEmptyAnswersAreTriedAgainWithAGrowingWaitUnderTheBanner)
 {
+    qm::ConnectionBanner *banner = qm::ConnectionBanner::instance();
     races->Init();
     ASSERT_TRUE(http().replyNetworkError(0));
     EXPECT_EQ(races->phase, Phase::Fetching);
     EXPECT_FALSE(races->isVisible());
+    EXPECT_TRUE(banner->shown());
+    EXPECT_EQ(banner->text(), "Can't reach the game server — retrying in 2 s");
+    qm::Clock::advanceMs(1000);
+    Frame(kDt);
+    EXPECT_EQ(banner->text(), "Can't reach the game server — retrying in 1 s");
+    EXPECT_EQ(NextRaceRequests(), 1);
+    qm::Clock::advanceMs(1000);
+    Frame(kDt);
+    ASSERT_EQ(NextRaceRequests(), 2);
+
+    // An answer with no race in it is tried again too (the server answered: the wait starts over).
+    Answer("");
+    EXPECT_EQ(http().pendingCount(), 0);
+    EXPECT_EQ(banner->text(), "Can't reach the game server — retrying in 2 s");
+    // "Retry now" does not wait; pressed again while the try is out it sends nothing more.
+    banner->RetryNow();
+    banner->RetryNow();
+    EXPECT_EQ(http().pendingCount(), 1);
+    EXPECT_EQ(banner->text(), "Can't reach the game server — retrying now");
+    // Server errors and lost connections: each wait is twice the one before.
+    ASSERT_EQ(http().replyMatching("get-next-race.php", "", 500), 1);
+    EXPECT_EQ(banner->text(), "Can't reach the game server — retrying in 4 s");
+    banner->RetryNow();
+    ASSERT_TRUE(http().replyNetworkError(http().sent().size() - 1));
+    EXPECT_EQ(banner->text(), "Can't reach the game server — retrying in 8 s");
+    qm::Clock::advanceMs(8000);
+    Frame(kDt);
+    EXPECT_EQ(http().pendingCount(), 1);
+
+    // The server answers: the race comes up and the banner goes; the next failure waits 2 s again.
+    Answer(RaceAnswer(700, 2, 100, {{}, {}}));
+    EXPECT_FALSE(banner->shown());
+    EXPECT_TRUE(races->isVisible());
+    EXPECT_EQ(races->phase, Phase::Waiting);
+    EXPECT_EQ(banner->nextWaitSeconds(), qm::ConnectionBanner::firstWaitSeconds);
+
+    // Leaving the view drops a waiting try: nothing is fetched behind the player's back.
     races->GetNextRace();
-    Answer("{\"message\":\"Try again\"}");
-    EXPECT_EQ(races->race, nullptr);
-    races->GetNextRace();
-    Answer("not json at all");
-    EXPECT_EQ(races->race, nullptr);
-    // Nothing polls by itself afterwards.
+    ASSERT_TRUE(http().replyNetworkError(http().sent().size() - 1));
+    EXPECT_TRUE(banner->retryWaiting());
+    races->Close();
+    EXPECT_FALSE(banner->shown());
+    const int sent = NextRaceRequests();
     qm::Clock::advanceMs(600'000);
     Frame(kDt);
-    EXPECT_EQ(http().pendingCount(), 0);
+    EXPECT_EQ(NextRaceRequests(), sent);
 }
 
 TEST_F(RacesTest, ReplayPlaysOnlyARaceThatWasRun)

@@ -333,6 +333,7 @@ TEST_F(GameMessageTest, SliderIsReadOnYesAndRemovedOnClose)
     ASSERT_NE(slider, nullptr);
     ASSERT_EQ(content->childItems().size(), 3);
     EXPECT_EQ(content->childItems().at(1), slider);
+    EXPECT_EQ(slider->parent(), content); // owned, not only shown there
     EXPECT_EQ(slider->suffix(), "K");
     EXPECT_EQ(slider->minimum(), 250);
     EXPECT_EQ(slider->maximum(), 5000);
@@ -346,6 +347,20 @@ TEST_F(GameMessageTest, SliderIsReadOnYesAndRemovedOnClose)
     EXPECT_EQ(content->childItems().size(), 2);
     EXPECT_EQ(dialog()->FindSlider(), nullptr);
     EXPECT_EQ(dialog()->sliderValue, 1'234'000); // kept until a slider is read again
+}
+
+TEST_F(GameMessageTest, SliderLeavesOnCloseInASparseDialog)
+{
+    // A dialog whose content area holds nothing else still removes (and frees) the slider.
+    qDeleteAll(content->childItems());
+    QPointer<qm::PriceSlider> slider;
+    GameMessage::AddConfirmMessage("Price?", {}, {}, {}, {}, [&] { slider = GameMessage::AddSlider(1, 50, ""); });
+    ASSERT_TRUE(slider);
+    ASSERT_EQ(content->childItems().size(), 1);
+    dialog()->Button1Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(slider.isNull());
+    EXPECT_TRUE(content->childItems().isEmpty());
 }
 
 TEST(PriceSliderTest, UnitFollowsStartingValue)

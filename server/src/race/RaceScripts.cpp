@@ -1,5 +1,6 @@
 #include "race/RaceScripts.h"
 
+#include <limits>
 #include <string>
 
 #include "Db.h"
@@ -11,6 +12,7 @@
 #include "race/RaceEngine.h"
 #include "race/RacePlan.h"
 #include "race/RaceStore.h"
+#include "protocol/RaceKeys.h"
 #include "protocol/RaceScripts.h"
 
 namespace qms::race {
@@ -97,8 +99,15 @@ void getNextRace(Request &req, Reply &out)
         ensureSchedule(ctx, cid);
         id = nextRace(ctx, cid, 0);
     }
-    if (id == 0 || !writeRace(ctx, out.json, "", id, true))
+    if (id == 0 || !writeRace(ctx, out.json, "", id, true)) {
         out.refuse(QStringLiteral("There are no races in this country right now."));
+        return;
+    }
+    // Holds until a race of the country is due to move on, or this one falls out of view.
+    const qint64 start = ctx.db.value(0, "SELECT start_ms FROM races WHERE id=?", id);
+    const qint64 due = ctx.db.value(std::numeric_limits<qint64>::max(),
+                                    "SELECT MIN(due_ms) FROM races WHERE cid=? AND status<4", cid);
+    out.keepUntil(std::min(due, start + 1000), qm::proto::race::key::TimeToRace, start);
 }
 
 void getRaces(Request &req, Reply &out)

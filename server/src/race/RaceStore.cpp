@@ -1,6 +1,7 @@
 #include "race/RaceStore.h"
 
 #include <algorithm>
+#include <chrono>
 #include <charconv>
 #include <cstdio>
 #include <cmath>
@@ -12,6 +13,7 @@
 
 #include "Db.h"
 #include "Rng.h"
+#include "Router.h"
 #include "ServerClock.h"
 #include "ServerContext.h"
 #include "World.h"
@@ -281,30 +283,65 @@ void readCandidates(Db &db, const RaceRow &r, bool band, std::mt19937 &rng, std:
         read(0, kSmallWorld + 1);
         return;
     }
+    // One seek per rating along the (owner, alive, breeding) index: a window costs the same
+    // however many horses the world has, and never walks horses it does not keep.
+    static const std::string oneRating = std::string("SELECT ") + kRunnerColumns
+        + " FROM horses h WHERE h.owner_id=0 AND h.alive=1 AND h.breeding=? AND h.id>=? ORDER BY h.id LIMIT ?";
     if (band) {
-        // Along the (owner, breeding) index from a random place in the band: a window costs the
-        // same however many horses the world has.
-        static const std::string fromPlace = std::string("SELECT ") + kRunnerColumns
-            + " FROM horses h WHERE h.owner_id=0 AND h.breeding BETWEEN ? AND ? AND (h.breeding, h.id) >= (?, ?) "
-              "AND h.alive=1 ORDER BY h.breeding, h.id LIMIT ?";
+        // The band in (breeding, id) order from a random place in it, wrapping round to its start.
+        auto fromPlace = [&](int b0, qint64 id0, int limit) {
+            int got = 0;
+            for (int b = std::max(b0, 0); b <= std::min(r.maxPed, 64) && got < limit; ++b) {
+                Query q = db.query(oneRating.c_str(), b, b == b0 ? id0 : qint64(0), limit - got);
+                for (; q.next(); ++got)
+                    out.push_back(readRunner(q));
+            }
+            return got;
+        };
         const int breeding = r.maxPed > r.minPed ? r.minPed + int(rng() % quint32(r.maxPed - r.minPed + 1)) : r.minPed;
-        int got = 0;
-        {
-            Query q = db.query(fromPlace.c_str(), r.minPed, r.maxPed, breeding, qint64(rng() % quint64(maxId)),
-                               kCandidateWindow);
-            for (; q.next(); ++got)
-                out.push_back(readRunner(q));
-        }
-        if (got < kCandidateWindow) { // wraps round to the band's start
-            Query q = db.query(fromPlace.c_str(), r.minPed, r.maxPed, r.minPed, qint64(0), kCandidateWindow - got);
-            while (q.next())
-                out.push_back(readRunner(q));
-        }
+        const int got = fromPlace(breeding, qint64(rng() % quint64(maxId)), kCandidateWindow);
+        if (got < kCandidateWindow)
+            fromPlace(r.minPed, 0, kCandidateWindow - got);
     } else {
+        // The other ratings in id order from a random place, wrapping round to the lowest ids:
+        // each rating's horses in id order, merged.
+        const int lowest = int(db.value(0, "SELECT MIN(breeding) FROM horses WHERE owner_id=0"));
+        const int highest = int(db.value(-1, "SELECT MAX(breeding) FROM horses WHERE owner_id=0"));
+        auto merged = [&](qint64 from, int limit) {
+            struct Head
+            {
+                Query q;
+                Runner runner;
+            };
+            std::vector<Head> heads;
+            for (int b = lowest; b <= highest; ++b) {
+                if (b >= r.minPed && b <= r.maxPed)
+                    continue;
+                Query q = db.query(oneRating.c_str(), b, from, limit);
+                if (q.next()) {
+                    Runner first = readRunner(q);
+                    heads.push_back(Head{std::move(q), first});
+                }
+            }
+            int got = 0;
+            while (got < limit && !heads.empty()) {
+                size_t best = 0;
+                for (size_t i = 1; i < heads.size(); ++i)
+                    if (heads[i].runner.id < heads[best].runner.id)
+                        best = i;
+                out.push_back(heads[best].runner);
+                ++got;
+                if (heads[best].q.next())
+                    heads[best].runner = readRunner(heads[best].q);
+                else
+                    heads.erase(heads.begin() + qsizetype(best));
+            }
+            return got;
+        };
         const qint64 from = qint64(rng() % quint64(maxId));
-        const int got = read(from, kCandidateWindow);
+        const int got = merged(from, kCandidateWindow);
         if (got < kCandidateWindow) // wraps round to the lowest ids
-            read(0, kCandidateWindow - got);
+            merged(0, kCandidateWindow - got);
     }
     std::sort(out.begin() + qsizetype(start), out.end(), [](const Runner &a, const Runner &b) { return a.id < b.id; });
     out.erase(std::unique(out.begin() + qsizetype(start), out.end(), [](const Runner &a, const Runner &b) { return a.id == b.id; }),
@@ -408,6 +445,10 @@ bool migrateRaceSchema(Db &db)
     static const std::vector<const char *> kIndexSteps = {
         "CREATE INDEX IF NOT EXISTS horses_entered ON horses(entered_race);"
         "CREATE INDEX IF NOT EXISTS races_cid_start ON races(cid, start_ms);",
+        // Drafting and computer foals: living computer horses by rating (and gender), read
+        // without walking the retired ones or the other genders.
+        "CREATE INDEX IF NOT EXISTS horses_computer_rating ON horses(owner_id, alive, breeding);"
+        "CREATE INDEX IF NOT EXISTS horses_computer_gender ON horses(owner_id, alive, gender, breeding);",
     };
     return db.migrate(QStringLiteral("race"), kSteps) && db.migrate(QStringLiteral("race-indexes"), kIndexSteps);
 }
@@ -719,6 +760,7 @@ ScheduleMemo &scheduleMemo(const Db &db)
 
 void advanceAll(ServerContext &ctx)
 {
+    const auto started = std::chrono::steady_clock::now();
     Db &db = ctx.db;
     const qint64 now = ctx.clock.nowMs();
     const qint64 period = spanMs(ctx, Timing::Period);
@@ -748,6 +790,7 @@ void advanceAll(ServerContext &ctx)
     // Every due race in the world, oldest first; a race far behind moves several steps. With a
     // step budget the rest waits for the next tick.
     int budget = ctx.raceStepsPerTick > 0 ? ctx.raceStepsPerTick : std::numeric_limits<int>::max();
+    int stepped = 0;
     for (int round = 0; round < 8 && budget > 0; ++round) {
         std::vector<std::pair<qint64, int>> due;
         {
@@ -760,7 +803,13 @@ void advanceAll(ServerContext &ctx)
         if (due.empty())
             break;
         for (const auto &[id, status] : due) {
+            if (ctx.raceTickMicros > 0 && stepped > 0
+                && std::chrono::steady_clock::now() - started >= std::chrono::microseconds(ctx.raceTickMicros)) {
+                budget = 0;
+                break;
+            }
             --budget;
+            ++stepped;
             stepRace(ctx, id, status);
         }
     }
@@ -853,9 +902,7 @@ std::vector<CardMemo> g_cards; // a few, most recent last
 
 std::string countdownText(qint64 startMs, qint64 now)
 {
-    // Whole seconds the client counts down; negative once the race has started.
-    const qint64 toStart = startMs - now;
-    return num(toStart >= 0 ? (toStart + 999) / 1000 : -((-toStart) / 1000));
+    return num(countdownSeconds(startMs, now));
 }
 } // namespace
 

@@ -265,14 +265,11 @@ void GameMessage::Close(bool closedByAffirmative)
     d->ReadSliderValue();
     if (!closedByAffirmative)
         SoundEffectPlayer::instance()->PlayTap();
-    if (d->m_content) {
-        const auto kids = d->m_content->childItems();
-        if (kids.size() > 2) {
-            QQuickItem *added = kids.at(1);
+    for (const QPointer<QQuickItem> &added : std::exchange(d->m_added, {}))
+        if (added) {
             added->setParentItem(nullptr);
             added->deleteLater();
         }
-    }
     qCDebug(lcUi) << "Closing messages";
     d->hide();
     if (!messageQueue.empty())
@@ -301,7 +298,10 @@ void GameMessage::AddContent(QQuickItem *element)
         qCDebug(lcUi) << "no dialog to add content to";
         return;
     }
+    // A visual parent alone owns nothing: the content area owns the item too.
+    element->setParent(d->m_content);
     element->setParentItem(d->m_content);
+    d->m_added.append(element);
     const auto kids = d->m_content->childItems();
     if (kids.size() > 1 && kids.first() != element)
         element->stackAfter(kids.first());
@@ -369,6 +369,7 @@ void GameMessage::ResetForTests()
     GameMessage *d = instance();
     d->setView(nullptr);
     d->m_content = nullptr;
+    d->m_added.clear();
     d->m_sliderTemplate = nullptr;
     d->hide();
     d->sliderValue = 0;

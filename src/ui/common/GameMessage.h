@@ -123,6 +123,7 @@ private:
     void setCashDisplayShown(bool s);
 
     QPointer<QQuickItem> m_content;
+    QList<QPointer<QQuickItem>> m_added; // owned by m_content, removed again on Close
     QPointer<QQmlComponent> m_sliderTemplate;
     CashDisplay m_cashDisplay;
     QString m_header;

@@ -1,9 +1,12 @@
 #include "ui/common/SoundEffectPlayer.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QJSEngine>
 #include <QSoundEffect>
 #include <QUrl>
+
+#include <algorithm>
 
 #include "art/SoundArt.h"
 #include "platform/Audio.h"
@@ -26,6 +29,15 @@ SoundEffectPlayer *SoundEffectPlayer::instance()
 
 void SoundEffectPlayer::Release()
 {
+    // Qt 6.4 leaks an effect's sample (and at exit may touch freed memory on its loader thread)
+    // when the effect goes while the sample still loads: let the loads finish first, briefly.
+    auto loading = [this] {
+        return std::any_of(m_effects.begin(), m_effects.end(),
+                           [](const auto &kv) { return kv.second && kv.second->status() == QSoundEffect::Loading; });
+    };
+    const QDeadlineTimer deadline(2000);
+    while (loading() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     for (auto &[clip, effect] : m_effects)
         delete effect.data();
     m_effects.clear();

@@ -33,6 +33,9 @@ public:
         // scale when faster), so that no tick keeps requests waiting long (0: all that are due).
         // A fixed clock always makes them all.
         int raceStepsPerTick = 4;
+        // And the time a tick may spend on races (microseconds, scaled likewise; 0: no limit):
+        // a busy world's changes carry over to the next tick instead of holding the game longer.
+        int raceTickMicros = 2500;
         // Connection timeouts and cap (the body limit is the scripts' own). With fixedClock the
         // timeouts run on the fixed clock: advance() moves them.
         struct Limits
