@@ -9,7 +9,7 @@
 #include <QQuickView>
 #include <QTest>
 
-#include "app/AppMain.h"
+#include "support/QmlHost.h"
 #include "breeding/SaddleDesigner.h"
 #include "model/ItemData.h"
 #include "breeding/StablePainter.h"
@@ -35,26 +35,13 @@ protected:
         gm->player->cash = 182450;
         gm->player->cash2 = 36;
         gm->player->tokens = 4;
-        view = std::make_unique<QQuickView>();
-        PrepareEngine(*view->engine());
-        view->engine()->setOutputWarningsToStandardError(false);
-        QObject::connect(view->engine(), &QQmlEngine::warnings, [this](const QList<QQmlError> &ws) {
-            for (const QQmlError &w : ws)
-                warnings << w.toString();
-        });
-        auto *component = new QQmlComponent(view->engine(), view.get());
-        component->setData(
+        const QString failed = test::ShowQmlHost(view, warnings,
             "import QtQuick\nimport Quellmare\nItem { StablesView {} RunnerDetailView {} StudFarmView {} "
             "StablePainterView {} SaddleDesignerView {} HorsePickerView {} RandomColorSelectorView {} "
             "MessageDialog {} Item {} "
             "Item {} }",
             QUrl("qrc:/BreedingViewsHost.qml"));
-        ASSERT_TRUE(component->isReady()) << component->errorString().toStdString();
-        view->setContent(component->url(), component, component->create());
-        view->resize(1280, 720);
-        view->rootObject()->setSize(QSizeF(1280, 720));
-        view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
     }
     void TearDown() override
     {

@@ -10,7 +10,7 @@
 #include <QQuickView>
 #include <QTest>
 
-#include "app/AppMain.h"
+#include "support/QmlHost.h"
 #include "items/BlacksmithPanel.h"
 #include "items/DragHandler.h"
 #include "items/EquipmentPanel.h"
@@ -33,24 +33,12 @@ protected:
         DragHandler::itemBeingDragged = nullptr;
         gm->player->equips = 3;
         gm->player->cash = 48250;
-        view = std::make_unique<QQuickView>();
-        PrepareEngine(*view->engine());
-        view->engine()->setOutputWarningsToStandardError(false);
-        QObject::connect(view->engine(), &QQmlEngine::warnings, [this](const QList<QQmlError> &ws) {
-            for (const QQmlError &w : ws)
-                warnings << w.toString();
-        });
-        auto *component = new QQmlComponent(view->engine(), view.get());
-        component->setData("import QtQuick\nimport Quellmare\nRectangle { color: Theme.sky\n"
+        const QString failed = test::ShowQmlHost(view, warnings,
+            "import QtQuick\nimport Quellmare\nRectangle { color: Theme.sky\n"
                            "StablesView {} RunnerDetailView { id: d } EquipmentPanelView { host: d.itemsPage }\n"
                            "BlacksmithPanelView {} MessageDialog {} Item {} Item {} }",
-                           QUrl("qrc:/ItemViewsHost.qml"));
-        ASSERT_TRUE(component->isReady()) << component->errorString().toStdString();
-        view->setContent(component->url(), component, component->create());
-        view->resize(1280, 720);
-        view->rootObject()->setSize(QSizeF(1280, 720));
-        view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+            QUrl("qrc:/ItemViewsHost.qml"));
+        ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
     }
     void TearDown() override
     {

@@ -9,7 +9,7 @@
 #include <QQuickView>
 #include <QTest>
 
-#include "app/AppMain.h"
+#include "support/QmlHost.h"
 #include "items/MarketPanel.h"
 #include "items/ScienceLabPanel.h"
 #include "items/ShopPanel.h"
@@ -34,24 +34,12 @@ protected:
         gm->player->cash = 1482500;
         gm->player->cash2 = 240;
         gm->player->tokens = 3;
-        view = std::make_unique<QQuickView>();
-        PrepareEngine(*view->engine());
-        view->engine()->setOutputWarningsToStandardError(false);
-        QObject::connect(view->engine(), &QQmlEngine::warnings, [this](const QList<QQmlError> &ws) {
-            for (const QQmlError &w : ws)
-                warnings << w.toString();
-        });
-        auto *component = new QQmlComponent(view->engine(), view.get());
-        component->setData("import QtQuick\nimport Quellmare\nRectangle { color: Theme.sky\n"
+        const QString failed = test::ShowQmlHost(view, warnings,
+            "import QtQuick\nimport Quellmare\nRectangle { color: Theme.sky\n"
                            "ShopPanelView {} MarketPanelView {} RunnerDetailView {} ScienceLabPanelView {}\n"
                            "ScienceNagView {} MessageDialog {} }",
-                           QUrl("qrc:/StoreViewsHost.qml"));
-        ASSERT_TRUE(component->isReady()) << component->errorString().toStdString();
-        view->setContent(component->url(), component, component->create());
-        view->resize(1280, 720);
-        view->rootObject()->setSize(QSizeF(1280, 720));
-        view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+            QUrl("qrc:/StoreViewsHost.qml"));
+        ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
     }
     void TearDown() override
     {

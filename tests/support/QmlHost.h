@@ -1,0 +1,43 @@
+#pragma once
+
+// A window showing one piece of QML, as the view tests need it: the game's engine set-up, every QML
+// warning collected, the root sized to the window.
+#include <memory>
+
+#include <QByteArray>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSize>
+#include <QStringList>
+#include <QTest>
+#include <QUrl>
+
+#include "app/AppMain.h"
+
+namespace qm::test {
+
+// Empty when the host shows; otherwise why it did not.
+inline QString ShowQmlHost(std::unique_ptr<QQuickView> &view, QStringList &warnings, const QByteArray &qml,
+                           const QUrl &url, QSize size = QSize(1280, 720))
+{
+    view = std::make_unique<QQuickView>();
+    PrepareEngine(*view->engine());
+    view->engine()->setOutputWarningsToStandardError(false);
+    QObject::connect(view->engine(), &QQmlEngine::warnings, [&warnings](const QList<QQmlError> &ws) {
+        for (const QQmlError &w : ws)
+            warnings << w.toString();
+    });
+    auto *component = new QQmlComponent(view->engine(), view.get());
+    component->setData(qml, url);
+    if (!component->isReady())
+        return component->errorString();
+    view->setContent(component->url(), component, component->create());
+    view->resize(size);
+    view->rootObject()->setSize(QSizeF(size));
+    view->show();
+    return QTest::qWaitForWindowExposed(view.get()) ? QString() : QStringLiteral("window not exposed");
+}
+
+} // namespace qm::test
