@@ -69,6 +69,10 @@ void RaceResults::Init(const RacePtr &race, int m)
     m_ribbonShown = m_bannerShown = false;
     emit celebrationChanged();
     currentRace = race;
+    // At the end of a live race the record still says what the last answer said (3, decided):
+    // it has now been run on the track, and can be replayed.
+    if (m == 1 && race && race->status == 3)
+        race->status = 4;
     Races *races = Races::current;
     m_replayShown = race && races && races->isVisible() && race->status == 4;
     // Opened by the race's end: beneath whatever the player has open over the race view.

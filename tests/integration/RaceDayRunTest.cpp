@@ -1,0 +1,462 @@
+#include "support/LiveServer.h"
+
+#include <QDir>
+#include <QQmlEngine>
+#include <QQuickView>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTextDocumentFragment>
+
+#include "app/AppMain.h"
+#include "app/Wiring.h"
+#include "core/Login.h"
+#include "model/RaceData.h"
+#include "model/RunnerData.h"
+#include "platform/Clock.h"
+#include "platform/FrameTicker.h"
+#include "platform/Tweens.h"
+#include "race/BetSelectorListItem.h"
+#include "race/BettingPanel.h"
+#include "race/RaceBackground.h"
+#include "race/RaceList.h"
+#include "race/RaceResults.h"
+#include "race/RaceUIPanel.h"
+#include "race/Races.h"
+#include "stable/HorsePicker.h"
+#include "stable/RunnerDetail.h"
+#include "stable/Stables.h"
+#include "support/CountingHttpClient.h"
+#include "ui/common/Navigator.h"
+#include "ui/common/Tutorial.h"
+#include "world/MapPanel.h"
+
+using namespace qm;
+
+namespace {
+
+constexpr qint64 startOfDay = 1'800'000'000'000LL;
+
+bool inside(const QQuickItem *item, const QQuickItem *ancestor)
+{
+    for (; item; item = item->parentItem())
+        if (item == ancestor)
+            return true;
+    return false;
+}
+
+// By the visual tree: items a Repeater or a ListView makes are not QObject children of the view.
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *c : root->childItems())
+        if (QQuickItem *f = findItem(c, name))
+            return f;
+    return nullptr;
+}
+
+QString nameOf(const QQuickItem *item)
+{
+    return item ? item->objectName() : QStringLiteral("(nobody)");
+}
+
+} // namespace
+
+// A race day played through the game's own main scene against the embedded server, on a fixed
+// clock that the test moves frame by frame: the player's horse is entered, a replay is running
+// when its race comes up, the live race is taken from the replay and watched, its results arrive
+// while the betting panel is open, and a boxed trifecta goes on the next race. Each step checks
+// what the player sees; with QM_SHOT_DIR set, each step is pictured there.
+class RaceDayRunTest : public LiveServerTest
+{
+protected:
+    void configure(qms::EmbeddedServer::Options &o) override
+    {
+        o.seed = 41;
+        o.fixedClock = true;
+        o.startMs = startOfDay;
+    }
+    void SetUp() override
+    {
+        Clock::setFixed(startOfDay);
+        Tweens::instance().clear();
+        Tutorial::ResetForTests();
+        Login::ResetForTests();
+        RunnerData::ResetCacheForTests();
+        RaceData::ResetCacheForTests();
+        RaceBackground::Reset();
+        resetPanels();
+        LiveServerTest::SetUp();
+        http = std::make_shared<test::CountingHttpClient>(Platform::get().http);
+        Platform::get().http = http;
+        Navigator::instance()->resetForTests();
+        WireGame();
+        signInAsDemo();
+        Login::LoginNoVerify(QString());
+        ASSERT_TRUE(waitFor([this] { return gm->scene() == "Main"; }));
+        view = std::make_unique<QQuickView>();
+        PrepareEngine(*view->engine());
+        view->engine()->setOutputWarningsToStandardError(false);
+        QObject::connect(view->engine(), &QQmlEngine::warnings, [this](const QList<QQmlError> &ws) {
+            for (const QQmlError &w : ws)
+                warnings << w.toString();
+        });
+        view->resize(1280, 720);
+        view->setResizeMode(QQuickView::SizeRootObjectToView);
+        view->setSource(QUrl(QStringLiteral("qrc:/Quellmare/qml/app/MainScene.qml")));
+        ASSERT_EQ(view->status(), QQuickView::Ready);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    }
+    void TearDown() override
+    {
+        view.reset();
+        resetPanels();
+        Tweens::instance().clear();
+        Tutorial::ResetForTests();
+        Clock::useSystem();
+        LiveServerTest::TearDown();
+    }
+    static void resetPanels()
+    {
+        Races::instance()->ResetForTests();
+        RaceList::instance()->ResetForTests();
+        HorseList::instance()->ResetForTests();
+        BettingPanel::instance()->ResetForTests();
+        RaceResults::instance()->ResetForTests();
+        RaceUIPanel::instance()->ResetForTests();
+        Stables::ResetForTests();
+        RunnerDetail::ResetForTests();
+        MapPanel::ResetForTests();
+    }
+
+    // Every answer in: the next step of game time starts from the same state on every run.
+    void settle()
+    {
+        ASSERT_TRUE(waitFor([this] { return http->open() == 0; }, 15000)) << "an answer never came";
+        QCoreApplication::processEvents();
+    }
+    // One frame of ms on both clocks.
+    void frame(int ms = 33)
+    {
+        settle();
+        Clock::advanceMs(ms);
+        server.advance(ms);
+        FrameTicker::instance().advance(ms / 1000.0);
+        settle();
+    }
+    // Frames until pred holds, for at most the given game seconds. Dialogs that come up on the
+    // way are read and closed (and remembered: each is something the player had to click away).
+    template <typename Pred>
+    bool playUntil(Pred pred, double seconds, int ms = 33)
+    {
+        for (qint64 t = 0; !pred(); t += ms) {
+            if (t > qint64(seconds * 1000))
+                return false;
+            if (GameMessage::instance()->isVisible()) {
+                dialogs << GameMessage::currentMsg.header + QStringLiteral(": ") + GameMessage::instance()->body();
+                GameMessage::instance()->Button1Click();
+            }
+            frame(ms);
+        }
+        return true;
+    }
+
+    QQuickItem *item(const char *name) const { return findItem(view->rootObject(), QLatin1String(name)); }
+    // A visible button of the game (GameButton) by its text.
+    QQuickItem *button(const QString &text) const
+    {
+        for (QQuickItem *i : view->rootObject()->findChildren<QQuickItem *>())
+            if (i->isVisible() && i->property("text").toString() == text && i->metaObject()->indexOfSignal("clicked()") >= 0)
+                return i;
+        return nullptr;
+    }
+    static QPoint centre(const QQuickItem *i) { return i->mapToScene(QPointF(i->width() / 2, i->height() / 2)).toPoint(); }
+    // The texts a player can read in an item and below it, one per line, rich text as read.
+    static QString shownText(const QQuickItem *i)
+    {
+        if (!i || !i->isVisible())
+            return {};
+        if (i->inherits("QQuickText") || i->inherits("QQuickTextInput") || i->inherits("QQuickTextEdit")) {
+            const QString t = i->property("text").toString();
+            return t.contains(QLatin1Char('<')) ? QTextDocumentFragment::fromHtml(t).toPlainText().trimmed() : t;
+        }
+        QStringList parts;
+        for (const QQuickItem *c : i->childItems())
+            if (const QString t = shownText(c); !t.isEmpty())
+                parts << t;
+        return parts.join(QLatin1Char('\n'));
+    }
+    // A click as the player makes it; returns the item that took the press (null: nothing did).
+    QQuickItem *click(QPoint at)
+    {
+        QTest::mousePress(view.get(), Qt::LeftButton, {}, at);
+        QQuickItem *taker = view->mouseGrabberItem();
+        QTest::mouseRelease(view.get(), Qt::LeftButton, {}, at);
+        settle();
+        return taker;
+    }
+    void shot(const QString &name)
+    {
+        const QString dirName = qEnvironmentVariable("QM_SHOT_DIR");
+        if (dirName.isEmpty())
+            return;
+        QDir().mkpath(dirName);
+        view->grabWindow().save(QDir(dirName).filePath(QStringLiteral("raceday-run-%1.png").arg(name)));
+    }
+    qint64 secondsTo(const RacePtr &r) const { return (r->startAtMs - Clock::nowMs() + 999) / 1000; }
+    float slowest() const
+    {
+        float t = 0;
+        for (const TrackRunner *r : Races::instance()->processRunners)
+            t = std::max(t, r->timing.totalTime);
+        return t;
+    }
+
+    std::shared_ptr<test::CountingHttpClient> http;
+    std::unique_ptr<QQuickView> view;
+    QStringList warnings;
+    QStringList dialogs;
+};
+
+TEST_F(RaceDayRunTest, ReplayThenTheLiveRaceThenResultsUnderTheBetsThenABoxedTrifecta)
+{
+    Races *races = Races::instance();
+    RaceList *list = RaceList::instance();
+    HorseList *picker = HorseList::instance();
+    RaceResults *results = RaceResults::instance();
+    BettingPanel *betting = BettingPanel::instance();
+    QQuickItem *resultsView = item("raceResultsView");
+    QQuickItem *bettingView = item("bettingPanelView");
+    ASSERT_TRUE(resultsView && bettingView);
+    ASSERT_TRUE(playUntil([&] { return races->isVisible() && races->race; }, 10)) << "the race view never opened";
+
+    // 1. The player enters a horse in the first race still taking entries.
+    RacePtr ours;
+    qint64 horseId = 0;
+    QString horseName;
+    for (int t = 0; t < 30 && !ours; ++t) {
+        list->Init(0);
+        settle();
+        RacePtr first;
+        for (const RacePtr &r : list->raceList)
+            if (r->status == 1 && r->hasHorse <= 0 && (!first || r->startAtMs < first->startAtMs))
+                first = r;
+        if (!first) {
+            list->Close();
+            playUntil([] { return false; }, 5, 250);
+            continue;
+        }
+        list->ClickItem(int(std::find(list->raceList.begin(), list->raceList.end(), first) - list->raceList.begin()));
+        ASSERT_EQ(list->actionText(), QStringLiteral("Enter Race"));
+        list->ClickAction();
+        settle();
+        ASSERT_TRUE(picker->isVisible() && picker->count() > 0) << "no raceable horses";
+        horseId = picker->runnerList.front()->id;
+        horseName = picker->runnerList.front()->name;
+        picker->ClickItem(0);
+        for (int i = 0; i < 5 && first->hasHorse != horseId; ++i) {
+            settle();
+            if (GameMessage::instance()->isVisible() && GameMessage::currentMsg.header == QLatin1String("Warning!"))
+                GameMessage::instance()->Button1Click();
+        }
+        ASSERT_EQ(first->hasHorse, horseId) << "the entry was not taken";
+        ours = first;
+    }
+    ASSERT_TRUE(ours) << "no race took entries";
+    EXPECT_EQ(list->actionText(), QStringLiteral("Scratch Horse"));
+    shot("01-entered");
+    list->Close();
+    ASSERT_FALSE(horseName.isEmpty());
+
+    // 2. The live cycle runs on; the race just before ours ends and its results open by
+    // themselves. The player replays it.
+    RacePtr replayed;
+    while (!replayed) {
+        ASSERT_TRUE(playUntil([&] { return results->isVisible() && results->mode == 1 && results->currentRace != ours; },
+                              260))
+            << "no live race ended before ours";
+        if (secondsTo(ours) <= 100) {
+            replayed = results->currentRace;
+            break;
+        }
+        ASSERT_TRUE(playUntil([&] { return !results->isVisible(); }, 30)) << "the results never closed";
+    }
+    ASSERT_EQ(replayed->status, 4);
+    playUntil([] { return false; }, 1); // the results have been on screen for a moment
+    QQuickItem *replayButton = item("replayButton");
+    ASSERT_TRUE(replayButton && replayButton->isVisible()) << "the results offer no replay";
+    shot("02-results-before-ours");
+    EXPECT_TRUE(inside(click(centre(replayButton)), resultsView));
+    EXPECT_TRUE(races->isReplaying());
+    EXPECT_FALSE(results->isVisible());
+    EXPECT_EQ(races->race, replayed);
+    QQuickItem *banner = item("replayBanner");
+    ASSERT_TRUE(banner);
+    EXPECT_TRUE(banner->isVisible());
+    EXPECT_TRUE(shownText(banner).contains(QStringLiteral("REPLAY")));
+    playUntil([&] { return races->phase == Races::Phase::Racing; }, 8);
+    playUntil([] { return false; }, 3);
+    shot("03-replay");
+
+    // 3. While the replay runs, our race comes up: the replay offers it.
+    QQuickItem *watchLive = item("watchLive");
+    ASSERT_TRUE(watchLive);
+    ASSERT_TRUE(playUntil([&] { return watchLive->isVisible() || !races->isReplaying(); }, 120));
+    ASSERT_TRUE(races->isReplaying()) << "the replay ended before it offered our race";
+    EXPECT_EQ(races->race, replayed) << "the replay is still on the track";
+    EXPECT_EQ(races->liveRace(), ours);
+    const QRegularExpression offerText(QStringLiteral("^Your horse runs in (\\d+) s \u2014 watch live$"));
+    const auto m = offerText.match(shownText(watchLive));
+    ASSERT_TRUE(m.hasMatch()) << shownText(watchLive).toStdString();
+    EXPECT_LE(m.captured(1).toInt(), Races::liveOfferSeconds);
+    EXPECT_NEAR(m.captured(1).toInt(), secondsTo(ours), 1);
+    playUntil([] { return false; }, 2);
+    shot("04-watch-live-offer");
+
+    // 4. The player takes the live race.
+    QQuickItem *taker = click(centre(watchLive));
+    EXPECT_TRUE(inside(taker, watchLive)) << nameOf(taker).toStdString();
+    settle();
+    EXPECT_FALSE(races->isReplaying());
+    EXPECT_FALSE(banner->isVisible());
+    ASSERT_EQ(races->race, ours) << "the live race is on the track";
+    EXPECT_EQ(RaceUIPanel::instance()->raceNum(), QStringLiteral("Race #%1").arg(ours->shortID));
+    EXPECT_TRUE(RaceUIPanel::instance()->runnerList().contains(horseName)) << "our horse is on the race card";
+    frame();
+    shot("05-live-race-card");
+
+    // 5. It counts down and runs; the position strip follows every runner, ours starred.
+    ASSERT_TRUE(playUntil([&] { return races->race == ours && races->phase == Races::Phase::CountingDown; }, 90));
+    playUntil([&] { return secondsTo(ours) <= 5; }, 30, 100);
+    shot("06-countdown");
+    ASSERT_TRUE(playUntil([&] { return races->phase == Races::Phase::Racing; }, 30)) << races->phaseName().toStdString();
+    EXPECT_FALSE(races->isReplaying());
+    const float T = slowest();
+    ASSERT_GT(T, 5.0f);
+    ASSERT_TRUE(playUntil([&] { return races->raceClock > T * 0.4f; }, T));
+    QQuickItem *strip = item("positionStrip");
+    ASSERT_TRUE(strip);
+    EXPECT_TRUE(strip->isVisible());
+    const QStringList lines = races->positionStrip();
+    EXPECT_EQ(lines.size(), qsizetype(ours->horses.size()));
+    bool starred = false;
+    for (const QString &l : lines)
+        starred = starred || (l.contains(horseName) && l.contains(QStringLiteral("\u2605")));
+    EXPECT_TRUE(starred) << lines.join('\n').toStdString();
+    EXPECT_TRUE(shownText(strip).contains(horseName));
+    shot("07-racing-strip");
+
+    // 6. Near the end the player opens the betting panel for the next race.
+    ASSERT_TRUE(playUntil([&] { return races->runnersOverLine >= 1 && races->phase == Races::Phase::Racing; }, T));
+    shot("08-finish");
+    QQuickItem *bet = button(QStringLiteral("Bet"));
+    ASSERT_TRUE(bet) << "no Bet button on the race view";
+    EXPECT_TRUE(inside(click(centre(bet)), item("raceUIPanelView")));
+    ASSERT_TRUE(playUntil([&] { return betting->isVisible() && betting->rows().size() >= 3; }, 2));
+    const RacePtr next = betting->currentRace;
+    ASSERT_TRUE(next && next != ours);
+    EXPECT_EQ(next->status, 2);
+    EXPECT_TRUE(betting->closingText().startsWith(QStringLiteral("Betting closes in"))) << betting->closingText().toStdString();
+    EXPECT_FALSE(results->isVisible()) << "our race is still running";
+    shot("09-betting-open");
+
+    // 7. Our race ends while the panel is open: its results open beneath it.
+    ASSERT_TRUE(playUntil([&] { return results->isVisible(); }, T + 10));
+    const qint64 resultsAt = Clock::nowMs();
+    EXPECT_EQ(results->currentRace, ours);
+    EXPECT_TRUE(betting->isVisible());
+    QQuickItem *layer = resultsView->parentItem();
+    EXPECT_LT(layer->childItems().indexOf(resultsView), layer->childItems().indexOf(bettingView))
+        << "the results cover the betting panel";
+    shot("10-results-arrive-under-betting");
+
+    // A click at the results' "Losers" tab 100 ms later lands on the betting panel.
+    frame(100);
+    QQuickItem *losers = findItem(resultsView, QStringLiteral("losers"));
+    ASSERT_TRUE(losers && losers->isVisible());
+    taker = click(centre(losers));
+    EXPECT_TRUE(inside(taker, bettingView)) << nameOf(taker).toStdString();
+    EXPECT_TRUE(betting->isVisible());
+    EXPECT_TRUE(results->isVisible());
+    EXPECT_EQ(results->rightTab(), 0) << "the click went to the results' tab";
+    // The player closes the betting panel at the spot of the results' own close button...
+    QQuickItem *bettingClose = findItem(bettingView, QStringLiteral("closeButton"));
+    QQuickItem *resultsClose = findItem(resultsView, QStringLiteral("closeButton"));
+    ASSERT_TRUE(bettingClose && resultsClose);
+    EXPECT_EQ(centre(bettingClose), centre(resultsClose)) << "the two close buttons lie on the same spot";
+    frame(100);
+    taker = click(centre(bettingClose));
+    EXPECT_TRUE(inside(taker, bettingView)) << nameOf(taker).toStdString();
+    EXPECT_FALSE(betting->isVisible());
+    EXPECT_TRUE(results->isVisible()) << "one click closed both panels";
+    // ... and clicks there again, too soon for the results, which came up under the pointer.
+    frame(50);
+    ASSERT_LT(Clock::nowMs() - resultsAt, Panel::clickGuardMs);
+    taker = click(centre(resultsClose));
+    EXPECT_EQ(nameOf(taker), QStringLiteral("resultsClickGuard"));
+    EXPECT_TRUE(results->isVisible()) << "a click 250 ms after the results came closed them";
+
+    // The results of our race, with our horse among them.
+    playUntil([] { return false; }, 1.5);
+    EXPECT_TRUE(results->raceTitle().startsWith(QStringLiteral("Race #%1").arg(ours->shortID)));
+    EXPECT_EQ(results->rows().size(), qsizetype(ours->horses.size()));
+    bool listed = false;
+    for (QObject *row : results->rows())
+        listed = listed || static_cast<ResultListItem *>(row)->resultInfo().contains(horseName);
+    EXPECT_TRUE(listed) << "our horse is in the final standings";
+    shot("11-our-results");
+    EXPECT_TRUE(inside(click(centre(resultsClose)), resultsView));
+    EXPECT_FALSE(results->isVisible()) << "the results' close button works once they have settled";
+
+    // 8. A boxed trifecta on the next race: the panel works out what it covers.
+    bet = button(QStringLiteral("Bet"));
+    ASSERT_TRUE(bet);
+    click(centre(bet));
+    ASSERT_TRUE(playUntil([&] { return betting->isVisible() && betting->rows().size() >= 3; }, 2));
+    EXPECT_EQ(betting->currentRace, next);
+    QQuickItem *boxedTab = item("betType5");
+    ASSERT_TRUE(boxedTab);
+    EXPECT_EQ(shownText(boxedTab), QStringLiteral("Boxed Trifecta"));
+    click(centre(boxedTab));
+    EXPECT_EQ(betting->betType(), int(BettingPanel::BoxedTrifecta));
+    QQuickItem *rows = item("betRows");
+    ASSERT_TRUE(rows);
+    for (int i = 0; i < 3; ++i) {
+        click(rows->mapToScene(QPointF(rows->width() / 2, i * (84 + 5) + 42)).toPoint());
+        frame();
+    }
+    std::vector<int> picked;
+    for (QObject *o : betting->rows())
+        if (static_cast<BetSelectorListItem *>(o)->isOn())
+            picked.push_back(static_cast<BetSelectorListItem *>(o)->number());
+    ASSERT_EQ(picked, (std::vector<int> {1, 2, 3}));
+    click(centre(item("betAmount")));
+    for (char c : {'1', '0'})
+        QTest::keyClick(view.get(), c);
+    settle();
+    EXPECT_EQ(betting->total, 60);
+    const QString working = shownText(item("betWorking"));
+    EXPECT_TRUE(working.startsWith(QStringLiteral("6 combinations \u00d7 $10 = $60"))) << working.toStdString();
+    for (const char *combo : {"1-2-3", "1-3-2", "2-1-3", "2-3-1", "3-1-2", "3-2-1"})
+        EXPECT_TRUE(working.contains(QLatin1String(combo))) << combo << " missing from " << working.toStdString();
+    EXPECT_EQ(shownText(item("betTotal")), QStringLiteral("Total: $60"));
+    shot("12-boxed-trifecta");
+
+    const int64_t cash = gm->player->cash;
+    QQuickItem *place = item("placeBet");
+    ASSERT_TRUE(place && place->isEnabled());
+    click(centre(place));
+    ASSERT_TRUE(playUntil([&] { return !betting->betSlips().isEmpty(); }, 2)) << "the bet was not taken";
+    EXPECT_EQ(gm->player->cash, cash - 60);
+    const QString slip = shownText(item("betSlips"));
+    EXPECT_TRUE(slip.contains(QStringLiteral("$60 Boxed Trifecta on 1, 2, 3"))) << slip.toStdString();
+    frame();
+    shot("13-trifecta-placed");
+
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+    if (!dialogs.isEmpty())
+        std::printf("dialogs on the way:\n%s\n", qPrintable(dialogs.join('\n')));
+}
