@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -417,6 +418,8 @@ void BettingPanel::ClickSendBet(bool confirmed)
         return;
     }
     const QString query = BuildQuery();
+    // The slip keeps what a bet of several combinations covers, as the player saw it.
+    m_sentWorking = m_betType >= BoxedQuinella ? m_working : QString();
     m_sending = true;
     setPlaceEnabled(false);
     gm->RequestAPI(
@@ -424,6 +427,7 @@ void BettingPanel::ClickSendBet(bool confirmed)
         [] {
             BettingPanel *p = BettingPanel::instance();
             p->m_sending = false;
+            p->m_sentWorking.clear();
             p->setPlaceEnabled(p->total >= 1);
         });
 }
@@ -431,6 +435,7 @@ void BettingPanel::ClickSendBet(bool confirmed)
 void BettingPanel::BetMade(const Json &j)
 {
     m_sending = false;
+    const QString sentWorking = std::exchange(m_sentWorking, QString());
     setPlaceEnabled(true);
     m_amount.clear();
     emit amountChanged();
@@ -439,6 +444,8 @@ void BettingPanel::BetMade(const Json &j)
         QString desc = j.str("betdesc");
         desc.remove(anchor);
         desc.remove(QStringLiteral("</a>"));
+        if (!sentWorking.isEmpty())
+            desc += QStringLiteral("<br>") + QString(sentWorking).replace(QLatin1Char('\n'), QStringLiteral("<br>"));
         m_slips = desc + QStringLiteral("<br>") + m_slips.left(slipKeep);
         emit slipsChanged();
         UntickAll();
@@ -482,6 +489,7 @@ void BettingPanel::ResetForTests()
     m_open = false;
     m_closingText.clear();
     m_working.clear();
+    m_sentWorking.clear();
     Tweens::instance().cancel(closeTickKey);
 }
 

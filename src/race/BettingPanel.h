@@ -134,6 +134,7 @@ private:
     bool m_open = false;
     QString m_closingText;
     QString m_working;
+    QString m_sentWorking; // the working of the bet on its way
     CashDisplay m_cash;
 };
 

@@ -138,31 +138,34 @@ protected:
         ASSERT_TRUE(waitFor([this] { return http->open() == 0; }, 15000)) << "an answer never came";
         QCoreApplication::processEvents();
     }
-    // One frame of ms on both clocks.
-    void frame(int ms = 33)
+    // One frame on both clocks. Always the same length: longer frames would read as a slow
+    // machine, and the race view would switch its weather off.
+    static constexpr int frameMs = 33;
+    void frame()
     {
         settle();
-        Clock::advanceMs(ms);
-        server.advance(ms);
-        FrameTicker::instance().advance(ms / 1000.0);
+        Clock::advanceMs(frameMs);
+        server.advance(frameMs);
+        FrameTicker::instance().advance(frameMs / 1000.0);
         settle();
     }
     // Frames until pred holds, for at most the given game seconds. Dialogs that come up on the
     // way are read and closed (and remembered: each is something the player had to click away).
     template <typename Pred>
-    bool playUntil(Pred pred, double seconds, int ms = 33)
+    bool playUntil(Pred pred, double seconds)
     {
-        for (qint64 t = 0; !pred(); t += ms) {
+        for (qint64 t = 0; !pred(); t += frameMs) {
             if (t > qint64(seconds * 1000))
                 return false;
             if (GameMessage::instance()->isVisible()) {
                 dialogs << GameMessage::currentMsg.header + QStringLiteral(": ") + GameMessage::instance()->body();
                 GameMessage::instance()->Button1Click();
             }
-            frame(ms);
+            frame();
         }
         return true;
     }
+    void play(double seconds) { playUntil([] { return false; }, seconds); }
 
     QQuickItem *item(const char *name) const { return findItem(view->rootObject(), QLatin1String(name)); }
     // A visible button of the game (GameButton) by its text.
@@ -246,7 +249,7 @@ TEST_F(RaceDayRunTest, ReplayThenTheLiveRaceThenResultsUnderTheBetsThenABoxedTri
                 first = r;
         if (!first) {
             list->Close();
-            playUntil([] { return false; }, 5, 250);
+            play(5);
             continue;
         }
         list->ClickItem(int(std::find(list->raceList.begin(), list->raceList.end(), first) - list->raceList.begin()));
@@ -285,7 +288,7 @@ TEST_F(RaceDayRunTest, ReplayThenTheLiveRaceThenResultsUnderTheBetsThenABoxedTri
         ASSERT_TRUE(playUntil([&] { return !results->isVisible(); }, 30)) << "the results never closed";
     }
     ASSERT_EQ(replayed->status, 4);
-    playUntil([] { return false; }, 1); // the results have been on screen for a moment
+    play(1); // the results have been on screen for a moment
     QQuickItem *replayButton = item("replayButton");
     ASSERT_TRUE(replayButton && replayButton->isVisible()) << "the results offer no replay";
     shot("02-results-before-ours");
@@ -298,7 +301,7 @@ TEST_F(RaceDayRunTest, ReplayThenTheLiveRaceThenResultsUnderTheBetsThenABoxedTri
     EXPECT_TRUE(banner->isVisible());
     EXPECT_TRUE(shownText(banner).contains(QStringLiteral("REPLAY")));
     playUntil([&] { return races->phase == Races::Phase::Racing; }, 8);
-    playUntil([] { return false; }, 3);
+    play(3);
     shot("03-replay");
 
     // 3. While the replay runs, our race comes up: the replay offers it.
@@ -313,7 +316,7 @@ TEST_F(RaceDayRunTest, ReplayThenTheLiveRaceThenResultsUnderTheBetsThenABoxedTri
     ASSERT_TRUE(m.hasMatch()) << shownText(watchLive).toStdString();
     EXPECT_LE(m.captured(1).toInt(), Races::liveOfferSeconds);
     EXPECT_NEAR(m.captured(1).toInt(), secondsTo(ours), 1);
-    playUntil([] { return false; }, 2);
+    play(2);
     shot("04-watch-live-offer");
 
     // 4. The player takes the live race.
@@ -330,7 +333,7 @@ TEST_F(RaceDayRunTest, ReplayThenTheLiveRaceThenResultsUnderTheBetsThenABoxedTri
 
     // 5. It counts down and runs; the position strip follows every runner, ours starred.
     ASSERT_TRUE(playUntil([&] { return races->race == ours && races->phase == Races::Phase::CountingDown; }, 90));
-    playUntil([&] { return secondsTo(ours) <= 5; }, 30, 100);
+    playUntil([&] { return secondsTo(ours) <= 5; }, 30);
     shot("06-countdown");
     ASSERT_TRUE(playUntil([&] { return races->phase == Races::Phase::Racing; }, 30)) << races->phaseName().toStdString();
     EXPECT_FALSE(races->isReplaying());
@@ -350,8 +353,13 @@ TEST_F(RaceDayRunTest, ReplayThenTheLiveRaceThenResultsUnderTheBetsThenABoxedTri
     shot("07-racing-strip");
 
     // 6. Near the end the player opens the betting panel for the next race.
-    ASSERT_TRUE(playUntil([&] { return races->runnersOverLine >= 1 && races->phase == Races::Phase::Racing; }, T));
-    shot("08-finish");
+    ASSERT_TRUE(playUntil([&] { return races->phase == Races::Phase::PhotoPause; }, T + 2));
+    const QString caption = races->photoCaption();
+    EXPECT_TRUE(caption.startsWith(QStringLiteral("1st"))) << caption.toStdString();
+    EXPECT_TRUE(shownText(item("raceView")).contains(caption)) << "the photo names the winner";
+    play(0.2);
+    shot("08-photo-finish");
+    ASSERT_TRUE(playUntil([&] { return races->phase == Races::Phase::Racing; }, 2));
     QQuickItem *bet = button(QStringLiteral("Bet"));
     ASSERT_TRUE(bet) << "no Bet button on the race view";
     EXPECT_TRUE(inside(click(centre(bet)), item("raceUIPanelView")));
@@ -374,7 +382,7 @@ TEST_F(RaceDayRunTest, ReplayThenTheLiveRaceThenResultsUnderTheBetsThenABoxedTri
     shot("10-results-arrive-under-betting");
 
     // A click at the results' "Losers" tab 100 ms later lands on the betting panel.
-    frame(100);
+    play(0.1);
     QQuickItem *losers = findItem(resultsView, QStringLiteral("losers"));
     ASSERT_TRUE(losers && losers->isVisible());
     taker = click(centre(losers));
@@ -387,20 +395,20 @@ TEST_F(RaceDayRunTest, ReplayThenTheLiveRaceThenResultsUnderTheBetsThenABoxedTri
     QQuickItem *resultsClose = findItem(resultsView, QStringLiteral("closeButton"));
     ASSERT_TRUE(bettingClose && resultsClose);
     EXPECT_EQ(centre(bettingClose), centre(resultsClose)) << "the two close buttons lie on the same spot";
-    frame(100);
+    play(0.1);
     taker = click(centre(bettingClose));
     EXPECT_TRUE(inside(taker, bettingView)) << nameOf(taker).toStdString();
     EXPECT_FALSE(betting->isVisible());
     EXPECT_TRUE(results->isVisible()) << "one click closed both panels";
     // ... and clicks there again, too soon for the results, which came up under the pointer.
-    frame(50);
+    play(0.03);
     ASSERT_LT(Clock::nowMs() - resultsAt, Panel::clickGuardMs);
     taker = click(centre(resultsClose));
     EXPECT_EQ(nameOf(taker), QStringLiteral("resultsClickGuard"));
     EXPECT_TRUE(results->isVisible()) << "a click 250 ms after the results came closed them";
 
     // The results of our race, with our horse among them.
-    playUntil([] { return false; }, 1.5);
+    play(1.5);
     EXPECT_TRUE(results->raceTitle().startsWith(QStringLiteral("Race #%1").arg(ours->shortID)));
     EXPECT_EQ(results->rows().size(), qsizetype(ours->horses.size()));
     bool listed = false;
@@ -453,6 +461,8 @@ TEST_F(RaceDayRunTest, ReplayThenTheLiveRaceThenResultsUnderTheBetsThenABoxedTri
     EXPECT_EQ(gm->player->cash, cash - 60);
     const QString slip = shownText(item("betSlips"));
     EXPECT_TRUE(slip.contains(QStringLiteral("$60 Boxed Trifecta on 1, 2, 3"))) << slip.toStdString();
+    EXPECT_TRUE(slip.contains(QStringLiteral("6 combinations \u00d7 $10 = $60\n1-2-3, 1-3-2, 2-1-3, 2-3-1, 3-1-2, 3-2-1")))
+        << "the placed slip lists its combinations: " << slip.toStdString();
     frame();
     shot("13-trifecta-placed");
 

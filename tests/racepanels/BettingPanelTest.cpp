@@ -313,4 +313,18 @@ TEST_F(BettingPanelTest, TheSlipListsTheCombinationsItCovers)
     tick({1, 3, 4});
     panel->setBetAmount("1k");
     EXPECT_EQ(panel->workingText(), QStringLiteral("6 combinations \u00d7 $1,000 = $6,000\n1-3-4, 1-4-3, 3-1-4, 3-4-1, 4-1-3, 4-3-1"));
+
+    // Placed, the slip keeps the working (the panel's own goes with the ticks); a single win does not need it.
+    gm->player->cash = 100000;
+    panel->ClickSendBet();
+    ASSERT_EQ(1, http().replyMatching("make-bet.php", R"({"bet":"1","betdesc":"Race #1: $6,000 Boxed Trifecta on 1, 3, 4"})"));
+    EXPECT_EQ(panel->betSlips(), QStringLiteral("Race #1: $6,000 Boxed Trifecta on 1, 3, 4<br>6 combinations \u00d7 $1,000 = "
+                                                "$6,000<br>1-3-4, 1-4-3, 3-1-4, 3-4-1, 4-1-3, 4-3-1<br>"));
+    EXPECT_TRUE(panel->workingText().isEmpty());
+    panel->ChangeBetType("Win");
+    tick({2});
+    panel->setBetAmount("10");
+    panel->ClickSendBet();
+    ASSERT_EQ(1, http().replyMatching("make-bet.php", R"({"bet":"1","betdesc":"Race #1: $10 Win on 2"})"));
+    EXPECT_TRUE(panel->betSlips().startsWith(QStringLiteral("Race #1: $10 Win on 2<br>Race #1: $6,000")));
 }
