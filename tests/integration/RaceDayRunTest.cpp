@@ -9,6 +9,7 @@
 
 #include "app/AppMain.h"
 #include "app/Wiring.h"
+#include "art/ArtLibrary.h"
 #include "core/Login.h"
 #include "model/RaceData.h"
 #include "model/RunnerData.h"
@@ -206,6 +207,10 @@ protected:
         const QString dirName = qEnvironmentVariable("QM_SHOT_DIR");
         if (dirName.isEmpty())
             return;
+        // The runners' pictures are drawn on a worker: the picture shows them once they are in.
+        art::waitForRunnerFrames();
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
         QDir().mkpath(dirName);
         view->grabWindow().save(QDir(dirName).filePath(QStringLiteral("raceday-run-%1.png").arg(name)));
     }
@@ -287,10 +292,10 @@ TEST_F(RaceDayRunTest, ReplayThenTheLiveRaceThenResultsUnderTheBetsThenABoxedTri
         }
         ASSERT_TRUE(playUntil([&] { return !results->isVisible(); }, 30)) << "the results never closed";
     }
-    ASSERT_EQ(replayed->status, 4);
     play(1); // the results have been on screen for a moment
     QQuickItem *replayButton = item("replayButton");
-    ASSERT_TRUE(replayButton && replayButton->isVisible()) << "the results offer no replay";
+    ASSERT_TRUE(replayButton && replayButton->isVisible()) << "the results of the race just watched offer no replay";
+    EXPECT_EQ(replayed->status, 4);
     shot("02-results-before-ours");
     EXPECT_TRUE(inside(click(centre(replayButton)), resultsView));
     EXPECT_TRUE(races->isReplaying());
@@ -334,6 +339,10 @@ TEST_F(RaceDayRunTest, ReplayThenTheLiveRaceThenResultsUnderTheBetsThenABoxedTri
     // 5. It counts down and runs; the position strip follows every runner, ours starred.
     ASSERT_TRUE(playUntil([&] { return races->race == ours && races->phase == Races::Phase::CountingDown; }, 90));
     playUntil([&] { return secondsTo(ours) <= 5; }, 30);
+    const QString count = shownText(item("raceCountdown"));
+    // Whole seconds, refreshed once a second.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+s$")).match(count).hasMatch()) << count.toStdString();
+    EXPECT_NEAR(count.chopped(1).toInt(), secondsTo(ours), 1) << count.toStdString();
     shot("06-countdown");
     ASSERT_TRUE(playUntil([&] { return races->phase == Races::Phase::Racing; }, 30)) << races->phaseName().toStdString();
     EXPECT_FALSE(races->isReplaying());
