@@ -58,9 +58,16 @@ QQuickItem *findItem(QQuickItem *root, const QString &name)
     return nullptr;
 }
 
+// The item and its named ancestors, for a message: "bettingPanelView/closeButton/(MouseArea)".
 QString nameOf(const QQuickItem *item)
 {
-    return item ? item->objectName() : QStringLiteral("(nobody)");
+    if (!item)
+        return QStringLiteral("(nobody)");
+    QStringList path;
+    for (const QQuickItem *i = item; i; i = i->parentItem())
+        if (!i->objectName().isEmpty())
+            path.prepend(i->objectName());
+    return path.join(QLatin1Char('/')) + QStringLiteral("/(") + QString::fromLatin1(item->metaObject()->className()) + QLatin1Char(')');
 }
 
 } // namespace
@@ -70,7 +77,7 @@ QString nameOf(const QQuickItem *item)
 // when its race comes up, the live race is taken from the replay and watched, its results arrive
 // while the betting panel is open, and a boxed trifecta goes on the next race. Each step checks
 // what the player sees; with QM_SHOT_DIR set, each step is pictured there.
-class RaceDayRunTest : public LiveServerTest
+class RaceDayRunTest : public LiveServerTest, public ::testing::WithParamInterface<QSize>
 {
 protected:
     void configure(qms::EmbeddedServer::Options &o) override
@@ -104,7 +111,7 @@ protected:
             for (const QQmlError &w : ws)
                 warnings << w.toString();
         });
-        view->resize(1280, 720);
+        view->resize(GetParam());
         view->setResizeMode(QQuickView::SizeRootObjectToView);
         view->setSource(QUrl(QStringLiteral("qrc:/Quellmare/qml/app/MainScene.qml")));
         ASSERT_EQ(view->status(), QQuickView::Ready);
@@ -212,7 +219,8 @@ protected:
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
         QDir().mkpath(dirName);
-        view->grabWindow().save(QDir(dirName).filePath(QStringLiteral("raceday-run-%1.png").arg(name)));
+        const QString shape = GetParam().width() > GetParam().height() ? QStringLiteral("wide") : QStringLiteral("tall");
+        view->grabWindow().save(QDir(dirName).filePath(QStringLiteral("raceday-run-%1-%2.png").arg(shape, name)));
     }
     qint64 secondsTo(const RacePtr &r) const { return (r->startAtMs - Clock::nowMs() + 999) / 1000; }
     float slowest() const
@@ -229,7 +237,7 @@ protected:
     QStringList dialogs;
 };
 
-TEST_F(RaceDayRunTest, ReplayThenTheLiveRaceThenResultsUnderTheBetsThenABoxedTrifecta)
+TEST_P(RaceDayRunTest, ReplayThenTheLiveRaceThenResultsUnderTheBetsThenABoxedTrifecta)
 {
     Races *races = Races::instance();
     RaceList *list = RaceList::instance();
@@ -479,3 +487,14 @@ TEST_F(RaceDayRunTest, ReplayThenTheLiveRaceThenResultsUnderTheBetsThenABoxedTri
     if (!dialogs.isEmpty())
         std::printf("dialogs on the way:\n%s\n", qPrintable(dialogs.join('\n')));
 }
+
+static std::string SizeName(const ::testing::TestParamInfo<QSize> &i)
+{
+    return std::to_string(i.param.width()) + "x" + std::to_string(i.param.height());
+}
+
+INSTANTIATE_TEST_SUITE_P(Wide, RaceDayRunTest, ::testing::Values(QSize(1280, 720)), SizeName);
+// The tall window, whose race view is a band above the chat. Disabled while the band's navigation
+// buttons lie over the replay's offer and the running field: the click on the offer opens the
+// stables instead. scripts/race-day-run.sh runs it for its pictures.
+INSTANTIATE_TEST_SUITE_P(DISABLED_Tall, RaceDayRunTest, ::testing::Values(QSize(720, 1280)), SizeName);
