@@ -421,7 +421,7 @@ TEST_P(RaceDayRunTest, ReplayThenTheLiveRaceThenResultsUnderTheBetsThenABoxedTri
     play(0.03);
     ASSERT_LT(Clock::nowMs() - resultsAt, Panel::clickGuardMs);
     taker = click(centre(resultsClose));
-    EXPECT_EQ(nameOf(taker), QStringLiteral("resultsClickGuard"));
+    EXPECT_TRUE(taker && taker->objectName() == QLatin1String("resultsClickGuard")) << nameOf(taker).toStdString();
     EXPECT_TRUE(results->isVisible()) << "a click 250 ms after the results came closed them";
 
     // The results of our race, with our horse among them.
