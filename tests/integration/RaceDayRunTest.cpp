@@ -231,17 +231,59 @@ protected:
         return t;
     }
 
+    // Enters the player's first raceable horse in the soonest race taking entries, through the
+    // race list and the picker, as the player does; sets ours and ourHorse.
+    void enterFirstOpenRace()
+    {
+        RaceList *list = RaceList::instance();
+        HorseList *picker = HorseList::instance();
+        for (int t = 0; t < 30 && !ours; ++t) {
+            list->Init(0);
+            settle();
+            RacePtr first;
+            for (const RacePtr &r : list->raceList)
+                if (r->status == 1 && r->hasHorse <= 0 && (!first || r->startAtMs < first->startAtMs))
+                    first = r;
+            if (!first) {
+                list->Close();
+                play(5);
+                continue;
+            }
+            list->ClickItem(int(std::find(list->raceList.begin(), list->raceList.end(), first) - list->raceList.begin()));
+            ASSERT_EQ(list->actionText(), QStringLiteral("Enter Race"));
+            list->ClickAction();
+            settle();
+            ASSERT_TRUE(picker->isVisible() && picker->count() > 0) << "no raceable horses";
+            const qint64 horseId = picker->runnerList.front()->id;
+            const QString name = picker->runnerList.front()->name;
+            picker->ClickItem(0);
+            for (int i = 0; i < 5 && first->hasHorse != horseId; ++i) {
+                settle();
+                if (GameMessage::instance()->isVisible() && GameMessage::currentMsg.header == QLatin1String("Warning!"))
+                    GameMessage::instance()->Button1Click();
+            }
+            ASSERT_EQ(first->hasHorse, horseId) << "the entry was not taken";
+            ours = first;
+            ourHorse = name;
+        }
+        ASSERT_TRUE(ours);
+        EXPECT_FALSE(ourHorse.isEmpty());
+        EXPECT_EQ(list->actionText(), QStringLiteral("Scratch Horse"));
+        shot("01-entered");
+        list->Close();
+    }
+
     std::shared_ptr<test::CountingHttpClient> http;
     std::unique_ptr<QQuickView> view;
     QStringList warnings;
     QStringList dialogs;
+    RacePtr ours;     // the race the player's horse runs in
+    QString ourHorse; // and its name
 };
 
 TEST_P(RaceDayRunTest, ReplayThenTheLiveRaceThenResultsUnderTheBetsThenABoxedTrifecta)
 {
     Races *races = Races::instance();
-    RaceList *list = RaceList::instance();
-    HorseList *picker = HorseList::instance();
     RaceResults *results = RaceResults::instance();
     BettingPanel *betting = BettingPanel::instance();
     QQuickItem *resultsView = item("raceResultsView");
@@ -250,42 +292,9 @@ TEST_P(RaceDayRunTest, ReplayThenTheLiveRaceThenResultsUnderTheBetsThenABoxedTri
     ASSERT_TRUE(playUntil([&] { return races->isVisible() && races->race; }, 10)) << "the race view never opened";
 
     // 1. The player enters a horse in the first race still taking entries.
-    RacePtr ours;
-    qint64 horseId = 0;
-    QString horseName;
-    for (int t = 0; t < 30 && !ours; ++t) {
-        list->Init(0);
-        settle();
-        RacePtr first;
-        for (const RacePtr &r : list->raceList)
-            if (r->status == 1 && r->hasHorse <= 0 && (!first || r->startAtMs < first->startAtMs))
-                first = r;
-        if (!first) {
-            list->Close();
-            play(5);
-            continue;
-        }
-        list->ClickItem(int(std::find(list->raceList.begin(), list->raceList.end(), first) - list->raceList.begin()));
-        ASSERT_EQ(list->actionText(), QStringLiteral("Enter Race"));
-        list->ClickAction();
-        settle();
-        ASSERT_TRUE(picker->isVisible() && picker->count() > 0) << "no raceable horses";
-        horseId = picker->runnerList.front()->id;
-        horseName = picker->runnerList.front()->name;
-        picker->ClickItem(0);
-        for (int i = 0; i < 5 && first->hasHorse != horseId; ++i) {
-            settle();
-            if (GameMessage::instance()->isVisible() && GameMessage::currentMsg.header == QLatin1String("Warning!"))
-                GameMessage::instance()->Button1Click();
-        }
-        ASSERT_EQ(first->hasHorse, horseId) << "the entry was not taken";
-        ours = first;
-    }
-    ASSERT_TRUE(ours) << "no race took entries";
-    EXPECT_EQ(list->actionText(), QStringLiteral("Scratch Horse"));
-    shot("01-entered");
-    list->Close();
-    ASSERT_FALSE(horseName.isEmpty());
+    enterFirstOpenRace();
+    ASSERT_TRUE(ours) << "no race took the horse";
+    const QString horseName = ourHorse;
 
     // 2. The live cycle runs on; the race just before ours ends and its results open by
     // themselves. The player replays it.
