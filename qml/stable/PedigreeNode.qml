@@ -31,6 +31,8 @@ Rectangle {
         text: RichText.html(node.modelData.name, Theme.fontSmall)
         textFormat: Text.RichText
         elide: Text.ElideRight
+        // Rich text does not elide: a long name is cut at the symbol instead of running under it.
+        clip: true
         color: Theme.ink
         font.family: Theme.fontFamily
         font.pixelSize: Theme.fontSmall

@@ -374,7 +374,7 @@ Item {
                 contentHeight: height
                 clip: true
                 // Columns of the tree: a generation each, with room between them for the lines.
-                readonly property real pitch: Math.max(190, width / 4)
+                readonly property real pitch: Math.max(150, width / 4)
                 readonly property real nodeWidth: pitch - 34
                 // The lines from each horse to its sire and dam, drawn whether the parents are known or not.
                 Repeater {
