@@ -1,7 +1,6 @@
 #include "race/RaceEntryCheck.h"
 
 #include "protocol/EntryRules.h"
-#include "protocol/RaceScripts.h"
 
 namespace qm {
 
@@ -42,9 +41,11 @@ QString RaceEntryCheck::WhyNot(const RaceData &race, const RunnerData &horse, in
     if (horse.enteredIn == race.raceID && race.raceID > 0)
         return {}; // entered here: the list offers to scratch it
 
-    const float closeBefore =
-        race.entryCloseBefore >= 0 ? race.entryCloseBefore : float(prace::EntriesCloseBeforeStart);
-    if (race.status != 1 || (race.startAtMs > 0 && nowMs >= race.startAtMs - int64_t(closeBefore * 1000)))
+    // The clock is asked only when the server said when entries close (at its own pace); otherwise
+    // the race's status says.
+    const bool closedByClock = race.entryCloseBefore >= 0 && race.entryCloseBefore < 3600 && race.startAtMs > 0
+        && nowMs >= race.startAtMs - int64_t(race.entryCloseBefore * 1000);
+    if (race.status != 1 || closedByClock)
         return QStringLiteral("Entries closed");
 
     const prace::Entrant e{horse.gender, horse.age, horse.group, horse.wins, horse.breeding};

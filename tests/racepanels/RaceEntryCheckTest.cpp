@@ -41,6 +41,7 @@ TEST(RaceEntryCheck, ReasonsFollowTheEntryRules)
         {"full", [](RaceData &r, RunnerData &) { r.numHorses = 8; }, "Race full"},
         {"betting already", [](RaceData &r, RunnerData &) { r.status = 2; }, "Entries closed"},
         {"closing on the clock", [now](RaceData &r, RunnerData &) { r.startAtMs = now + 89'000; }, "Entries closed"},
+        {"no close time said", [now](RaceData &r, RunnerData &) { r.startAtMs = now + 5'000; r.entryCloseBefore = -1; }, ""},
         {"server's own pace", [now](RaceData &r, RunnerData &) { r.startAtMs = now + 60'000; r.entryCloseBefore = 30; }, ""},
         {"unnamed", [](RaceData &, RunnerData &h) { h.colored = 0; }, "Name the horse first"},
         {"for sale", [](RaceData &, RunnerData &h) { h.stud = 3; }, "For sale"},
@@ -85,9 +86,9 @@ TEST_F(RacePanelFixture, RaceListOpenedForAHorseMarksTheRacesItCannotEnter)
     Navigator::instance()->open("RaceList", NavArgs::Horse(mare, 1));
 
     Json answer = Json::object();
-    addRace(answer, "r0", 8000, 1, 0, {{"spec1", "8"}, {"fieldsize", "8"}, {"minped", "0"}, {"maxped", "20"}});
-    addRace(answer, "r1", 8001, 1, 0, {{"spec1", "1"}, {"fieldsize", "8"}, {"minped", "0"}, {"maxped", "20"}});
-    addRace(answer, "r2", 8002, 1, 8, {{"spec1", "1"}, {"fieldsize", "8"}, {"minped", "0"}, {"maxped", "20"}});
+    addRace(answer, "r0", 8000, 1, 0, {{"spec1", "8"}, {"fieldsize", "8"}, {"minped", "0"}, {"maxped", "20"}, {"entryclose", "90"}});
+    addRace(answer, "r1", 8001, 1, 0, {{"spec1", "1"}, {"fieldsize", "8"}, {"minped", "0"}, {"maxped", "20"}, {"entryclose", "90"}});
+    addRace(answer, "r2", 8002, 1, 8, {{"spec1", "1"}, {"fieldsize", "8"}, {"minped", "0"}, {"maxped", "20"}, {"entryclose", "90"}});
     addRace(answer, "r3", 8003, 1, 0, {{"spec1", "1"}, {"fieldsize", "8"}, {"minped", "15"}, {"maxped", "25"}});
     RaceList *list = RaceList::instance();
     ASSERT_EQ(1, http().replyMatching("get-races.php", body(answer)));
