@@ -111,7 +111,8 @@ void RaceList::ClickItem(int index)
         }
     m_raceInfo = currentRace->GetRaceLongDescription();
     if (!blocked.isEmpty())
-        m_raceInfo += QStringLiteral("<br><br><b>") + horseForEntry()->name.toHtmlEscaped() + QStringLiteral(" cannot enter:</b> ") + blocked;
+        m_raceInfo += QStringLiteral("<br><br><b>") + horseForEntry()->name.toHtmlEscaped()
+            + QStringLiteral(" cannot enter:</b> ") + blocked;
     switch (currentRace->status) {
     case 1:
         if (currentRace->hasHorse > 0)

@@ -51,7 +51,8 @@ void RunnerDetailForm::GotForm(const Json &j)
         r.getMoney(fkey::Prize, run.prize);
         r.get(fkey::Date, run.date);
         // A run whose place cannot be drawn against its field is left out, not guessed at.
-        if (run.raceId <= 0 || run.place < 1 || run.field < 1 || run.place > run.field || !std::isfinite(run.time))
+        if (run.raceId <= 0 || run.place < 1 || run.field < 1 || run.place > run.field
+            || !std::isfinite(run.time))
             continue;
         runs.push_back(run);
     }
@@ -110,7 +111,8 @@ QString RunnerDetailForm::TimeText(double seconds)
     const QString rest = QString::number(seconds - minutes * 60, 'f', 2);
     if (minutes == 0)
         return rest + QStringLiteral(" s");
-    return QString::number(minutes) + QLatin1Char(':') + (seconds - minutes * 60 < 10 ? QStringLiteral("0") : QString()) + rest;
+    return QString::number(minutes) + QLatin1Char(':')
+        + (seconds - minutes * 60 < 10 ? QStringLiteral("0") : QString()) + rest;
 }
 
 QString RunnerDetailForm::WeatherName(int weather)

@@ -40,7 +40,9 @@ public:
         int64_t date = 0;
     };
 
-    explicit RunnerDetailForm(QObject *parent = nullptr) : QObject(parent) {}
+    explicit RunnerDetailForm(QObject *parent = nullptr)
+        : QObject(parent)
+    { }
 
     // Forgets the runs shown and waits for this horse's answer.
     void Begin(int64_t horseId);

@@ -75,8 +75,10 @@ bool migrateFormSchema(Db &db)
 void recordForm(ServerContext &ctx, qint64 raceId)
 {
     Db &db = ctx.db;
-    db.exec("INSERT OR IGNORE INTO horse_form(horse_id, race_id, place, field, length, going, weather, time, prize, "
-            "start_ms) SELECT e.horse_id, r.id, e.finish_place, r.runners, r.length, r.track_condition, r.weather, "
+    db.exec("INSERT OR IGNORE INTO horse_form(horse_id, race_id, place, field, length, going, weather, time, "
+            "prize, "
+            "start_ms) SELECT e.horse_id, r.id, e.finish_place, r.runners, r.length, r.track_condition, "
+            "r.weather, "
             "e.time, e.prize, r.start_ms FROM race_entries e JOIN races r ON r.id=e.race_id "
             "WHERE e.race_id=? AND e.barrier>0 AND e.finish_place>0",
         raceId);
@@ -87,8 +89,9 @@ void recordForm(ServerContext &ctx, qint64 raceId)
             horses.push_back(q.i64(0));
     }
     for (qint64 h : horses)
-        db.exec("DELETE FROM horse_form WHERE horse_id=?1 AND id<=(SELECT id FROM horse_form WHERE horse_id=?1 "
-                "ORDER BY id DESC LIMIT 1 OFFSET ?2)",
+        db.exec(
+            "DELETE FROM horse_form WHERE horse_id=?1 AND id<=(SELECT id FROM horse_form WHERE horse_id=?1 "
+            "ORDER BY id DESC LIMIT 1 OFFSET ?2)",
             h, fkey::kRunsKept);
 }
 
