@@ -348,6 +348,10 @@ void RunnerDetail::ClickSideTab()
         closeEquipmentPanel();
         const qint64 id = runner->id;
         m_formPage.Begin(id);
+        if (id <= 0) { // a record of no horse the server knows: nothing to ask for
+            m_formPage.GotForm(Json::object());
+            break;
+        }
         GameManager::instance()->RequestAPI(proto::stable::GetHorseForm + QStringLiteral("?h=%1").arg(id),
                                             [](const Json &j) { RunnerDetail::instance()->m_formPage.GotForm(j); });
         break;

@@ -104,9 +104,15 @@ TEST_F(RunnerDetailFormTest, NoRacesYetAndLateAnswers)
     ASSERT_EQ(1, http().replyMatching("get-horse-form.php?h=101", R"({"horseid":"101"})"));
     EXPECT_EQ("No races yet.", form()->emptyText());
     EXPECT_TRUE(form()->points().isEmpty());
-    // Back to the info page and into the form again: asked afresh.
     detail->SelectTab(RunnerDetail::InfoTab);
     EXPECT_FALSE(detail->formShown());
+
+    // A record of no server horse asks nothing.
+    const size_t sent = http().sent().size();
+    detail->Init(makeHorse(0));
+    detail->SelectTab(RunnerDetail::FormTab);
+    EXPECT_EQ(sent, http().sent().size());
+    EXPECT_EQ("No races yet.", form()->emptyText());
 }
 
 TEST_F(RunnerDetailFormTest, NoFoalsAndUnknownAncestors)
