@@ -3,6 +3,7 @@
 #include "Db.h"
 #include "ServerContext.h"
 #include "platform/Log.h"
+#include "race/MyRaces.h"
 #include "race/RaceScripts.h"
 #include "race/RaceStore.h"
 
@@ -13,6 +14,7 @@ void registerRaceModule(Router &router, ServerContext &ctx)
     if (!race::migrateRaceSchema(ctx.db))
         qCWarning(lcServer) << "race tables could not be set up:" << ctx.db.lastError();
     race::registerRaceScripts(router, ctx);
+    race::registerMyRaces(router, ctx);
 }
 
 void tickRaceModule(ServerContext &ctx)
