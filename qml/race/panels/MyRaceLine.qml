@@ -45,7 +45,7 @@ Rectangle {
         Text {
             width: parent.width
             text: line.item.where + " \u00b7 " + line.item.details
-            elide: Text.ElideRight
+            wrapMode: Text.WordWrap
             color: line.item.here || line.item.finished ? Theme.inkSoft : Theme.danger
             font.family: Theme.fontFamily
             font.pixelSize: Theme.fontSmall

@@ -10,10 +10,11 @@ Item {
     visible: RaceNotice.visible
     Component.onCompleted: RaceNotice.view = root
 
-    // Above the race view's ticker and nav buttons on a wide screen; over the race band's foot
-    // on a tall one, clear of the chat's input under it.
-    readonly property real bottomGap: WebLayoutResizer.tall ? root.height * WebLayoutResizer.midpoint + Theme.pad
-                                                            : Theme.tickerHeight + 2 * Theme.pad
+    // Low on the screen, above the race view's ticker; on a tall screen with the race view up,
+    // at the foot of the race band, clear of the chat's input under it.
+    readonly property real bottomGap: WebLayoutResizer.tall && Races.visible
+                                      ? root.height * WebLayoutResizer.midpoint + Theme.tickerHeight + Theme.pad
+                                      : Theme.tickerHeight + 2 * Theme.pad
 
     Rectangle {
         id: card
