@@ -60,9 +60,9 @@ std::vector<MyRaceEntry> MyRaceEntry::ReadAll(const Json &j)
     return out;
 }
 
-MyRaceRow::MyRaceRow(int index, MyRaceEntry entry, int64_t currentCountry, QObject *parent)
+MyRaceRow::MyRaceRow(int index, MyRaceEntry entry, int64_t currentCountry, bool resultShown, QObject *parent)
     : QObject(parent), m_index(index), m_entry(std::move(entry)),
-      m_here(m_entry.countryId != 0 && m_entry.countryId == currentCountry)
+      m_here(m_entry.countryId != 0 && m_entry.countryId == currentCountry), m_resultShown(resultShown)
 {
     UpdateWhen(Clock::nowMs());
 }
@@ -118,7 +118,8 @@ QString MyRaceRow::WhenText(int left, int status)
 
 bool MyRaceRow::UpdateWhen(int64_t nowMs)
 {
-    const QString text = WhenText(SecondsLeft(nowMs), m_entry.race ? m_entry.race->status : 0);
+    const int status = m_entry.race ? (finished() || m_entry.race->status < 4 ? m_entry.race->status : 3) : 0;
+    const QString text = WhenText(SecondsLeft(nowMs), status);
     if (text == m_when)
         return false;
     m_when = text;

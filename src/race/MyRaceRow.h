@@ -54,7 +54,9 @@ class MyRaceRow : public QObject
     Q_PROPERTY(QString result READ result CONSTANT)
     Q_PROPERTY(bool won READ won CONSTANT)
 public:
-    MyRaceRow(int index, MyRaceEntry entry, int64_t currentCountry, QObject *parent = nullptr);
+    // `resultShown` false: a run race the track is still playing, listed as running so that the
+    // list does not tell its result before the race view does.
+    MyRaceRow(int index, MyRaceEntry entry, int64_t currentCountry, bool resultShown = true, QObject *parent = nullptr);
 
     int index() const { return m_index; }
     const MyRaceEntry &entry() const { return m_entry; }
@@ -63,7 +65,7 @@ public:
     QString horses() const { return m_entry.HorseNames(); }
     QString where() const;
     bool here() const { return m_here; }
-    bool finished() const { return m_entry.finished(); }
+    bool finished() const { return m_entry.finished() && m_resultShown; }
     QString when() const { return m_when; }
     QString result() const;
     bool won() const;
@@ -83,6 +85,7 @@ private:
     int m_index;
     MyRaceEntry m_entry;
     bool m_here;
+    bool m_resultShown;
     QString m_when;
 };
 

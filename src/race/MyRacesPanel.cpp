@@ -75,12 +75,18 @@ void MyRacesPanel::GotMyRaces(const Json &j)
     RaceNotice::instance()->SetRaces(entries);
     GameManager *gm = GameManager::instance();
     const int64_t country = gm->player ? gm->player->countryID : 0;
+    // The race the track is playing now keeps its result until the track has shown it.
+    const Races *view = Races::current;
+    const bool playing = view && view->isVisible() && view->race
+                         && (view->phase == Races::Phase::CountingDown || view->phase == Races::Phase::Racing
+                             || view->phase == Races::Phase::PhotoPause);
     ClearRows();
     for (const MyRaceEntry &e : entries) {
-        if (e.finished())
-            m_finished.append(new MyRaceRow(int(m_finished.size()), e, country, this));
+        const bool onTrack = playing && e.race == view->race;
+        if (e.finished() && !onTrack)
+            m_finished.append(new MyRaceRow(int(m_finished.size()), e, country, true, this));
         else
-            m_upcoming.append(new MyRaceRow(int(m_upcoming.size()), e, country, this));
+            m_upcoming.append(new MyRaceRow(int(m_upcoming.size()), e, country, !onTrack, this));
     }
     m_upcomingModel.SetRows(m_upcoming);
     m_finishedModel.SetRows(m_finished);

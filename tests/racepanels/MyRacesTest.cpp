@@ -265,3 +265,29 @@ TEST_F(MyRacesTest, NoticeOnlyOnceStartedForTheSignedInPlayer)
     EXPECT_FALSE(notice->started());
     EXPECT_FALSE(notice->isVisible());
 }
+
+TEST_F(MyRacesTest, ARaceTheTrackIsPlayingKeepsItsResultUntilShown)
+{
+    Json live = Json::object();
+    addRace(live, "", 9101, 3, 3, {{"timetorace", "5"}}, {1.0, 2.0, 3.0});
+    Races::instance()->InitWithRace(live);
+    ASSERT_EQ(Races::instance()->phase, Races::Phase::CountingDown);
+
+    // Our server has already run it; the track has not yet shown it.
+    MyRacesPanel *panel = MyRacesPanel::instance();
+    panel->Init();
+    Json j = Json::object();
+    addMine(j, 0, 9101, 4, -2, 3, "Lowmarsh", "Copper Kettle", 1, 5000);
+    http().replyMatching("get-my-races.php", body(j));
+    EXPECT_TRUE(panel->finishedRows().isEmpty());
+    ASSERT_EQ(panel->upcomingRows().size(), 1);
+    EXPECT_EQ(row(panel->upcomingRows(), 0)->when(), QStringLiteral("Running now"));
+    EXPECT_EQ(row(panel->upcomingRows(), 0)->result(), QString());
+
+    // Once the track is done with it, the result shows.
+    Races::instance()->ResetForTests();
+    panel->Init();
+    http().replyMatching("get-my-races.php", body(j));
+    ASSERT_EQ(panel->finishedRows().size(), 1);
+    EXPECT_EQ(row(panel->finishedRows(), 0)->result(), QStringLiteral("1st of 10, won $5,000"));
+}
