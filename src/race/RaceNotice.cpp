@@ -122,9 +122,11 @@ void RaceNotice::showFor(const Upcoming &u, int left)
     if (!m_here)
         text += QStringLiteral(" in ") + (u.countryName.isEmpty() ? QStringLiteral("another country") : u.countryName);
     const QString action = m_here ? QStringLiteral("Watch") : QStringLiteral("My Races");
-    if (text != m_text || action != m_actionText) {
+    const bool over = RaceViewUncovered();
+    if (text != m_text || action != m_actionText || over != m_overRaceView) {
         m_text = text;
         m_actionText = action;
+        m_overRaceView = over;
         emit noticeChanged();
     }
     if (!isVisible()) {

@@ -10,18 +10,16 @@ Item {
     visible: RaceNotice.visible
     Component.onCompleted: RaceNotice.view = root
 
-    // Low on the screen, above the race view's ticker; on a tall screen with the race view up,
-    // at the foot of the race band, clear of the chat's input under it.
-    readonly property real bottomGap: WebLayoutResizer.tall && Races.visible
-                                      ? root.height * WebLayoutResizer.midpoint + Theme.tickerHeight + Theme.pad
-                                      : Theme.tickerHeight + 2 * Theme.pad
+    // Low on the screen, above the race view's ticker; on a tall screen showing the race view and
+    // the chat, at the top of the chat, clear of the race band's buttons and the chat's input.
+    readonly property bool besideChat: WebLayoutResizer.tall && RaceNotice.overRaceView
 
     Rectangle {
         id: card
         objectName: "raceNoticeCard"
         anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: root.bottomGap
+        y: root.besideChat ? root.height * (1 - WebLayoutResizer.midpoint) + Theme.pad
+                           : root.height - height - Theme.tickerHeight - 2 * Theme.pad
         width: Math.min(root.width - 2 * Theme.pad, 760)
         height: Math.max(84, message.implicitHeight + 2 * Theme.pad)
         radius: Theme.radius
@@ -79,6 +77,12 @@ Item {
             face: Theme.danger
             glyph: "\u2715"
             onClicked: RaceNotice.Dismiss()
+        }
+        // Freshly shown under the pointer, it takes no click meant for what was there.
+        MouseArea {
+            objectName: "raceNoticeClickGuard"
+            anchors.fill: parent
+            onPressed: (mouse) => { mouse.accepted = RaceNotice.justShown() }
         }
     }
 }
