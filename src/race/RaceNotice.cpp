@@ -122,11 +122,9 @@ void RaceNotice::showFor(const Upcoming &u, int left)
     if (!m_here)
         text += QStringLiteral(" in ") + (u.countryName.isEmpty() ? QStringLiteral("another country") : u.countryName);
     const QString action = m_here ? QStringLiteral("Watch") : QStringLiteral("My Races");
-    const bool over = RaceViewUncovered();
-    if (text != m_text || action != m_actionText || over != m_overRaceView) {
+    if (text != m_text || action != m_actionText) {
         m_text = text;
         m_actionText = action;
-        m_overRaceView = over;
         emit noticeChanged();
     }
     if (!isVisible()) {

@@ -28,8 +28,6 @@ class RaceNotice : public qm::Panel // qualified: the QML type registry needs th
     QM_SINGLETON(RaceNotice)
     Q_PROPERTY(QString text READ text NOTIFY noticeChanged)
     Q_PROPERTY(QString actionText READ actionText NOTIFY noticeChanged)
-    // Nothing but the race view under it: a tall window then shows the notice clear of the band.
-    Q_PROPERTY(bool overRaceView READ overRaceView NOTIFY noticeChanged)
 public:
     static constexpr int noticeSeconds = 30;
     // While the player has races to come, the list is asked again this often (entries made on
@@ -54,7 +52,6 @@ public:
     QString actionText() const { return m_actionText; }
     int64_t raceId() const { return m_raceId; }
     bool watchable() const { return m_here; }
-    bool overRaceView() const { return m_overRaceView; }
 
     // True while the race view shows this race live with nothing over it.
     static bool ShowsLive(int64_t raceId);
@@ -91,7 +88,6 @@ private:
     std::set<int64_t> m_noticed;
     int64_t m_raceId = 0;
     bool m_here = false;
-    bool m_overRaceView = false;
     QString m_text, m_actionText;
     QTimer m_wake, m_refresh;
 };

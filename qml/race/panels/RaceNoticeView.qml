@@ -10,16 +10,15 @@ Item {
     visible: RaceNotice.visible
     Component.onCompleted: RaceNotice.view = root
 
-    // Low on the screen, above the race view's ticker; on a tall screen showing the race view and
-    // the chat, at the top of the chat, clear of the race band's buttons and the chat's input.
-    readonly property bool besideChat: WebLayoutResizer.tall && RaceNotice.overRaceView
 
     Rectangle {
         id: card
         objectName: "raceNoticeCard"
         anchors.horizontalCenter: parent.horizontalCenter
-        y: root.besideChat ? root.height * (1 - WebLayoutResizer.midpoint) + Theme.pad
-                           : root.height - height - Theme.tickerHeight - 2 * Theme.pad
+        // Low on the screen: above the race view's ticker, clear of its buttons; on a tall screen
+        // over the foot of the chat, away from its input at the top.
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: Theme.tickerHeight + 2 * Theme.pad
         width: Math.min(root.width - 2 * Theme.pad, 760)
         height: Math.max(84, message.implicitHeight + 2 * Theme.pad)
         radius: Theme.radius
