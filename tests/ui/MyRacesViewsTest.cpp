@@ -3,15 +3,12 @@
 #include <memory>
 
 #include <QDir>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QTest>
 
-#include "app/AppMain.h"
 #include "race/MyRacesPanel.h"
 #include "race/RaceNotice.h"
+#include "support/QmlHost.h"
 
 using namespace qm;
 
@@ -35,25 +32,14 @@ protected:
     }
     void load(QSize size)
     {
-        view = std::make_unique<QQuickView>();
-        PrepareEngine(*view->engine());
-        view->engine()->setOutputWarningsToStandardError(false);
-        QObject::connect(view->engine(), &QQmlEngine::warnings, [this](const QList<QQmlError> &ws) {
-            for (const QQmlError &w : ws)
-                warnings << w.toString();
-        });
-        auto *component = new QQmlComponent(view->engine(), view.get());
-        component->setData("import QtQuick\nimport Quellmare\nRectangle { color: Theme.sky\n"
-                           "Item { anchors.fill: parent\nStablesView {}\nMyRacesView {}\n"
-                           "Item {}\nItem {}\nItem {} }\n" // the always-on-top layers of the panel layer
-                           "RaceNoticeView {} }",
-                           QUrl("qrc:/MyRacesHost.qml"));
-        ASSERT_TRUE(component->isReady()) << component->errorString().toStdString();
-        view->setContent(component->url(), component, component->create());
-        view->resize(size);
-        view->rootObject()->setSize(size);
-        view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        const QString failed = test::ShowQmlHost(view, warnings,
+                                                 "import QtQuick\nimport Quellmare\nRectangle { color: Theme.sky\n"
+                                                 "Item { anchors.fill: parent\nStablesView {}\nMyRacesView {}\n"
+                                                 // the always-on-top layers of the panel layer
+                                                 "Item {}\nItem {}\nItem {} }\n"
+                                                 "RaceNoticeView {} }",
+                                                 QUrl("qrc:/MyRacesHost.qml"), size);
+        ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
     }
     QImage shot(const QString &name)
     {
