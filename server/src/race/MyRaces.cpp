@@ -70,17 +70,19 @@ void getMyRaces(Request &req, Reply &out)
         for (qint64 cid : countries)
             catchUpCountry(ctx, cid);
     }
-    // Practice races are run on the spot and are not part of any country's card.
+    // Practice races are run on the spot and are not part of any country's card. The player's
+    // entries lead (CROSS JOIN keeps them outermost): walking the world's run races by status
+    // instead grows with the world.
     std::vector<Listed> races = listRaces(ctx.db.query(
-        "SELECT r.id, r.cid, COALESCE(c.name,'') FROM races r LEFT JOIN countries c ON c.id=r.cid "
-        "WHERE r.id IN (SELECT race_id FROM race_entries WHERE owner_id=?) AND r.race_type='' AND r.status<4 "
-        "ORDER BY r.start_ms",
+        "SELECT r.id, r.cid, COALESCE(c.name,'') FROM race_entries e CROSS JOIN races r ON r.id=e.race_id "
+        "LEFT JOIN countries c ON c.id=r.cid WHERE e.owner_id=? AND r.race_type='' AND r.status<4 "
+        "GROUP BY r.id ORDER BY r.start_ms",
         me));
     const qint64 since = ctx.clock.nowMs() - spanMs(ctx, key::FinishedWithinSeconds);
     for (Listed &l : listRaces(ctx.db.query(
-             "SELECT r.id, r.cid, COALESCE(c.name,'') FROM races r LEFT JOIN countries c ON c.id=r.cid "
-             "WHERE r.id IN (SELECT race_id FROM race_entries WHERE owner_id=?) AND r.race_type='' "
-             "AND r.status=4 AND r.start_ms>=? ORDER BY r.start_ms DESC LIMIT ?",
+             "SELECT r.id, r.cid, COALESCE(c.name,'') FROM race_entries e CROSS JOIN races r ON r.id=e.race_id "
+             "LEFT JOIN countries c ON c.id=r.cid WHERE e.owner_id=? AND r.race_type='' AND r.status=4 "
+             "AND r.start_ms>=? GROUP BY r.id ORDER BY r.start_ms DESC LIMIT ?",
              me, since, key::FinishedKept)))
         races.push_back(std::move(l));
     int n = 0;
