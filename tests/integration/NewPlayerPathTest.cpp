@@ -358,6 +358,13 @@ TEST_F(NewPlayerPathTest, FromSignUpToARaceFromTheRaceList)
                 << RaceNotice::instance()->text().toStdString();
             EXPECT_EQ(RaceNotice::instance()->actionText(), QStringLiteral("Watch"));
             shot("11-notice");
+            // Watch: the race list goes and the race view is up for the live cycle (in this fast
+            // world the race before it may still be starting; the player's comes next).
+            RaceNotice::instance()->Act();
+            EXPECT_FALSE(list->isVisible());
+            EXPECT_FALSE(RaceNotice::instance()->isVisible());
+            EXPECT_TRUE(waitFor([&] { return races->isVisible() && races->race; }));
+            shot("11-watching");
         }
     }
     ASSERT_EQ(mine->status, 4) << "the entered race never finished";
