@@ -61,8 +61,11 @@ std::vector<MyRaceEntry> MyRaceEntry::ReadAll(const Json &j)
 }
 
 MyRaceRow::MyRaceRow(int index, MyRaceEntry entry, int64_t currentCountry, bool resultShown, QObject *parent)
-    : QObject(parent), m_index(index), m_entry(std::move(entry)),
-      m_here(m_entry.countryId != 0 && m_entry.countryId == currentCountry), m_resultShown(resultShown)
+    : QObject(parent)
+    , m_index(index)
+    , m_entry(std::move(entry))
+    , m_here(m_entry.countryId != 0 && m_entry.countryId == currentCountry)
+    , m_resultShown(resultShown)
 {
     UpdateWhen(Clock::nowMs());
 }
@@ -78,12 +81,14 @@ QString MyRaceRow::details() const
     if (!r)
         return {};
     const QString track = r->raceName.isEmpty() ? QString() : r->raceName + QStringLiteral(", ");
-    return QStringLiteral("%1%2 m, %3").arg(track, Utils::NiceNumber(r->raceLength), r->GetTrackConditionName());
+    return QStringLiteral("%1%2 m, %3")
+        .arg(track, Utils::NiceNumber(r->raceLength), r->GetTrackConditionName());
 }
 
 QString MyRaceRow::where() const
 {
-    const QString name = m_entry.countryName.isEmpty() ? QStringLiteral("another country") : m_entry.countryName;
+    const QString name
+        = m_entry.countryName.isEmpty() ? QStringLiteral("another country") : m_entry.countryName;
     if (m_here || finished())
         return name;
     return name + QStringLiteral(" (travel there to watch it)");
@@ -142,8 +147,9 @@ QString MyRaceRow::result() const
         // The holiday special pays its prize in Dizaza Zov.
         if (h.prize > 0)
             line += QStringLiteral(", won ")
-                    + (m_entry.race && m_entry.race->special1 == 19 ? QString::number(h.prize) + QStringLiteral(" Dizaza Zov")
-                                                                     : Utils::FormatAsDollars(h.prize));
+                + (m_entry.race && m_entry.race->special1 == 19
+                        ? QString::number(h.prize) + QStringLiteral(" Dizaza Zov")
+                        : Utils::FormatAsDollars(h.prize));
         parts << line;
     }
     return parts.join(QStringLiteral("\n"));

@@ -56,7 +56,8 @@ class MyRaceRow : public QObject
 public:
     // `resultShown` false: a run race the track is still playing, listed as running so that the
     // list does not tell its result before the race view does.
-    MyRaceRow(int index, MyRaceEntry entry, int64_t currentCountry, bool resultShown = true, QObject *parent = nullptr);
+    MyRaceRow(int index, MyRaceEntry entry, int64_t currentCountry, bool resultShown = true,
+        QObject *parent = nullptr);
 
     int index() const { return m_index; }
     const MyRaceEntry &entry() const { return m_entry; }

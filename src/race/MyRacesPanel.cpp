@@ -78,8 +78,8 @@ void MyRacesPanel::GotMyRaces(const Json &j)
     // The race the track is playing now keeps its result until the track has shown it.
     const Races *view = Races::current;
     const bool playing = view && view->isVisible() && view->race
-                         && (view->phase == Races::Phase::CountingDown || view->phase == Races::Phase::Racing
-                             || view->phase == Races::Phase::PhotoPause);
+        && (view->phase == Races::Phase::CountingDown || view->phase == Races::Phase::Racing
+            || view->phase == Races::Phase::PhotoPause);
     ClearRows();
     for (const MyRaceEntry &e : entries) {
         const bool onTrack = playing && e.race == view->race;
@@ -113,7 +113,8 @@ void MyRacesPanel::UpdateCountdowns()
 
 MyRaceRow *MyRacesPanel::finishedRow(int index) const
 {
-    return index >= 0 && index < m_finished.size() ? qobject_cast<MyRaceRow *>(m_finished.at(index)) : nullptr;
+    return index >= 0 && index < m_finished.size() ? qobject_cast<MyRaceRow *>(m_finished.at(index))
+                                                   : nullptr;
 }
 
 void MyRacesPanel::Replay(int index)
@@ -123,18 +124,19 @@ void MyRacesPanel::Replay(int index)
         return;
     const RacePtr race = row->entry().race;
     // The replay needs the whole card with the runners' times.
-    GameManager::instance()->RequestAPI(proto::race::GetRace + QStringLiteral("?r=%1").arg(race->raceID),
-                                        [race](const Json &j) {
-                                            RaceData::CreateList(QStringLiteral("r"), j);
-                                            if (race->status != 4 || race->horses.empty())
-                                                return;
-                                            RaceNotice::CloseCoveringPanels();
-                                            Races *view = Races::instance();
-                                            if (!view->isVisible())
-                                                view->Init(); // the live cycle goes on behind the replay
-                                            view->ReplayRace(race);
-                                        },
-                                        {}, true);
+    GameManager::instance()->RequestAPI(
+        proto::race::GetRace + QStringLiteral("?r=%1").arg(race->raceID),
+        [race](const Json &j) {
+            RaceData::CreateList(QStringLiteral("r"), j);
+            if (race->status != 4 || race->horses.empty())
+                return;
+            RaceNotice::CloseCoveringPanels();
+            Races *view = Races::instance();
+            if (!view->isVisible())
+                view->Init(); // the live cycle goes on behind the replay
+            view->ReplayRace(race);
+        },
+        {}, true);
 }
 
 void MyRacesPanel::ShowResults(int index)

@@ -30,7 +30,8 @@ class MyRacesPanel : public qm::Panel // qualified: the QML type registry needs 
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY stateChanged)
 public:
     static inline const QString noEntriesText = QStringLiteral("None of your horses is entered in a race.");
-    static inline const QString failedText = QStringLiteral("Your races could not be loaded. Please try again.");
+    static inline const QString failedText
+        = QStringLiteral("Your races could not be loaded. Please try again.");
     // While a race of the list is under way, the list asks again this often for its result.
     static constexpr int runningRefreshMs = 30000;
 

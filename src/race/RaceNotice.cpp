@@ -120,7 +120,8 @@ void RaceNotice::showFor(const Upcoming &u, int left)
     m_here = u.countryId != 0 && u.countryId == country;
     QString text = RunsInText(u.horses, u.horseCount, left);
     if (!m_here)
-        text += QStringLiteral(" in ") + (u.countryName.isEmpty() ? QStringLiteral("another country") : u.countryName);
+        text += QStringLiteral(" in ")
+            + (u.countryName.isEmpty() ? QStringLiteral("another country") : u.countryName);
     const QString action = m_here ? QStringLiteral("Watch") : QStringLiteral("My Races");
     if (text != m_text || action != m_actionText) {
         m_text = text;
@@ -220,7 +221,7 @@ bool RaceNotice::OfferedByReplay(int64_t raceId)
 {
     Races *view = Races::current;
     return view && view->isReplaying() && view->liveRace() && view->liveRace()->raceID == raceId
-           && !view->liveOffer().isEmpty() && RaceViewUncovered();
+        && !view->liveOffer().isEmpty() && RaceViewUncovered();
 }
 
 void RaceNotice::CloseCoveringPanels()

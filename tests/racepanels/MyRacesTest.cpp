@@ -7,16 +7,16 @@ using namespace qm;
 namespace {
 
 // One race of the my-races answer under "r" + n: summary keys, its country and the player's horse.
-void addMine(Json &j, int n, qint64 id, int status, int toStart, qint64 country, const std::string &countryName,
-             const std::string &horse, int place = 0, qint64 prize = 0, int field = 10)
+void addMine(Json &j, int n, qint64 id, int status, int toStart, qint64 country,
+    const std::string &countryName, const std::string &horse, int place = 0, qint64 prize = 0, int field = 10)
 {
     const std::string p = "r" + std::to_string(n);
-    const Fields f = {{"raceid", std::to_string(id)}, {"sraceid", std::to_string(id)}, {"trackname", "Fenmoor"},
-                      {"racelength", "1600"}, {"horses", std::to_string(field)}, {"trackcondition", "2"},
-                      {"status", std::to_string(status)}, {"spec1", "1"}, {"spec2", "0"}, {"prize1", "5000"},
-                      {"prize2", "2000"}, {"prize3", "1000"}, {"timetorace", std::to_string(toStart)},
-                      {"countryid", std::to_string(country)}, {"countryname", countryName}, {"e0id", "41"},
-                      {"e0name", horse}, {"e0place", std::to_string(place)}, {"e0prize", std::to_string(prize)}};
+    const Fields f = {{"raceid", std::to_string(id)}, {"sraceid", std::to_string(id)},
+        {"trackname", "Fenmoor"}, {"racelength", "1600"}, {"horses", std::to_string(field)},
+        {"trackcondition", "2"}, {"status", std::to_string(status)}, {"spec1", "1"}, {"spec2", "0"},
+        {"prize1", "5000"}, {"prize2", "2000"}, {"prize3", "1000"}, {"timetorace", std::to_string(toStart)},
+        {"countryid", std::to_string(country)}, {"countryname", countryName}, {"e0id", "41"},
+        {"e0name", horse}, {"e0place", std::to_string(place)}, {"e0prize", std::to_string(prize)}};
     for (const auto &[k, v] : f)
         j.set(p + k, Json(v));
 }
@@ -143,8 +143,8 @@ TEST_F(MyRacesTest, ReplayPlaysTheRunRaceOnTheTrack)
     panel->Replay(0);
     ASSERT_EQ(sentCount("get-race.php?r=8999"), 1);
     Json card = Json::object();
-    addRace(card, "r0", 8999, 4, 3, {{"quin", "4.5"}, {"tri", "12.0"}, {"winnerstext", ""}, {"loserstext", ""}},
-            {1.0, 2.0, 3.0});
+    addRace(card, "r0", 8999, 4, 3,
+        {{"quin", "4.5"}, {"tri", "12.0"}, {"winnerstext", ""}, {"loserstext", ""}}, {1.0, 2.0, 3.0});
     http().replyMatching("get-race.php", body(card));
 
     Races *view = Races::instance();

@@ -25,19 +25,25 @@ protected:
         server.runOnServer([&](qms::GameServer &g) { rivalToken = qms::openSession(g.context(), rivalId); });
     }
 
-    Answer myRaces(const QString &tok) { return post(QString::fromLatin1(qm::proto::race::GetMyRaces), {}, tok); }
+    Answer myRaces(const QString &tok)
+    {
+        return post(QString::fromLatin1(qm::proto::race::GetMyRaces), {}, tok);
+    }
     qint64 demoHorse(int nth)
     {
-        return dbValue("SELECT id FROM horses WHERE owner_id=? AND alive=1 ORDER BY id LIMIT 1 OFFSET ?", demoId, nth);
+        return dbValue(
+            "SELECT id FROM horses WHERE owner_id=? AND alive=1 ORDER BY id LIMIT 1 OFFSET ?", demoId, nth);
     }
     // The soonest race of the player's present country still taking entries, open to any horse.
     qint64 openRace(const QString &tok)
     {
         post(QStringLiteral("get-races.php"), {}, tok); // fills the country's card
         const qint64 cid = dbValue("SELECT country_id FROM players WHERE id=(SELECT id FROM players WHERE "
-                                   "username=?)", tok == token ? QStringLiteral("demo") : QStringLiteral("rival"));
+                                   "username=?)",
+            tok == token ? QStringLiteral("demo") : QStringLiteral("rival"));
         const qint64 race = dbValue("SELECT id FROM races WHERE cid=? AND status=1 AND race_type='' "
-                                    "ORDER BY start_ms LIMIT 1", cid);
+                                    "ORDER BY start_ms LIMIT 1",
+            cid);
         dbExec("UPDATE races SET spec1=1, spec2=0, min_ped=0, max_ped=100 WHERE id=?", race);
         return race;
     }
@@ -84,7 +90,7 @@ TEST_F(MyRaces, ListsOwnEntriesInEveryCountryThenTheirResults)
     const std::vector<qint64> ids = raceIds(a);
     ASSERT_EQ(ids.size(), 2u) << a.body.constData();
     const bool homeFirst = dbValue("SELECT start_ms FROM races WHERE id=?", homeRace)
-                           <= dbValue("SELECT start_ms FROM races WHERE id=?", awayRace);
+        <= dbValue("SELECT start_ms FROM races WHERE id=?", awayRace);
     EXPECT_EQ(ids[0], homeFirst ? homeRace : awayRace);
     for (int i = 0; i < 2; ++i) {
         const std::string r = "r" + std::to_string(i);
@@ -101,13 +107,13 @@ TEST_F(MyRaces, ListsOwnEntriesInEveryCountryThenTheirResults)
     EXPECT_EQ(a.str("cid").toLongLong(), abroad);
 
     const Answer rival = myRaces(rivalToken);
-    ASSERT_EQ(raceIds(rival), std::vector<qint64>{homeRace});
+    ASSERT_EQ(raceIds(rival), std::vector<qint64> {homeRace});
     EXPECT_EQ(rival.str("r0e0id").toLongLong(), rivalHorse);
 
     // Once run, the home race moves to the results with the place, the field and the prize.
     runUntil(homeRace, 4);
     a = myRaces(token);
-    ASSERT_EQ(raceIds(a), (std::vector<qint64>{awayRace, homeRace}));
+    ASSERT_EQ(raceIds(a), (std::vector<qint64> {awayRace, homeRace}));
     EXPECT_EQ(a.str("r1status"), QStringLiteral("4"));
     const int place = a.str("r1e0place").toInt();
     const int field = a.str("r1horses").toInt();
@@ -115,12 +121,13 @@ TEST_F(MyRaces, ListsOwnEntriesInEveryCountryThenTheirResults)
     EXPECT_LE(place, field);
     EXPECT_EQ(field, dbValue("SELECT runners FROM races WHERE id=?", homeRace));
     EXPECT_EQ(a.str("r1e0prize").toLongLong(),
-              dbValue("SELECT prize FROM race_entries WHERE race_id=? AND horse_id=?", homeRace, mine));
-    EXPECT_EQ(place, dbValue("SELECT finish_place FROM race_entries WHERE race_id=? AND horse_id=?", homeRace, mine));
+        dbValue("SELECT prize FROM race_entries WHERE race_id=? AND horse_id=?", homeRace, mine));
+    EXPECT_EQ(place,
+        dbValue("SELECT finish_place FROM race_entries WHERE race_id=? AND horse_id=?", homeRace, mine));
 
     // A result from long ago is no longer listed.
     dbExec("UPDATE races SET start_ms=start_ms-? WHERE id=?", qint64(2) * 24 * 3600 * 1000, homeRace);
-    EXPECT_EQ(raceIds(myRaces(token)), std::vector<qint64>{awayRace});
+    EXPECT_EQ(raceIds(myRaces(token)), std::vector<qint64> {awayRace});
 }
 
 TEST_F(MyRaces, EmptyForANewListAndRefusedWithoutASession)

@@ -33,12 +33,12 @@ protected:
     void load(QSize size)
     {
         const QString failed = test::ShowQmlHost(view, warnings,
-                                                 "import QtQuick\nimport Quellmare\nRectangle { color: Theme.sky\n"
-                                                 "Item { anchors.fill: parent\nStablesView {}\nMyRacesView {}\n"
-                                                 // the always-on-top layers of the panel layer
-                                                 "Item {}\nItem {}\nItem {} }\n"
-                                                 "RaceNoticeView {} }",
-                                                 QUrl("qrc:/MyRacesHost.qml"), size);
+            "import QtQuick\nimport Quellmare\nRectangle { color: Theme.sky\n"
+            "Item { anchors.fill: parent\nStablesView {}\nMyRacesView {}\n"
+            // the always-on-top layers of the panel layer
+            "Item {}\nItem {}\nItem {} }\n"
+            "RaceNoticeView {} }",
+            QUrl("qrc:/MyRacesHost.qml"), size);
         ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
     }
     QImage shot(const QString &name)
@@ -80,10 +80,10 @@ protected:
         const char *names[] = {"Copper Kettle", "Brass Bell", "Ashfoot"};
         for (int i = 0; i < 3; ++i) {
             const std::string p = "myh" + std::to_string(i);
-            for (auto &[k, v] : Fields{{"id", std::to_string(41 + i)}, {"name", names[i]}, {"age", "4"},
-                                       {"gender", std::to_string(1 + i % 2)}, {"breeding", "8"}, {"uid", "500"},
-                                       {"colored", "1"}, {"col1", std::to_string(0x8a4f2a + i * 0x203010)},
-                                       {"col2", "2759184"}, {"feed", "1"}, {"train", "0"}})
+            for (auto &[k, v] : Fields {{"id", std::to_string(41 + i)}, {"name", names[i]}, {"age", "4"},
+                     {"gender", std::to_string(1 + i % 2)}, {"breeding", "8"}, {"uid", "500"},
+                     {"colored", "1"}, {"col1", std::to_string(0x8a4f2a + i * 0x203010)}, {"col2", "2759184"},
+                     {"feed", "1"}, {"train", "0"}})
                 j.set(p + k, Json(v));
         }
         j.set("myh0rid", Json("9101"));
@@ -91,17 +91,17 @@ protected:
         Stables::instance()->GetStablesReturn(j);
         Stables::instance()->show();
     }
-    static void addMine(Json &j, int n, qint64 id, int status, int toStart, qint64 country, const char *countryName,
-                        const char *horse, int place = 0, qint64 prize = 0)
+    static void addMine(Json &j, int n, qint64 id, int status, int toStart, qint64 country,
+        const char *countryName, const char *horse, int place = 0, qint64 prize = 0)
     {
         const std::string p = "r" + std::to_string(n);
-        for (const auto &[k, v] : Fields{{"raceid", std::to_string(id)}, {"sraceid", std::to_string(id)},
-                                         {"trackname", "Fenmoor Park"}, {"racelength", "1600"}, {"horses", "10"},
-                                         {"trackcondition", "2"}, {"status", std::to_string(status)}, {"spec1", "1"},
-                                         {"spec2", "0"}, {"prize1", "5000"}, {"prize2", "2000"}, {"prize3", "1000"},
-                                         {"timetorace", std::to_string(toStart)}, {"countryid", std::to_string(country)},
-                                         {"countryname", countryName}, {"e0id", "41"}, {"e0name", horse},
-                                         {"e0place", std::to_string(place)}, {"e0prize", std::to_string(prize)}})
+        for (const auto &[k, v] : Fields {{"raceid", std::to_string(id)}, {"sraceid", std::to_string(id)},
+                 {"trackname", "Fenmoor Park"}, {"racelength", "1600"}, {"horses", "10"},
+                 {"trackcondition", "2"}, {"status", std::to_string(status)}, {"spec1", "1"}, {"spec2", "0"},
+                 {"prize1", "5000"}, {"prize2", "2000"}, {"prize3", "1000"},
+                 {"timetorace", std::to_string(toStart)}, {"countryid", std::to_string(country)},
+                 {"countryname", countryName}, {"e0id", "41"}, {"e0name", horse},
+                 {"e0place", std::to_string(place)}, {"e0prize", std::to_string(prize)}})
             j.set(p + k, Json(v));
     }
 

@@ -39,11 +39,11 @@ std::vector<Listed> listRaces(Query q)
 
 void writeEntries(ServerContext &ctx, qm::Json &out, const std::string &pre, qint64 raceId, qint64 owner)
 {
-    Query q = ctx.db.query(
-        "SELECT e.horse_id, COALESCE(NULLIF(e.name,''), h.name, ''), e.finish_place, e.prize "
-        "FROM race_entries e LEFT JOIN horses h ON h.id=e.horse_id "
-        "WHERE e.race_id=? AND e.owner_id=? ORDER BY e.horse_id",
-        raceId, owner);
+    Query q
+        = ctx.db.query("SELECT e.horse_id, COALESCE(NULLIF(e.name,''), h.name, ''), e.finish_place, e.prize "
+                       "FROM race_entries e LEFT JOIN horses h ON h.id=e.horse_id "
+                       "WHERE e.race_id=? AND e.owner_id=? ORDER BY e.horse_id",
+            raceId, owner);
     for (int k = 0; q.next(); ++k) {
         const std::string e = pre + key::Entry + std::to_string(k);
         out.add(e + key::HorseId, qm::Json(std::to_string(q.i64(0))));
@@ -60,9 +60,8 @@ void getMyRaces(Request &req, Reply &out)
     {
         // Every country with one of the player's races to come, brought up to the clock first.
         std::set<qint64> countries;
-        Query q = ctx.db.query(
-            "SELECT DISTINCT r.cid FROM race_entries e JOIN races r ON r.id=e.race_id "
-            "WHERE e.owner_id=? AND r.status<4",
+        Query q = ctx.db.query("SELECT DISTINCT r.cid FROM race_entries e JOIN races r ON r.id=e.race_id "
+                               "WHERE e.owner_id=? AND r.status<4",
             me);
         while (q.next())
             countries.insert(q.i64(0));
@@ -80,7 +79,8 @@ void getMyRaces(Request &req, Reply &out)
         me));
     const qint64 since = ctx.clock.nowMs() - spanMs(ctx, key::FinishedWithinSeconds);
     for (Listed &l : listRaces(ctx.db.query(
-             "SELECT r.id, r.cid, COALESCE(c.name,'') FROM race_entries e CROSS JOIN races r ON r.id=e.race_id "
+             "SELECT r.id, r.cid, COALESCE(c.name,'') FROM race_entries e CROSS JOIN races r ON "
+             "r.id=e.race_id "
              "LEFT JOIN countries c ON c.id=r.cid WHERE e.owner_id=? AND r.race_type='' AND r.status=4 "
              "AND r.start_ms>=? GROUP BY r.id ORDER BY r.start_ms DESC LIMIT ?",
              me, since, key::FinishedKept)))
