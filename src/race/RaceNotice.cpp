@@ -162,12 +162,13 @@ void RaceNotice::CheckDue()
         const int left = secondsLeft(u.race, now);
         if (left <= 0 || left > noticeSeconds || u.race->status >= 4 || m_noticed.count(id))
             continue;
-        if (OfferedByReplay(id))
-            continue; // the replay on the track offers it already; looked at again next second
+        // Held back, not used up, while the replay on the track offers it already or another
+        // race's notice shows: looked at again next second.
+        if (OfferedByReplay(id) || (m_raceId != 0 && m_raceId != id))
+            continue;
         m_noticed.insert(id);
-        if (ShowsLive(id) || (m_raceId != 0 && m_raceId != id))
-            continue; // one notice at a time: the first race keeps it
-        showFor(u, left);
+        if (!ShowsLive(id))
+            showFor(u, left);
     }
     scheduleWake(now);
 }

@@ -291,3 +291,20 @@ TEST_F(MyRacesTest, ARaceTheTrackIsPlayingKeepsItsResultUntilShown)
     ASSERT_EQ(panel->finishedRows().size(), 1);
     EXPECT_EQ(row(panel->finishedRows(), 0)->result(), QStringLiteral("1st of 10, won $5,000"));
 }
+
+TEST_F(MyRacesTest, TwoRacesCloseTogetherEachGetTheirNotice)
+{
+    RaceNotice *notice = RaceNotice::instance();
+    Json j = Json::object();
+    addMine(j, 0, 9101, 2, 20, 3, "Lowmarsh", "Copper Kettle");
+    addMine(j, 1, 9202, 2, 28, 8, "Farland", "Ashfoot");
+    notice->GotMyRaces(j);
+    ASSERT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->raceId(), 9101);
+    tick(20); // the first one starts; the second still has 8 s
+    ASSERT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->raceId(), 9202);
+    EXPECT_EQ(notice->text(), QStringLiteral("Your horse Ashfoot runs in 8 s in Farland"));
+    tick(8);
+    EXPECT_FALSE(notice->isVisible());
+}
