@@ -10,6 +10,7 @@
 #include "app/AppMain.h"
 #include "app/Wiring.h"
 #include "art/ArtLibrary.h"
+#include "core/AdOfferPanel.h"
 #include "core/Login.h"
 #include "model/RaceData.h"
 #include "model/RunnerData.h"
@@ -20,6 +21,9 @@
 #include "race/BettingPanel.h"
 #include "race/RaceBackground.h"
 #include "race/RaceList.h"
+#include "race/MyRaceRow.h"
+#include "race/MyRacesPanel.h"
+#include "race/RaceNotice.h"
 #include "race/RaceResults.h"
 #include "race/RaceUIPanel.h"
 #include "race/Races.h"
@@ -138,6 +142,8 @@ protected:
         Stables::ResetForTests();
         RunnerDetail::ResetForTests();
         MapPanel::ResetForTests();
+        RaceNotice::instance()->ResetForTests();
+        MyRacesPanel::instance()->ResetForTests();
     }
 
     // Every answer in: the next step of game time starts from the same state on every run.
@@ -155,6 +161,8 @@ protected:
         Clock::advanceMs(frameMs);
         server.advance(frameMs);
         FrameTicker::instance().advance(frameMs / 1000.0);
+        // The notice's wake-up runs on the device clock, which this test moves by hand.
+        RaceNotice::instance()->CheckDue();
         settle();
     }
     // Frames until pred holds, for at most the given game seconds. Dialogs that come up on the
@@ -176,10 +184,10 @@ protected:
     void play(double seconds) { playUntil([] { return false; }, seconds); }
 
     QQuickItem *item(const char *name) const { return findItem(view->rootObject(), QLatin1String(name)); }
-    // A visible button of the game (GameButton) by its text.
-    QQuickItem *button(const QString &text) const
+    // A visible button of the game (GameButton) by its text, in the given view or anywhere.
+    QQuickItem *button(const QString &text, QQuickItem *in = nullptr) const
     {
-        for (QQuickItem *i : view->rootObject()->findChildren<QQuickItem *>())
+        for (QQuickItem *i : (in ? in : view->rootObject())->findChildren<QQuickItem *>())
             if (i->isVisible() && i->property("text").toString() == text && i->metaObject()->indexOfSignal("clicked()") >= 0)
                 return i;
         return nullptr;
@@ -273,6 +281,12 @@ protected:
         list->Close();
     }
 
+    // The advert offer that may come up over the stables: the player says no.
+    void dismissAdOffer()
+    {
+        if (AdOfferPanel::instance()->isVisible())
+            AdOfferPanel::instance()->Cancel();
+    }
     std::shared_ptr<test::CountingHttpClient> http;
     std::unique_ptr<QQuickView> view;
     QStringList warnings;
@@ -339,6 +353,9 @@ TEST_P(RaceDayRunTest, ReplayThenTheLiveRaceThenResultsUnderTheBetsThenABoxedTri
     EXPECT_LE(m.captured(1).toInt(), Races::liveOfferSeconds);
     EXPECT_NEAR(m.captured(1).toInt(), secondsTo(ours), 1);
     play(2);
+    QQuickItem *noticeCard = item("raceNoticeCard");
+    ASSERT_TRUE(noticeCard);
+    EXPECT_FALSE(noticeCard->isVisible()) << "a notice doubles the replay's own offer";
     shot("04-watch-live-offer");
 
     // 4. The player takes the live race.
@@ -363,6 +380,7 @@ TEST_P(RaceDayRunTest, ReplayThenTheLiveRaceThenResultsUnderTheBetsThenABoxedTri
     shot("06-countdown");
     ASSERT_TRUE(playUntil([&] { return races->phase == Races::Phase::Racing; }, 30)) << races->phaseName().toStdString();
     EXPECT_FALSE(races->isReplaying());
+    EXPECT_FALSE(noticeCard->isVisible()) << "a notice over the race it announces";
     const float T = slowest();
     ASSERT_GT(T, 5.0f);
     ASSERT_TRUE(playUntil([&] { return races->raceClock > T * 0.4f; }, T));
@@ -495,6 +513,69 @@ TEST_P(RaceDayRunTest, ReplayThenTheLiveRaceThenResultsUnderTheBetsThenABoxedTri
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
     if (!dialogs.isEmpty())
         std::printf("dialogs on the way:\n%s\n", qPrintable(dialogs.join('\n')));
+}
+
+// Before the race: the player waits in the stables, looks up "My Races", and the notice that the
+// horse runs in 30 s comes up over the stables; its button brings the live race.
+TEST_P(RaceDayRunTest, TheNoticeOverTheStablesBringsTheLiveRace)
+{
+    Races *races = Races::instance();
+    ASSERT_TRUE(playUntil([&] { return races->isVisible() && races->race; }, 10)) << "the race view never opened";
+    enterFirstOpenRace();
+    ASSERT_TRUE(ours);
+
+    // To the stables, and the list of the player's races from there.
+    QQuickItem *stablesButton = button(QStringLiteral("Stables"));
+    ASSERT_TRUE(stablesButton);
+    click(centre(stablesButton));
+    ASSERT_TRUE(playUntil([] { return Stables::instance()->isVisible(); }, 3)) << "the stables did not open";
+    dismissAdOffer();
+    QQuickItem *myRaces = button(QStringLiteral("My Races"), item("stablesView"));
+    ASSERT_TRUE(myRaces) << "no My Races button in the stables";
+    click(centre(myRaces));
+    MyRacesPanel *list = MyRacesPanel::instance();
+    ASSERT_TRUE(playUntil([&] { return list->isVisible() && !list->loading(); }, 3));
+    bool listed = false;
+    for (QObject *o : list->upcomingRows()) {
+        auto *row = static_cast<MyRaceRow *>(o);
+        listed = listed || (row->horses().contains(ourHorse) && !row->when().isEmpty());
+    }
+    EXPECT_TRUE(listed) << "our race is among the races to come";
+    EXPECT_TRUE(shownText(item("myRacesView")).contains(ourHorse));
+    shot("n1-my-races");
+    list->Close();
+
+    // The notice comes up over the stables 30 s before the start.
+    QQuickItem *card = item("raceNoticeCard");
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(playUntil([&] { dismissAdOffer(); return card->isVisible(); }, 240)) << "no notice before our race";
+    EXPECT_TRUE(Stables::instance()->isVisible()) << "the notice comes over the stables";
+    const QString text = shownText(item("raceNoticeText"));
+    const auto m = QRegularExpression(QStringLiteral("^Your horse (.+) runs in (\\d+) s$")).match(text);
+    ASSERT_TRUE(m.hasMatch()) << text.toStdString();
+    EXPECT_EQ(m.captured(1), ourHorse);
+    EXPECT_LE(m.captured(2).toInt(), RaceNotice::noticeSeconds);
+    EXPECT_NEAR(m.captured(2).toInt(), secondsTo(ours), 1);
+    play(1);
+    shot("n2-notice-over-stables");
+
+    // Its button: the stables go, the race view shows our race counting down.
+    QQuickItem *watch = item("raceNoticeAction");
+    ASSERT_TRUE(watch && watch->isVisible());
+    EXPECT_EQ(shownText(watch), QStringLiteral("Watch"));
+    QQuickItem *taker = click(centre(watch));
+    EXPECT_TRUE(inside(taker, item("raceNoticeView"))) << nameOf(taker).toStdString();
+    ASSERT_TRUE(playUntil([&] { return races->isVisible() && races->race == ours; }, 3)) << "the notice did not bring the race";
+    EXPECT_FALSE(Stables::instance()->isVisible());
+    EXPECT_FALSE(card->isVisible());
+    EXPECT_TRUE(RaceUIPanel::instance()->runnerList().contains(ourHorse));
+
+    // The race runs, with no notice over the race it announced.
+    ASSERT_TRUE(playUntil([&] { return races->phase == Races::Phase::Racing; }, 40)) << races->phaseName().toStdString();
+    ASSERT_TRUE(playUntil([&] { return races->raceClock > 3; }, 10));
+    EXPECT_FALSE(card->isVisible());
+    shot("n3-racing");
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
 static std::string SizeName(const ::testing::TestParamInfo<QSize> &i)
