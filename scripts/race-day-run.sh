@@ -14,13 +14,18 @@ rm -f "$out"/raceday-run-*.png
 runtime="$(mktemp -d)"
 trap 'rm -rf "$runtime"' EXIT
 run() {
-    QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$runtime" QM_SHOT_DIR="$out" \
-        build/dev/tests/test_integration --gtest_also_run_disabled_tests --gtest_filter="$1"
+    QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$runtime" QM_SHOT_DIR="$out" QM_KNOWN_FAULTS=1 \
+        build/dev/tests/test_integration --gtest_filter="$1"
 }
 status=0
-run 'Wide/RaceDayRunTest.*' || status=$?
-# The tall run is known to stop early (see the test); its pictures up to there are still kept.
-run 'DISABLED_Tall/RaceDayRunTest.*' || echo "The tall run failed; its pictures show how far it got."
+# Each story in a process of its own, as CTest runs them.
+for story in 'Replay*' 'TheNotice*'; do
+    run "Wide/RaceDayRunTest.$story" || status=$?
+done
+# Part of the tall run is known to stop early (see the test); its pictures up to there are kept.
+for story in 'Replay*' 'TheNotice*'; do
+    run "Tall/RaceDayRunTest.$story" || echo "A tall story failed; its pictures show how far it got."
+done
 echo "Pictures in $out:"
 ls -1 "$out"/raceday-run-*.png
 exit "$status"

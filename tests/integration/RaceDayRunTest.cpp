@@ -297,6 +297,9 @@ protected:
 
 TEST_P(RaceDayRunTest, ReplayThenTheLiveRaceThenResultsUnderTheBetsThenABoxedTrifecta)
 {
+    if (GetParam().height() > GetParam().width() && qEnvironmentVariableIsEmpty("QM_KNOWN_FAULTS"))
+        GTEST_SKIP() << "the tall window's race band lays its navigation buttons over the replay's offer, so the "
+                        "click on the offer opens the stables (QM_KNOWN_FAULTS=1 runs it)";
     Races *races = Races::instance();
     RaceResults *results = RaceResults::instance();
     BettingPanel *betting = BettingPanel::instance();
@@ -584,7 +587,5 @@ static std::string SizeName(const ::testing::TestParamInfo<QSize> &i)
 }
 
 INSTANTIATE_TEST_SUITE_P(Wide, RaceDayRunTest, ::testing::Values(QSize(1280, 720)), SizeName);
-// The tall window, whose race view is a band above the chat. Disabled while the band's navigation
-// buttons lie over the replay's offer and the running field: the click on the offer opens the
-// stables instead. scripts/race-day-run.sh runs it for its pictures.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Tall, RaceDayRunTest, ::testing::Values(QSize(720, 1280)), SizeName);
+// The tall window, whose race view is a band above the chat.
+INSTANTIATE_TEST_SUITE_P(Tall, RaceDayRunTest, ::testing::Values(QSize(720, 1280)), SizeName);
