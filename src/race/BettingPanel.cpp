@@ -13,6 +13,7 @@
 #include "platform/Log.h"
 #include "platform/Tweens.h"
 #include "race/BetSelectorListItem.h"
+#include "race/Races.h"
 #include "ui/common/GameMessage.h"
 #include "ui/common/Tutorial.h"
 #include "util/Utils.h"
@@ -264,7 +265,8 @@ void BettingPanel::ListRunners()
         auto it = h->runnerRaceData.find(currentRace->raceID);
         if (it != h->runnerRaceData.end() && it->second)
             odds = m_betType == Place ? it->second->odds2 : m_betType == Show ? it->second->odds3 : it->second->odds1;
-        m_rows.append(new BetSelectorListItem(number, h, QStringLiteral("Payout: %1").arg(double(odds)), this));
+        m_rows.append(new BetSelectorListItem(number, h, QStringLiteral("Payout: %1").arg(double(odds)),
+                                                Races::IsPlayersRunner(currentRace, h), this));
     }
     emit rowsChanged();
 }

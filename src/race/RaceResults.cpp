@@ -217,7 +217,9 @@ void RaceResults::ClearList()
 void RaceResults::AddRow(int index, const RunnerPtr &runner, const QString &text, bool alt)
 {
     const RunnerRaceDataPtr d = DataOf(runner);
-    m_rows.append(new ResultListItem(index, runner, text, alt, d ? d->barrier : 0, this));
+    auto *row = new ResultListItem(index, runner, text, alt, d ? d->barrier : 0, this);
+    row->setOwn(Races::IsPlayersRunner(currentRace, runner));
+    m_rows.append(row);
 }
 
 void RaceResults::ShowFinalStandings()

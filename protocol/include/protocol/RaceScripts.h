@@ -15,6 +15,8 @@ inline constexpr char GetRaceableHorses[] = "get-raceable-horses.php";
 inline constexpr char NewbieRace[] = "newbie-race.php";
 inline constexpr char MakeBet[] = "make-bet.php";
 inline constexpr char GetNextBettingRace[] = "get-next-betting-race.php";
+// Our server's: the player's slips on a race, with their dividends once it is decided.
+inline constexpr char GetBetSlips[] = "get-bet-slips.php";
 
 // Our server's betting window: a race takes bets from the draw of its field until this many
 // seconds before its start. The betting panel counts down to the same moment.
@@ -24,6 +26,7 @@ inline constexpr int BettingClosesBeforeStart = 10;
 inline constexpr std::array kClientScripts{
     GetNextRace, GetRaces, GetRace, GetActivity, EnterHorse,
     ScratchHorse, GetRaceableHorses, NewbieRace, MakeBet, GetNextBettingRace,
+    GetBetSlips,
 };
 
 } // namespace qm::proto::race
