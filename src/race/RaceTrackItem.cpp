@@ -229,20 +229,29 @@ int horseTopRow()
 
 } // namespace
 
-QPointF RaceTrackItem::MarkPoint(const Races &races, const TrackRunner &r, QSizeF size)
+QRectF RaceTrackItem::RunnerBox(const Races &races, const TrackRunner &r, QSizeF size)
 {
     const double s = size.height() / races.camHeight;
     const double hs = horseScale;
-    const double ax = (runnerLayerX + r.x - noseOffset() * hs - races.currentX) * s;
+    const double nose = (runnerLayerX + r.x - races.currentX) * s;
+    const double ax = nose - noseOffset() * hs * s;
     const double ay = (kHalfHeight - (runnerLayerY + r.y)) * s;
-    return {ax, ay - (art::kAnchor.y() - horseTopRow() + 4) * hs * s};
+    const double top = ay - (art::kAnchor.y() - horseTopRow()) * hs * s;
+    // From the hind quarters (as far behind the hooves as the nose is ahead) to the nose.
+    return QRectF(QPointF(2 * ax - nose, top), QPointF(nose, ay));
+}
+
+QPointF RaceTrackItem::MarkPoint(const Races &races, const TrackRunner &r, QSizeF size)
+{
+    const QRectF box = RunnerBox(races, r, size);
+    return {box.center().x(), box.top() - 4 * horseScale * size.height() / races.camHeight};
 }
 
 void RaceTrackItem::AppendOwnMarks(std::vector<TrackSprite> &out, const Races &races, QSizeF size)
 {
     const double s = size.height() / races.camHeight;
     // Scaled with the horses, but never smaller than a readable tag.
-    const double w = std::max(26.0, 30 * s), h = w * 1.25;
+    const double w = std::max(28.0, 36 * s), h = w * 1.25;
     for (const auto &runner : races.runners) {
         const TrackRunner &r = *runner;
         if (!Races::IsPlayersRunner(r.runnerData))
@@ -315,9 +324,9 @@ void RaceTrackItem::syncWeatherHold()
 void RaceTrackItem::onFrame()
 {
     update();
-    QPointF target;
+    QRectF target;
     if (const int b = Races::instance()->photoBarrier(); b > 0 && size_t(b) <= Races::instance()->runners.size())
-        target = MarkPoint(*Races::instance(), *Races::instance()->runners[size_t(b - 1)], size());
+        target = RunnerBox(*Races::instance(), *Races::instance()->runners[size_t(b - 1)], size());
     if (target != m_photoTarget) {
         m_photoTarget = target;
         emit photoTargetChanged();

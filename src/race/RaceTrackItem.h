@@ -43,7 +43,7 @@ class RaceTrackItem : public QQuickItem
     Q_OBJECT
     QML_NAMED_ELEMENT(RaceTrack)
     Q_PROPERTY(QRectF billboardRect READ billboardRect NOTIFY framed)
-    Q_PROPERTY(QPointF photoTarget READ photoTarget NOTIFY photoTargetChanged)
+    Q_PROPERTY(QRectF photoTarget READ photoTarget NOTIFY photoTargetChanged)
 public:
     explicit RaceTrackItem(QQuickItem *parent = nullptr);
     // While the field waits, a runner whose pictures are still being drawn in the background is
@@ -68,10 +68,12 @@ public:
     // The sprites of the current frame, back to front (public for the benchmark and tests).
     std::vector<TrackSprite> BuildFrame(const Races &races, QSizeF size, double timeSeconds) const;
     QRectF billboardRect() const { return m_billboardRect; }
-    // Where the own-horse tag of a runner points (just above its back), in item pixels.
+    // Where a runner's horse is on screen, hooves to the top of its head, in item pixels.
+    static QRectF RunnerBox(const Races &races, const TrackRunner &runner, QSizeF size);
+    // Where the own-horse tag of a runner points: just above the middle of its box.
     static QPointF MarkPoint(const Races &races, const TrackRunner &runner, QSizeF size);
-    // The runner the photo caption names, at its mark point (null outside the photo pause).
-    QPointF photoTarget() const { return m_photoTarget; }
+    // The box of the runner the photo caption names (empty outside the photo pause).
+    QRectF photoTarget() const { return m_photoTarget; }
 
     // A runner picture made ready on a worker: cut, at its size on screen.
     struct ReadyPicture
@@ -113,7 +115,7 @@ private:
     GallopLoop *m_gallop = nullptr;
     int m_raceSerial = 0;
     QRectF m_billboardRect;
-    QPointF m_photoTarget;
+    QRectF m_photoTarget;
 };
 
 } // namespace qm

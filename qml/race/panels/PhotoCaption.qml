@@ -1,58 +1,61 @@
 import QtQuick
 import Quellmare
 
-// Who was just photographed at the line, with a leader line to that horse. The card keeps
-// clear of the screen's edges; the line ends in a ring on the horse (at the edge when the
-// horse is out of sight).
+// Who was just photographed at the line, with a leader line to that horse: the card above the
+// horse when there is room, else below the field, and never past the screen's edges; the arrow ends
+// at the horse (at the edge of the screen when the horse is out of sight).
 Item {
     id: caption
     objectName: "photoCaption"
     property string text: ""
-    property point target: Qt.point(0, 0)
-    readonly property bool pointing: target.x !== 0 || target.y !== 0
+    property rect target: Qt.rect(0, 0, 0, 0)
+    readonly property bool pointing: target.width > 0 && target.height > 0
     readonly property real margin: Theme.pad
-    readonly property point tip: Qt.point(Math.max(margin, Math.min(width - margin, target.x)),
-                                          Math.max(margin, Math.min(height - margin, target.y)))
-    readonly property real gap: Math.max(60, height * 0.1)
+    readonly property real gap: 36
+    readonly property real midX: target.x + target.width / 2
+    readonly property bool above: target.y - gap - card.height >= margin
+    // The arrow's end: the top of the horse, or its hooves when the card is below.
+    readonly property point tip: Qt.point(Math.max(margin, Math.min(width - margin, midX)),
+                                          Math.max(margin, Math.min(height - margin,
+                                                   above ? target.y : target.y + target.height)))
     visible: text !== ""
 
     Rectangle {
         id: leader
+        objectName: "photoLeader"
         visible: caption.pointing
         readonly property real x1: card.x + card.width / 2
-        readonly property real y1: card.y + card.height / 2 < caption.tip.y ? card.y + card.height : card.y
+        readonly property real y1: caption.above ? card.y + card.height : card.y
         readonly property real dx: caption.tip.x - x1
         readonly property real dy: caption.tip.y - y1
         x: x1
         y: y1 - height / 2
-        width: Math.max(0, Math.sqrt(dx * dx + dy * dy) - ring.width / 2)
+        width: Math.max(0, Math.sqrt(dx * dx + dy * dy) - 10)
         height: 4
         color: Theme.gold
-        border.color: Theme.ink
-        border.width: 1
         transformOrigin: Item.Left
         rotation: Math.atan2(dy, dx) * 180 / Math.PI
     }
-    Rectangle {
-        id: ring
+    Text {
+        id: arrow
         visible: caption.pointing
         x: caption.tip.x - width / 2
-        y: caption.tip.y - height / 2
-        width: 22
-        height: 22
-        radius: 11
-        color: "transparent"
-        border.color: Theme.gold
-        border.width: 4
+        y: caption.tip.y - height / 2 + (caption.above ? -8 : 8)
+        text: "\u25bc"
+        rotation: caption.above ? 0 : 180
+        color: Theme.gold
+        style: Text.Outline
+        styleColor: Theme.ink
+        font.pixelSize: 26
     }
     Rectangle {
         id: card
         objectName: "photoCaptionCard"
-        // Above the horse when there is room, else below it; level with it across the screen.
-        readonly property real wantX: caption.pointing ? caption.tip.x - width / 2 : (caption.width - width) / 2
+        readonly property real wantX: caption.pointing ? caption.midX - width / 2 : (caption.width - width) / 2
         readonly property real wantY: !caption.pointing ? caption.height * 0.88 - height
-                                    : caption.tip.y - caption.gap - height >= caption.margin
-                                      ? caption.tip.y - caption.gap - height : caption.tip.y + caption.gap
+                                    : caption.above ? caption.target.y - caption.gap - height
+                                                    : Math.max(caption.target.y + caption.target.height + caption.gap,
+                                                               caption.height * 0.68)
         x: Math.max(caption.margin, Math.min(caption.width - width - caption.margin, wantX))
         y: Math.max(caption.margin, Math.min(caption.height - height - caption.margin, wantY))
         width: photoText.implicitWidth + Theme.pad * 3
