@@ -196,14 +196,16 @@ Item {
             clip: true
             // One card per slip, newest first: what it covers, its odds when placed, what it paid.
             Flickable {
+                id: slipsFlick
                 anchors.fill: parent
                 anchors.margins: 8
+                contentWidth: width
                 contentHeight: slips.implicitHeight
                 clip: true
                 Column {
                     id: slips
                     objectName: "betSlips"
-                    width: parent.width
+                    width: slipsFlick.width
                     spacing: 6
                     Repeater {
                         model: BettingPanel.slipRows
