@@ -243,8 +243,13 @@ QRectF RaceTrackItem::RunnerBox(const Races &races, const TrackRunner &r, QSizeF
 
 QPointF RaceTrackItem::MarkPoint(const Races &races, const TrackRunner &r, QSizeF size)
 {
+    // On the saddle, moving with it: a horse's head may stand higher than the horse behind's.
     const QRectF box = RunnerBox(races, r, size);
-    return {box.center().x(), box.top() - 4 * horseScale * size.height() / races.camHeight};
+    const double k = horseScale * size.height() / races.camHeight; // screen pixels per frame pixel
+    const QPointF c = r.running ? art::saddleCentre(art::Pose::Gallop, r.gallopFrame(art::gallopFrameCount()))
+                                : art::saddleCentre(art::Pose::Standing, 0);
+    return {box.center().x() + (c.x() - art::kAnchor.x()) * k,
+            box.bottom() + (c.y() - art::kSaddleSize.height() / 2.0 - art::kAnchor.y()) * k};
 }
 
 void RaceTrackItem::AppendOwnMarks(std::vector<TrackSprite> &out, const Races &races, QSizeF size)

@@ -340,15 +340,17 @@ TEST_F(RaceViewTest, OwnHorseTaggedOnTheTrackAndThePhotoCaptionPointsAtItsRunner
     const TrackRunner &own = *races->runners[4];
     auto marks = [&] {
         std::vector<TrackSprite> out;
-        bool weatherSeen = false, markAfterWeather = true;
+        int lastSnow = -1, firstMark = -1, i = 0;
         for (const TrackSprite &sp : track->BuildFrame(*races, track->size(), 1.0)) {
-            weatherSeen |= sp.key.startsWith(QLatin1String("snow"));
+            if (sp.key.startsWith(QLatin1String("snow")))
+                lastSnow = i;
             if (sp.key.startsWith(QLatin1String("ownMark/"))) {
                 out.push_back(sp);
-                markAfterWeather &= weatherSeen;
+                firstMark = firstMark < 0 ? i : firstMark;
             }
+            ++i;
         }
-        EXPECT_TRUE(markAfterWeather) << "the tag is drawn over the snow";
+        EXPECT_TRUE(firstMark < 0 || firstMark > lastSnow) << "the tag is drawn over the snow";
         return out;
     };
     while (races->phase == Races::Phase::CountingDown)
@@ -370,6 +372,19 @@ TEST_F(RaceViewTest, OwnHorseTaggedOnTheTrackAndThePhotoCaptionPointsAtItsRunner
         if (mode == 5)
             Shot("race_own_snow.png");
     }
+    // Clear weather, and the upright window.
+    MT19937 clear{4u};
+    WeatherController::instance()->Init(clear, 0);
+    Frames(1);
+    Shot("race_own_clear.png");
+    view->resize(720, 1280);
+    view->rootObject()->setSize(QSizeF(720, 1280));
+    CameraModes::instance()->followMode = 5;
+    Frames(2);
+    ASSERT_EQ(marks().size(), 1u);
+    Shot("race_own_tall.png");
+    view->resize(1280, 720);
+    view->rootObject()->setSize(QSizeF(1280, 720));
     CameraModes::instance()->followMode = 0;
 
     while (races->phase != Races::Phase::PhotoPause)
