@@ -502,7 +502,9 @@ QVariantList BettingPanel::slipRows() const
     QVariantList rows;
     for (const Slip &s : m_slipList) {
         QString result;
-        if (!s.settled)
+        if (s.gone)
+            result = QStringLiteral("No longer listed");
+        else if (!s.settled)
             result = QStringLiteral("Pays out when the race has been run");
         else if (s.paid > 0)
             result = (s.dividends.isEmpty() ? QString() : s.dividends + QLatin1Char('\n')) + QStringLiteral("Returned ")
@@ -534,8 +536,11 @@ void BettingPanel::ResultShown(const RacePtr &race)
 void BettingPanel::GotSlips(int64_t raceId, const Json &j)
 {
     namespace key = proto::race::key;
+    if (!j.has(key::Slips))
+        return;
     const int n = std::clamp(j.str(key::Slips).toInt(), 0, 10000);
     bool changed = false;
+    std::vector<const Slip *> listed;
     for (int i = 0; i < n; ++i) {
         const std::string p = key::Slip + std::to_string(i);
         const int64_t betId = j.str(p + key::BetId).toLongLong();
@@ -544,7 +549,10 @@ void BettingPanel::GotSlips(int64_t raceId, const Json &j)
         auto it = std::find_if(m_slipList.begin(), m_slipList.end(), [&](const Slip &s) {
             return s.raceId == raceId && (s.betId > 0 ? s.betId == betId : s.desc == desc);
         });
-        if (it == m_slipList.end() || it->settled)
+        if (it == m_slipList.end())
+            continue;
+        listed.push_back(&*it);
+        if (it->settled)
             continue;
         if (it->odds.isEmpty())
             it->odds = j.str(p + key::SlipOdds);
@@ -555,6 +563,12 @@ void BettingPanel::GotSlips(int64_t raceId, const Json &j)
         }
         changed = true;
     }
+    // A slip the server no longer lists (its race's records have gone) stops waiting.
+    for (Slip &s : m_slipList)
+        if (s.raceId == raceId && !s.settled && std::find(listed.begin(), listed.end(), &s) == listed.end()) {
+            s.settled = s.gone = true;
+            changed = true;
+        }
     if (changed)
         emit slipsChanged();
 }

@@ -114,6 +114,7 @@ public:
         int type = Win;
         QString desc, odds, dividends;
         bool settled = false;
+        bool gone = false; // the server no longer lists it
         int64_t paid = 0;
     };
     const std::vector<Slip> &slips() const { return m_slipList; }

@@ -351,6 +351,19 @@ TEST_F(BettingPanelTest, TheSlipShowsItsOddsAndThenItsDividend)
     // Settled slips are not asked about again.
     RaceResults::instance()->Init(race, 0);
     EXPECT_EQ(1, sentCount("get-bet-slips.php"));
+
+    // A slip its server no longer lists stops waiting; an answer without the list changes nothing.
+    const RacePtr old = makeRace(9005, 2, 5);
+    panel->Init(old);
+    tick({2});
+    panel->setBetAmount("10");
+    panel->ClickSendBet(true);
+    ASSERT_EQ(1, http().replyMatching("make-bet.php", body({{"bet", "1"}, {"betdesc", "Race #5: $10 Win on 2"}, {"betid", "80"}})));
+    panel->GotSlips(9005, Json::parse(R"({"message":"Try again"})"));
+    EXPECT_FALSE(panel->slipRows().at(0).toMap()["settled"].toBool());
+    panel->GotSlips(9005, Json::parse(R"({"slips":"0"})"));
+    EXPECT_EQ(panel->slipRows().at(0).toMap()["result"].toString(), "No longer listed");
+    EXPECT_EQ(panel->slipRows().at(1).toMap()["result"].toString(), "1 paid 2.00 x $100 = $200\nReturned $200");
 }
 
 // The player's own horses are flagged in every list of runners: the betting rows, the race

@@ -541,8 +541,11 @@ TEST_F(RaceCycle, SlipsKeepTheirOddsAndTellWhatTheyPaid)
     EXPECT_EQ(slips.str("s1paid").toLongLong(), boxPaid);
     EXPECT_EQ(slips.str("s1div").isEmpty(), boxPaid == 0);
 
-    // Not a race: refused; someone else's slips are never listed.
-    EXPECT_TRUE(post(QStringLiteral("get-bet-slips.php?r=999999"), {}, token).has("message"));
+    // A race no longer kept has no slips; someone else's slips are never listed.
+    const Answer gone = post(QStringLiteral("get-bet-slips.php?r=999999"), {}, token);
+    EXPECT_EQ(gone.str("slips"), QStringLiteral("0"));
+    EXPECT_FALSE(gone.has("message"));
+    EXPECT_TRUE(post(QStringLiteral("get-bet-slips.php?r=x"), {}, token).has("message"));
     const Answer theirs = post(QStringLiteral("get-bet-slips.php?r=%1").arg(race), {}, rival);
     EXPECT_EQ(theirs.str("slips"), QStringLiteral("1"));
     EXPECT_EQ(theirs.str("s0betid").toLongLong(), dbValue("SELECT id FROM bets WHERE race_id=? AND player_id<>?", race, demoId));

@@ -27,10 +27,11 @@ void getBetSlips(Request &req, Reply &out)
 {
     Db &db = req.ctx.db;
     const auto raceId = req.id(QStringLiteral("r"));
-    if (!raceId || db.value(0, "SELECT 1 FROM races WHERE id=?", *raceId) == 0) {
+    if (!raceId) {
         out.refuse(QStringLiteral("That race could not be found."));
         return;
     }
+    // A race no longer kept has no slips left: said quietly, the client asks in the background.
     // The finish and the dividends, once the race is decided (its bets are settled with it).
     std::vector<int> finish;
     double quin = 0, tri = 0;
