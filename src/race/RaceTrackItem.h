@@ -70,7 +70,7 @@ public:
     QRectF billboardRect() const { return m_billboardRect; }
     // Where a runner's horse is on screen, hooves to the top of its head, in item pixels.
     static QRectF RunnerBox(const Races &races, const TrackRunner &runner, QSizeF size);
-    // Where the own-horse tag of a runner points: just above the middle of its box.
+    // Where the own-horse tag of a runner points: the top of its saddle in the frame shown.
     static QPointF MarkPoint(const Races &races, const TrackRunner &runner, QSizeF size);
     // The box of the runner the photo caption names (empty outside the photo pause).
     QRectF photoTarget() const { return m_photoTarget; }

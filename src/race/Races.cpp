@@ -598,7 +598,8 @@ bool Races::IsPlayersRunner(const RacePtr &r, const RunnerPtr &h)
 {
     GameManager *gm = GameManager::instance();
     const int64_t me = gm->player ? gm->player->id : 0;
-    return h && (h->mine || (me != 0 && h->owner == me) || (r && r->hasHorse == h->id));
+    // A stable record counts until a card names another owner (a horse sold since).
+    return h && ((me != 0 && h->owner == me) || (h->mine && h->owner <= 0) || (r && r->hasHorse == h->id));
 }
 
 bool Races::HasPlayersHorse(const RacePtr &r)

@@ -398,4 +398,12 @@ TEST_F(BettingPanelTest, OwnHorsesAreFlaggedInEveryRunnerList)
     EXPECT_TRUE(RaceListItem(0, run).ownHorse());
     EXPECT_TRUE(RaceListItem(1, entered).ownHorse());
     EXPECT_FALSE(RaceListItem(2, makeRace(9102, 1)).ownHorse());
+
+    // A stable record counts while no card says otherwise: a horse sold since is not starred.
+    auto stabled = RunnerData::GetCachedCreate(990);
+    stabled->mine = true;
+    EXPECT_TRUE(Races::IsPlayersRunner(race, stabled));
+    auto sold = race->horses[1];
+    sold->mine = true;
+    EXPECT_FALSE(Races::IsPlayersRunner(race, sold));
 }
