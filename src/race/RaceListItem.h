@@ -21,6 +21,8 @@ class RaceListItem : public QObject
     Q_PROPERTY(bool horseIcon READ horseIcon NOTIFY changed)
     Q_PROPERTY(bool ownHorse READ ownHorse NOTIFY changed)
     Q_PROPERTY(bool selected READ selected NOTIFY changed)
+    // Why the horse the list was opened for cannot enter this race; empty when it can.
+    Q_PROPERTY(QString entryBlock READ entryBlock NOTIFY changed)
 public:
     RaceListItem(int index, RacePtr race, QObject *parent = nullptr);
 
@@ -36,6 +38,8 @@ public:
     // One of the player's horses runs (or is entered) in the race.
     bool ownHorse() const { return m_ownHorse; }
     bool selected() const { return m_selected; }
+    QString entryBlock() const { return m_entryBlock; }
+    void setEntryBlock(const QString &why);
 
 signals:
     void changed();
@@ -48,6 +52,7 @@ private:
     bool m_horseIcon = false;
     bool m_ownHorse = false;
     bool m_selected = false;
+    QString m_entryBlock;
 };
 
 } // namespace qm

@@ -4,6 +4,7 @@
 #include "ServerContext.h"
 #include "platform/Log.h"
 #include "race/BetSlips.h"
+#include "race/RaceForm.h"
 #include "race/RaceScripts.h"
 #include "race/RaceStore.h"
 
@@ -11,9 +12,10 @@ namespace qms {
 
 void registerRaceModule(Router &router, ServerContext &ctx)
 {
-    if (!race::migrateRaceSchema(ctx.db) || !race::migrateBetSlips(ctx.db))
+    if (!race::migrateRaceSchema(ctx.db) || !race::migrateFormSchema(ctx.db) || !race::migrateBetSlips(ctx.db))
         qCWarning(lcServer) << "race tables could not be set up:" << ctx.db.lastError();
     race::registerRaceScripts(router, ctx);
+    race::registerFormScripts(router);
     race::registerBetSlipScripts(router);
 }
 
