@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include <QCoreApplication>
@@ -186,25 +187,33 @@ TEST_F(RaceServerCycleTest, TheEnteredHorseRunsTaggedOnTheTrack)
     const qint64 horse = horses.str("myh0id").toLongLong();
     ASSERT_GT(horse, 0) << "the demo player has no raceable horse";
     const Json list = ask("get-races.php");
-    qint64 race = 0;
-    int count = 0;
-    while (list.has("r" + std::to_string(count) + "raceid"))
-        ++count;
-    for (int i = count - 1; i >= 0 && race == 0; --i) { // the soonest first
+    // Races taking entries, the soonest first.
+    std::vector<std::pair<int, QString>> open;
+    for (int i = 0; list.has("r" + std::to_string(i) + "raceid"); ++i) {
         const std::string r = "r" + std::to_string(i);
-        if (list.str(r + "status") != QLatin1String("1"))
-            continue;
-        const QString id = list.str(r + "raceid");
+        if (list.str(r + "status") == QLatin1String("1"))
+            open.emplace_back(list.str(r + "timetorace").toInt(), list.str(r + "raceid"));
+    }
+    std::sort(open.begin(), open.end());
+    qint64 race = 0;
+    for (const auto &[toRace, id] : open) {
         Json entered = ask(QStringLiteral("enter-horse.php?r=%1&h=%2").arg(id).arg(horse));
         if (entered.has("confirm"))
             entered = ask(QStringLiteral("enter-horse.php?r=%1&h=%2&confirm=1").arg(id).arg(horse));
-        if (entered.str("success").toLongLong() == horse)
+        if (entered.str("success").toLongLong() == horse) {
             race = id.toLongLong();
+            break;
+        }
     }
     ASSERT_GT(race, 0) << "no race took the horse";
     RaceData::GetCachedCreate(race)->hasHorse = horse;
     GameMessage::ResetForTests(); // refusals of the races tried first
 
+    // The view opens once the field is drawn, so the horse's race is the next one it is shown.
+    for (int t = 0; t < 600 && ask(QStringLiteral("get-race.php?r=%1").arg(race)).str("r0status") != QLatin1String("2"); ++t) {
+        Clock::advanceMs(500);
+        server.advance(500);
+    }
     Races *races = Races::instance();
     races->Init();
     auto *track = view->rootObject()->findChild<RaceTrackItem *>();
