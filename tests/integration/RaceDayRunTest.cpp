@@ -25,6 +25,7 @@
 #include "race/MyRacesPanel.h"
 #include "race/RaceNotice.h"
 #include "race/RaceResults.h"
+#include "race/RaceTrackItem.h"
 #include "race/RaceUIPanel.h"
 #include "race/Races.h"
 #include "stable/HorsePicker.h"
@@ -287,6 +288,36 @@ protected:
         if (AdOfferPanel::instance()->isVisible())
             AdOfferPanel::instance()->Cancel();
     }
+    // The race view draws a tag over the runner, just above its horse, on screen.
+    RaceTrackItem *trackItem() const
+    {
+        for (QQuickItem *i : view->rootObject()->findChildren<QQuickItem *>())
+            if (auto *t = qobject_cast<RaceTrackItem *>(i))
+                return t;
+        return nullptr;
+    }
+    bool ownTagOver(const TrackRunner &runner) const
+    {
+        const RaceTrackItem *track = trackItem();
+        if (!track)
+            return false;
+        const QSizeF size = track->size();
+        const QRectF box = RaceTrackItem::RunnerBox(*Races::instance(), runner, size);
+        for (const TrackSprite &s : track->BuildFrame(*Races::instance(), size, FrameTicker::instance().frameTime()))
+            if (s.key.startsWith(QLatin1String("ownMark/")) && s.rect.center().x() > box.left()
+                && s.rect.center().x() < box.right() && s.rect.bottom() <= box.center().y()
+                && s.rect.intersects(QRectF(QPointF(0, 0), size)))
+                return true;
+        return false;
+    }
+    const TrackRunner *ourRunner() const
+    {
+        for (const auto &r : Races::instance()->runners)
+            if (r->runnerData && r->runnerData->name == ourHorse)
+                return r.get();
+        return nullptr;
+    }
+
     std::shared_ptr<test::CountingHttpClient> http;
     std::unique_ptr<QQuickView> view;
     QStringList warnings;
@@ -397,6 +428,9 @@ TEST_P(RaceDayRunTest, ReplayThenTheLiveRaceThenResultsUnderTheBetsThenABoxedTri
         starred = starred || (l.contains(horseName) && l.contains(QStringLiteral("\u2605")));
     EXPECT_TRUE(starred) << lines.join('\n').toStdString();
     EXPECT_TRUE(shownText(strip).contains(horseName));
+    const TrackRunner *mine = ourRunner();
+    ASSERT_TRUE(mine);
+    EXPECT_TRUE(ownTagOver(*mine)) << "no tag over our horse";
     shot("07-racing-strip");
 
     // 6. Near the end the player opens the betting panel for the next race.
@@ -404,6 +438,13 @@ TEST_P(RaceDayRunTest, ReplayThenTheLiveRaceThenResultsUnderTheBetsThenABoxedTri
     const QString caption = races->photoCaption();
     EXPECT_TRUE(caption.startsWith(QStringLiteral("1st"))) << caption.toStdString();
     EXPECT_TRUE(shownText(item("raceView")).contains(caption)) << "the photo names the winner";
+    // The caption points at the horse it names.
+    const int barrier = races->photoBarrier();
+    ASSERT_TRUE(barrier > 0 && size_t(barrier) <= races->runners.size());
+    EXPECT_TRUE(caption.contains(races->runners[size_t(barrier - 1)]->name));
+    ASSERT_TRUE(trackItem());
+    EXPECT_EQ(trackItem()->photoTarget(),
+              RaceTrackItem::RunnerBox(*races, *races->runners[size_t(barrier - 1)], trackItem()->size()));
     play(0.2);
     shot("08-photo-finish");
     ASSERT_TRUE(playUntil([&] { return races->phase == Races::Phase::Racing; }, 2));
@@ -519,7 +560,8 @@ TEST_P(RaceDayRunTest, ReplayThenTheLiveRaceThenResultsUnderTheBetsThenABoxedTri
 }
 
 // Before the race: the player waits in the stables, looks up "My Races", and the notice that the
-// horse runs in 30 s comes up over the stables; its button brings the live race.
+// horse runs in 30 s comes up over the stables; its button brings the live race, where the
+// player's horse carries its tag.
 TEST_P(RaceDayRunTest, TheNoticeOverTheStablesBringsTheLiveRace)
 {
     Races *races = Races::instance();
@@ -573,9 +615,12 @@ TEST_P(RaceDayRunTest, TheNoticeOverTheStablesBringsTheLiveRace)
     EXPECT_FALSE(card->isVisible());
     EXPECT_TRUE(RaceUIPanel::instance()->runnerList().contains(ourHorse));
 
-    // The race runs, with no notice over the race it announced.
+    // The race runs, our horse tagged, and no notice over the race it announced.
     ASSERT_TRUE(playUntil([&] { return races->phase == Races::Phase::Racing; }, 40)) << races->phaseName().toStdString();
     ASSERT_TRUE(playUntil([&] { return races->raceClock > 3; }, 10));
+    const TrackRunner *mine = ourRunner();
+    ASSERT_TRUE(mine);
+    EXPECT_TRUE(ownTagOver(*mine)) << "no tag over our horse";
     EXPECT_FALSE(card->isVisible());
     shot("n3-racing");
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
