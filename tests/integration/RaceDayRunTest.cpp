@@ -77,11 +77,13 @@ QString nameOf(const QQuickItem *item)
 
 } // namespace
 
-// A race day played through the game's own main scene against the embedded server, on a fixed
-// clock that the test moves frame by frame: the player's horse is entered, a replay is running
-// when its race comes up, the live race is taken from the replay and watched, its results arrive
-// while the betting panel is open, and a boxed trifecta goes on the next race. Each step checks
-// what the player sees; with QM_SHOT_DIR set, each step is pictured there.
+// Race days played through the game's own main scene against the embedded server, on a fixed
+// clock that the test moves frame by frame, in a wide and a tall window. In one, the player's
+// horse is entered, a replay is running when its race comes up, the live race is taken from the
+// replay and watched, its results arrive while the betting panel is open, and a boxed trifecta
+// goes on the next race; in the other the player waits in the stables for the notice. Each step
+// checks what the player sees and which panel took a click; with QM_SHOT_DIR set, each step is
+// pictured there (scripts/race-day-run.sh).
 class RaceDayRunTest : public LiveServerTest, public ::testing::WithParamInterface<QSize>
 {
 protected:
