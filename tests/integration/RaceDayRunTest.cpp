@@ -556,6 +556,32 @@ TEST_P(RaceDayRunTest, ReplayThenTheLiveRaceThenResultsUnderTheBetsThenABoxedTri
     frame();
     shot("13-trifecta-placed");
 
+    // 9. The race bet on runs next on the track; once its results have been shown the slip says
+    // what it paid, and the results list the bet among the winners or the losers.
+    click(centre(findItem(bettingView, QStringLiteral("closeButton"))));
+    EXPECT_FALSE(betting->isVisible());
+    ASSERT_TRUE(playUntil([&] { return races->race == next && races->phase == Races::Phase::Racing; }, 120))
+        << "the race bet on never ran on the track";
+    ASSERT_TRUE(playUntil([&] { return results->isVisible() && results->currentRace == next; }, 120));
+    play(1);
+    const QString myLine = QStringLiteral("event:ViewUser %1\"").arg(gm->player->id);
+    const bool won = next->winnerText.contains(myLine);
+    EXPECT_TRUE(won || next->loserText.contains(myLine)) << "the settled bet is listed";
+    if (!won)
+        click(centre(findItem(resultsView, QStringLiteral("losers"))));
+    EXPECT_TRUE(shownText(findItem(resultsView, QStringLiteral("betsInfo"))).contains(QStringLiteral("Boxed Trifecta")));
+    shot("14-results-of-the-bet");
+    click(centre(findItem(resultsView, QStringLiteral("closeButton"))));
+    bet = button(QStringLiteral("Bet"), item("raceUIPanelView"));
+    ASSERT_TRUE(bet);
+    click(centre(bet));
+    ASSERT_TRUE(playUntil([&] { return betting->isVisible(); }, 2));
+    const QString settled = shownText(item("betSlips"));
+    EXPECT_TRUE(settled.contains(QStringLiteral("$60 Boxed Trifecta on 1, 2, 3"))) << settled.toStdString();
+    EXPECT_FALSE(settled.contains(QStringLiteral("Pays out when the race has been run"))) << settled.toStdString();
+    EXPECT_TRUE(settled.contains(won ? QStringLiteral("Returned $") : QStringLiteral("No return"))) << settled.toStdString();
+    shot("15-slip-settled");
+
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
     if (!dialogs.isEmpty())
         std::printf("dialogs on the way:\n%s\n", qPrintable(dialogs.join('\n')));
