@@ -11,8 +11,12 @@ void Panel::setVisible(bool v)
     if (m_visible == v)
         return;
     m_visible = v;
-    if (v)
+    if (v) {
         m_shownAtMs = Clock::nowMs();
+    } else if (m_view) {
+        s_lastHidden = m_view;
+        s_lastHiddenMs = Clock::nowMs();
+    }
     emit visibleChanged();
 }
 
@@ -51,7 +55,19 @@ void Panel::MoveToTop(QQuickItem *view)
 
 bool Panel::justShown() const
 {
-    return m_visible && m_shownAtMs >= 0 && Clock::nowMs() - m_shownAtMs < clickGuardMs;
+    if (!m_visible)
+        return false;
+    const qint64 now = Clock::nowMs();
+    if (m_shownAtMs >= 0 && now - m_shownAtMs < clickGuardMs)
+        return true;
+    // Uncovered: a panel stacked above this one in the same layer has just closed.
+    if (!s_lastHidden || !m_view || s_lastHidden == m_view || s_lastHiddenMs < 0 || now - s_lastHiddenMs >= clickGuardMs)
+        return false;
+    QQuickItem *layer = m_view->parentItem();
+    if (!layer || s_lastHidden->parentItem() != layer)
+        return false;
+    const QList<QQuickItem *> kids = layer->childItems();
+    return kids.indexOf(s_lastHidden.data()) > kids.indexOf(m_view.data());
 }
 
 void Panel::MoveBelowOpenPanels()

@@ -39,7 +39,8 @@ public:
 
     // A panel that appeared under the pointer takes no click for this long.
     static constexpr qint64 clickGuardMs = 300;
-    // True while the panel is too freshly shown to take a click.
+    // True while the panel is too freshly shown to take a click: just opened, or just uncovered
+    // by a panel above it closing (the second click of a double click on that one's close).
     Q_INVOKABLE bool justShown() const;
 
 signals:
@@ -50,6 +51,9 @@ private:
     QPointer<QQuickItem> m_view;
     bool m_visible = false;
     qint64 m_shownAtMs = -1;
+    // The view of the panel that closed last, and when.
+    static inline QPointer<QQuickItem> s_lastHidden;
+    static inline qint64 s_lastHiddenMs = -1;
 };
 
 } // namespace qm

@@ -490,12 +490,13 @@ TEST_P(RaceDayRunTest, ReplayThenTheLiveRaceThenResultsUnderTheBetsThenABoxedTri
     EXPECT_TRUE(inside(taker, bettingView)) << nameOf(taker).toStdString();
     EXPECT_FALSE(betting->isVisible());
     EXPECT_TRUE(results->isVisible()) << "one click closed both panels";
-    // ... and clicks there again, too soon for the results, which came up under the pointer.
-    play(0.03);
-    ASSERT_LT(Clock::nowMs() - resultsAt, Panel::clickGuardMs);
+    // ... with a double click. Its second click, 100 ms on, lands where the results' own close
+    // button now is, on results that came up under the pointer at the first.
+    play(0.07);
+    EXPECT_GT(Clock::nowMs() - resultsAt, Panel::clickGuardMs) << "the results themselves are older than the guard";
     taker = click(centre(resultsClose));
     EXPECT_TRUE(taker && taker->objectName() == QLatin1String("resultsClickGuard")) << nameOf(taker).toStdString();
-    EXPECT_TRUE(results->isVisible()) << "a click 250 ms after the results came closed them";
+    EXPECT_TRUE(results->isVisible()) << "the second click of a double click on the betting panel's close closed the results";
 
     // The results of our race, with our horse among them.
     play(1.5);
