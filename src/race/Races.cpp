@@ -37,7 +37,8 @@ namespace qm {
 Races::Races()
 {
     // The tweens move the runners first in each frame; the camera step comes after.
-    Tweens::instance();
+    // The race clock steps with the tweens (so the start countdown hands over within the frame).
+    connect(&Tweens::instance(), &Tweens::advanced, this, &Races::StepClock);
     connect(&FrameTicker::instance(), &FrameTicker::tick, this, &Races::onTick);
     m_countdown.setObjectName(QStringLiteral("raceStartCountdown"));
     m_pollTimer.setSingleShot(true);
@@ -919,9 +920,8 @@ void Races::onTick(double dt)
 {
     if (m_pollDueMs >= 0 && Clock::nowMs() >= m_pollDueMs)
         PollIfDue();
-    // The race clock moves the runners first in each frame; the camera step comes after.
+    // The race clock moved the runners with the tweens; the camera step comes after.
     const double legs = clock.running() && !clock.holding() ? (m_scrubbing ? 0.0 : clock.rate()) : 1.0;
-    StepClock(dt);
     if (!isVisible())
         return;
     if (m_replaying)
