@@ -27,7 +27,8 @@ using namespace qm;
 
 namespace {
 
-QByteArray Card(qint64 id, int status, int timeToRace, int n)
+// n runners 0.4 s apart (close: the first two 0.02 s apart, on the same curve).
+QByteArray Card(qint64 id, int status, int timeToRace, int n, bool close = false)
 {
     Json j = Json::object();
     auto put = [&j](const std::string &k, const QString &v) { j.add(k, Json(v)); };
@@ -60,8 +61,8 @@ QByteArray Card(qint64 id, int status, int timeToRace, int n)
         put(p + "boosters", "0");
         put(p + "fx", "0");
         put(p + "sad", QString::number(i));
-        put(p + "scen", QString::number((i * 7) % 36));
-        put(p + "time", QString::number(14.0 + i * 0.4, 'f', 3));
+        put(p + "scen", QString::number(close && i < 2 ? 7 : (i * 7) % 36));
+        put(p + "time", QString::number(close && i == 1 ? 14.02 : 14.0 + i * 0.4, 'f', 3));
     }
     return j.toBytes();
 }
@@ -219,5 +220,32 @@ TEST_F(ReplayControlsViewTest, ControlsSitClearOfThePanelAndEachOneActs)
         Frames(2);
         EXPECT_FALSE(Find("replayBar")->isVisible());
     }
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+// A close finish slows the replay down and says so, clear of the panel's buttons.
+TEST_F(ReplayControlsViewTest, SlowMotionShowsOnACloseFinish)
+{
+    Host(QSize(1280, 720));
+    Races *races = Races::instance();
+    races->Init();
+    ASSERT_EQ(http().replyMatching("get-next-race.php", Card(7301, 2, 90, 6)), 1);
+    RaceUIPanel::instance()->Init();
+    RaceData::Create("", Json::parse(Card(7300, 4, -300, 6, true).toStdString()));
+    races->ReplayRace(RaceData::GetCached(7300));
+    ReplayControls::instance()->SetSpeed(3);
+    for (int i = 0; i < 3000 && !races->clock.slowMotion(); ++i)
+        Frames(1);
+    ASSERT_TRUE(races->clock.slowMotion());
+    Frames(6);
+    view->grabWindow().save(QDir::temp().filePath(QStringLiteral("replay_slow_motion.png")));
+    QQuickItem *badge = Find("slowMotionBadge");
+    ASSERT_TRUE(badge && badge->isVisible());
+    for (const char *t : {"mainNavButtons", "tickerBar", "cameraButton", "soundToggle", "settingsButton"}) {
+        QQuickItem *b = Find(t);
+        ASSERT_TRUE(b) << t;
+        EXPECT_FALSE(b->isVisible() && Rect(badge).intersects(Rect(b))) << t;
+    }
+    EXPECT_EQ(Find("speed3")->property("chosen").toBool(), true) << "the chosen 2x stays lit";
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
