@@ -13,7 +13,7 @@ Item {
     // The top of what this view covers (0 when nothing), for overlays that must stay clear of it.
     readonly property real coverTop: !Races.replaying ? 0
         : height - bottomGap - (ReplayControls.shown ? barHeight + tagHeight : 0)
-          - (Races.liveOffer !== "" ? offerHeight + 8 : 0)
+          - (offerShown ? offerHeight + 8 : 0)
     // The camera button's column on the left; the race panel's navigation on the right (wide:
     // one column of buttons, the race band above the chat: two).
     readonly property bool band: WebLayoutResizer.tall && height < width
@@ -25,8 +25,14 @@ Item {
     readonly property real barHeight: 2 * chipHeight + 6 + Theme.pad
     readonly property real tagHeight: 36 // the tags above the bar, with the gap under them
     readonly property real offerHeight: narrow ? 64 : Theme.buttonHeight
-    // The camera selector, while open, slides out along the bar's row: the bar steps above it.
-    readonly property real bottomGap: Theme.tickerHeight + Theme.pad + (CameraModes.frameShown ? Theme.buttonHeight + Theme.pad : 0)
+    // The camera selector, while open, slides out along the bar's row, and the notice of the
+    // player's own race comes up low over the race view of a wide window: the bar steps above
+    // either (the notice's card is at least 84 high, over the ticker and a gap of 2 pads).
+    readonly property bool noticeLow: RaceNotice.visible && !WebLayoutResizer.tall
+    readonly property real bottomGap: Theme.tickerHeight + Theme.pad
+        + Math.max(CameraModes.frameShown ? Theme.buttonHeight + Theme.pad : 0, noticeLow ? 84 + 1.5 * Theme.pad : 0)
+    // The notice says the same as the offer, with its own button: one of them is enough.
+    readonly property bool offerShown: Races.liveOffer !== "" && !RaceNotice.visible
 
     Column {
         id: column
@@ -39,7 +45,7 @@ Item {
 
         Rectangle {
             objectName: "watchLive"
-            visible: Races.liveOffer !== ""
+            visible: root.offerShown
             width: Math.min(parent.width, liveText.implicitWidth + Theme.pad * 2)
             height: root.offerHeight
             anchors.horizontalCenter: parent.horizontalCenter

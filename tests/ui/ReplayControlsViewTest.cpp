@@ -18,6 +18,7 @@
 #include "platform/Tweens.h"
 #include "race/CameraModes.h"
 #include "race/RaceBackground.h"
+#include "race/RaceNotice.h"
 #include "race/RaceUIPanel.h"
 #include "race/Races.h"
 #include "race/ReplayControls.h"
@@ -117,7 +118,8 @@ protected:
         component->setData("import QtQuick\nimport Quellmare\nItem {\n"
                            "  Item { width: parent.width\n"
                            "    height: WebLayoutResizer.tall ? parent.height * (1 - WebLayoutResizer.midpoint) : parent.height\n"
-                           "    RaceView { anchors.fill: parent }\n    RaceUIPanelView {} } }",
+                           "    RaceView { anchors.fill: parent }\n    RaceUIPanelView {} }\n"
+                           "  RaceNoticeView {} }",
                            QUrl("qrc:/ReplayHost.qml"));
         ASSERT_TRUE(component->isReady()) << component->errorString().toStdString();
         view->setContent(component->url(), component, component->create());
@@ -199,6 +201,22 @@ TEST_F(ReplayControlsViewTest, ControlsSitClearOfThePanelAndEachOneActs)
                     << Rect(b).y() << " " << Rect(b).width() << "x" << Rect(b).height();
             }
         }
+
+        // The notice of the player's own race comes up over everything: the bar steps clear of
+        // it, and the offer that says the same goes.
+        RaceNotice::instance()->show();
+        Frames(2);
+        QQuickItem *notice = Find("raceNoticeCard");
+        ASSERT_TRUE(notice && notice->isVisible());
+        EXPECT_FALSE(Rect(Find("replayBar")).intersects(Rect(notice))) << tag.toStdString();
+        EXPECT_FALSE(Find("watchLive")->isVisible());
+        for (const char *t : theirs) {
+            QQuickItem *b = Find(t);
+            EXPECT_FALSE(b && b->isVisible() && Rect(Find("replayBar")).intersects(Rect(b))) << t << " " << tag.toStdString();
+        }
+        view->grabWindow().save(QDir::temp().filePath(QStringLiteral("replay_controls_notice_%1.png").arg(tag)));
+        RaceNotice::instance()->hide();
+        Frames(2);
 
         // Each control does what it says, by a click where the player sees it.
         Races *races = Races::instance();
