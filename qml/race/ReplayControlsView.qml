@@ -8,10 +8,12 @@ Item {
     id: root
     objectName: "replayControlsView"
     anchors.fill: parent
-    visible: Races.replaying
+    // In the narrow race band the race card of the countdown takes the room: the controls come
+    // up with the start (a few seconds later).
+    visible: Races.replaying && !(narrow && (RaceUIPanel.raceInfoShown || RaceUIPanel.runnerListShown))
 
     // The top of what this view covers (0 when nothing), for overlays that must stay clear of it.
-    readonly property real coverTop: !Races.replaying ? 0
+    readonly property real coverTop: !visible ? 0
         : height - bottomGap - (ReplayControls.shown ? barHeight + tagHeight : 0)
           - (offerShown ? offerHeight + 8 : 0)
     // The camera button's column on the left; the race panel's navigation on the right (wide:

@@ -165,6 +165,14 @@ protected:
         races->ReplayRace(RaceData::GetCached(id));
         ASSERT_TRUE(races->isReplaying());
         ASSERT_EQ(races->phase, Races::Phase::CountingDown);
+        // Counting down, the race card shows: nothing of the replay lies over it.
+        Frames(2);
+        QQuickItem *card = Find("raceCard");
+        ASSERT_TRUE(card && card->isVisible());
+        for (const char *m : {"replayBar", "replayTag", "watchLive"}) {
+            QQuickItem *a = Find(m);
+            EXPECT_FALSE(a && a->isVisible() && Rect(a).intersects(Rect(card))) << m << " over the race card";
+        }
         for (int i = 0; i < 2000 && races->phase == Races::Phase::CountingDown; ++i)
             Frames(1);
         for (int i = 0; i < 2000 && races->raceClock < 6; ++i)
