@@ -134,6 +134,8 @@ public:
     // True when one of the player's horses runs in the race.
     static bool HasPlayersHorse(const RacePtr &r);
     static bool IsPlayersRunner(const std::shared_ptr<RunnerData> &h);
+    // The same for a horse of any race: the player's own, or the one the player entered in it.
+    static bool IsPlayersRunner(const RacePtr &r, const std::shared_ptr<RunnerData> &h);
     // Replay playback: the player's speed, scrubbing to any moment, skipping to the finish.
     // A live race plays at 1x from start to end: it keeps to the server's cycle.
     static constexpr std::array<float, 5> replaySpeeds{0.25f, 0.5f, 1, 2, 4};
@@ -217,6 +219,8 @@ public:
     double photoFlash() const;
     // Who was just photographed at the line, e.g. "1st  3 Copper Kettle".
     QString photoCaption() const { return phase == Phase::PhotoPause ? m_photoCaption : QString(); }
+    // The barrier of the runner the caption names (0 outside the pause).
+    int photoBarrier() const { return phase == Phase::PhotoPause ? m_photoBarrier : 0; }
 
     // Billboard pictures that open a page, and where they lead.
     static QString BillboardAddress(int index);
@@ -270,6 +274,7 @@ private:
     bool m_runningOrderShown = false;
     QStringList m_runningOrder;
     QString m_photoCaption;
+    int m_photoBarrier = 0;
     bool m_replaying = false;
     RacePtr m_liveRace;
     QString m_liveOffer;
