@@ -273,5 +273,15 @@ TEST_F(ReplayControlsViewTest, SlowMotionShowsOnACloseFinish)
         EXPECT_FALSE(b->isVisible() && Rect(badge).intersects(Rect(b))) << t;
     }
     EXPECT_EQ(Find("speed3")->property("chosen").toBool(), true) << "the chosen 2x stays lit";
+
+    // The photo at the line keeps its caption above the controls.
+    for (int i = 0; i < 3000 && races->phase != Races::Phase::PhotoPause; ++i)
+        Frames(1);
+    ASSERT_EQ(races->phase, Races::Phase::PhotoPause);
+    Frames(3);
+    view->grabWindow().save(QDir::temp().filePath(QStringLiteral("replay_photo.png")));
+    QQuickItem *caption = Find("photoCaptionCard");
+    ASSERT_TRUE(caption && caption->isVisible());
+    EXPECT_FALSE(Rect(caption).intersects(Rect(Find("replayBar"))));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
