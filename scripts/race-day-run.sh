@@ -14,17 +14,16 @@ rm -f "$out"/raceday-run-*.png
 runtime="$(mktemp -d)"
 trap 'rm -rf "$runtime"' EXIT
 run() {
-    QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$runtime" QM_SHOT_DIR="$out" QM_KNOWN_FAULTS=1 \
+    QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$runtime" QM_SHOT_DIR="$out" \
         build/dev/tests/test_integration --gtest_filter="$1"
 }
 status=0
-# Each story in a process of its own, as CTest runs them.
-for story in 'Replay*' 'TheNotice*'; do
-    run "Wide/RaceDayRunTest.$story" || status=$?
-done
-# Part of the tall run is known to stop early (see the test); its pictures up to there are kept.
-for story in 'Replay*' 'TheNotice*'; do
-    run "Tall/RaceDayRunTest.$story" || echo "A tall story failed; its pictures show how far it got."
+# Each story in a process of its own, as CTest runs them; a story that fails keeps the pictures
+# of the steps it got to.
+for shape in Wide Tall; do
+    for story in 'Replay*' 'TheNotice*'; do
+        run "$shape/RaceDayRunTest.$story" || status=$?
+    done
 done
 echo "Pictures in $out:"
 ls -1 "$out"/raceday-run-*.png

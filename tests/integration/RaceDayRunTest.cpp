@@ -330,9 +330,6 @@ protected:
 
 TEST_P(RaceDayRunTest, ReplayThenTheLiveRaceThenResultsUnderTheBetsThenABoxedTrifecta)
 {
-    if (GetParam().height() > GetParam().width() && qEnvironmentVariableIsEmpty("QM_KNOWN_FAULTS"))
-        GTEST_SKIP() << "the tall window's race band lays its navigation buttons over the replay's offer, so the "
-                        "click on the offer opens the stables (QM_KNOWN_FAULTS=1 runs it)";
     Races *races = Races::instance();
     RaceResults *results = RaceResults::instance();
     BettingPanel *betting = BettingPanel::instance();
@@ -368,12 +365,15 @@ TEST_P(RaceDayRunTest, ReplayThenTheLiveRaceThenResultsUnderTheBetsThenABoxedTri
     EXPECT_TRUE(races->isReplaying());
     EXPECT_FALSE(results->isVisible());
     EXPECT_EQ(races->race, replayed);
-    QQuickItem *banner = item("replayBanner");
-    ASSERT_TRUE(banner);
-    EXPECT_TRUE(banner->isVisible());
-    EXPECT_TRUE(shownText(banner).contains(QStringLiteral("REPLAY")));
-    playUntil([&] { return races->phase == Races::Phase::Racing; }, 8);
+    // Once it runs, it says it is a replay and shows its controls.
+    ASSERT_TRUE(playUntil([&] { return races->phase == Races::Phase::Racing; }, 8));
     play(3);
+    QQuickItem *replayTag = item("replayTag");
+    QQuickItem *replayBar = item("replayBar");
+    ASSERT_TRUE(replayTag && replayBar);
+    EXPECT_TRUE(replayTag->isVisible());
+    EXPECT_EQ(shownText(replayTag), QStringLiteral("REPLAY"));
+    EXPECT_TRUE(replayBar->isVisible()) << "the replay's controls";
     shot("03-replay");
 
     // 3. While the replay runs, our race comes up: the replay offers it.
@@ -399,7 +399,8 @@ TEST_P(RaceDayRunTest, ReplayThenTheLiveRaceThenResultsUnderTheBetsThenABoxedTri
     EXPECT_TRUE(inside(taker, watchLive)) << nameOf(taker).toStdString();
     settle();
     EXPECT_FALSE(races->isReplaying());
-    EXPECT_FALSE(banner->isVisible());
+    EXPECT_FALSE(replayTag->isVisible());
+    EXPECT_FALSE(replayBar->isVisible());
     ASSERT_EQ(races->race, ours) << "the live race is on the track";
     EXPECT_EQ(RaceUIPanel::instance()->raceNum(), QStringLiteral("Race #%1").arg(ours->shortID));
     EXPECT_TRUE(RaceUIPanel::instance()->runnerList().contains(horseName)) << "our horse is on the race card";
