@@ -34,6 +34,7 @@
 #include "support/CountingHttpClient.h"
 #include "ui/common/Navigator.h"
 #include "ui/common/Tutorial.h"
+#include "world/AirportNew.h"
 #include "world/MapPanel.h"
 
 using namespace qm;
@@ -147,6 +148,7 @@ protected:
         MapPanel::ResetForTests();
         RaceNotice::instance()->ResetForTests();
         MyRacesPanel::instance()->ResetForTests();
+        AirportNew::ResetForTests();
     }
 
     // Every answer in: the next step of game time starts from the same state on every run.
