@@ -216,7 +216,7 @@ GameMessageView {
                 font.pixelSize: parent.height * 0.5
                 font.bold: true
             }
-            MouseArea {
+            PressArea {
                 id: closeArea
                 anchors.fill: parent
                 anchors.margins: -10 * root.unit
