@@ -107,6 +107,15 @@ Rectangle {
             border.width: Theme.border
         }
     }
+    // The picture clips square: this ring, the backdrop's colour, rounds its corners off.
+    Rectangle {
+        anchors.fill: art
+        anchors.margins: -art.radius
+        radius: 2 * art.radius
+        color: "transparent"
+        border.color: root.color
+        border.width: art.radius
+    }
     // Time left until the reward is earned.
     Rectangle {
         id: bar
