@@ -203,8 +203,9 @@ TEST_P(DialogViewTest, LongTextShrinksToFitTheCard)
     QString body = "Your stable hand left a note: https://quellmare.test/stables/notes/feeding-schedule-for-the-winter-season. ";
     while (body.size() < 1000)
         body += "Your horse <color=#005500>Quiet Thunder</color> finished the course and rests now in the paddock. ";
-    GameMessage::AddMessage(body, "Stable Notes");
+    GameMessage::AddMessage(body, "A Note From Your Stable Hand About Winter Feeding");
     QCoreApplication::processEvents();
+    EXPECT_FALSE(find("messageHeader")->property("truncated").toBool()); // a long title shrinks instead
 
     QQuickItem *text = find("messageBody");
     ASSERT_NE(text, nullptr);
