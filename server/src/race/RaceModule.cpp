@@ -3,6 +3,7 @@
 #include "Db.h"
 #include "ServerContext.h"
 #include "platform/Log.h"
+#include "race/RaceForm.h"
 #include "race/RaceScripts.h"
 #include "race/RaceStore.h"
 
@@ -10,9 +11,10 @@ namespace qms {
 
 void registerRaceModule(Router &router, ServerContext &ctx)
 {
-    if (!race::migrateRaceSchema(ctx.db))
+    if (!race::migrateRaceSchema(ctx.db) || !race::migrateFormSchema(ctx.db))
         qCWarning(lcServer) << "race tables could not be set up:" << ctx.db.lastError();
     race::registerRaceScripts(router, ctx);
+    race::registerFormScripts(router);
 }
 
 void tickRaceModule(ServerContext &ctx)
