@@ -3,6 +3,7 @@
 #include "Db.h"
 #include "ServerContext.h"
 #include "platform/Log.h"
+#include "race/MyRaces.h"
 #include "race/RaceForm.h"
 #include "race/RaceScripts.h"
 #include "race/RaceStore.h"
@@ -14,6 +15,7 @@ void registerRaceModule(Router &router, ServerContext &ctx)
     if (!race::migrateRaceSchema(ctx.db) || !race::migrateFormSchema(ctx.db))
         qCWarning(lcServer) << "race tables could not be set up:" << ctx.db.lastError();
     race::registerRaceScripts(router, ctx);
+    race::registerMyRaces(router, ctx);
     race::registerFormScripts(router);
 }
 
