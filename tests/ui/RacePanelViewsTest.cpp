@@ -128,7 +128,20 @@ TEST_F(RacePanelViewsTest, EveryPanelDrawsWithData)
         for (int i : {0, 2, 3})
             static_cast<BetSelectorListItem *>(bet->rows().at(i))->setIsOn(true);
         bet->setBetAmount("2k");
-        bet->BetMade(Json::parse(R"({"bet":"1","betdesc":"Race #124: $12,000 Boxed Trifecta on 1,3,4"})"));
+        bet->ClickSendBet(true);
+        http().replyMatching("make-bet.php", R"({"bet":"1","betdesc":"Race #124: $12,000 Boxed Trifecta on 1, 3, 4",)"
+                                             R"("betid":"9","betodds":"1=3.00,3=5.00,4=6.00"})");
+        // Settled: what its combination paid.
+        bet->GotSlips(4124, Json::parse(R"({"slips":"1","s0betid":"9","s0settled":"1","s0paid":"124600",)"
+                                        R"("s0div":"3-1-4 paid 62.30 x $2,000 = $124,600"})"));
+        EXPECT_GT(colours(shot("betting-settled-" + tag)), 20);
+        bet->ChangeBetType("Win");
+        static_cast<BetSelectorListItem *>(bet->rows().at(1))->setIsOn(true);
+        bet->setBetAmount("500");
+        bet->ClickSendBet(true);
+        http().replyMatching("make-bet.php", R"({"bet":"1","betdesc":"Race #124: $500 Win on 2","betid":"10",)"
+                                             R"("betodds":"2=4.50"})");
+        bet->ChangeBetType("Boxed Trifecta");
         for (int i : {0, 1, 4})
             static_cast<BetSelectorListItem *>(bet->rows().at(i))->setIsOn(true);
         bet->setBetAmount("1k");
