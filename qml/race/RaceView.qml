@@ -60,7 +60,7 @@ Item {
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.fontSmall
                 font.bold: true
-                MouseArea {
+                PressArea {
                     anchors.fill: parent
                     anchors.margins: -8
                     onClicked: Races.ToggleStrip()
@@ -205,7 +205,7 @@ Item {
                             font.pixelSize: Theme.fontSmall
                             font.bold: true
                         }
-                        MouseArea {
+                        PressArea {
                             anchors.fill: parent
                             onClicked: CameraModes.ClickOption(parent.modelData)
                         }
@@ -244,7 +244,7 @@ Item {
                 style: Text.Outline
                 styleColor: Theme.ink
             }
-            MouseArea {
+            PressArea {
                 anchors.fill: parent
                 onClicked: CameraModes.ClickCamera()
             }
@@ -277,7 +277,7 @@ Item {
         font.family: Theme.fontFamily
         font.pixelSize: Theme.fontSmall
         font.underline: true
-        MouseArea {
+        PressArea {
             anchors.fill: parent
             onClicked: Races.OpenPerformanceGuide()
         }

@@ -67,7 +67,7 @@ Item {
                 font.pixelSize: root.narrow ? Theme.fontSmall : Theme.fontNormal
                 font.bold: true
             }
-            MouseArea {
+            PressArea {
                 id: liveArea
                 anchors.fill: parent
                 onClicked: Races.WatchLive()
@@ -164,7 +164,7 @@ Item {
                                 font.pixelSize: 13
                                 font.bold: true
                             }
-                            MouseArea {
+                            PressArea {
                                 id: chipArea
                                 anchors.fill: parent
                                 onClicked: ReplayControls.SetSpeed(chip.index)
@@ -262,7 +262,7 @@ Item {
                             font.pixelSize: Theme.fontSmall
                             font.bold: true
                         }
-                        MouseArea {
+                        PressArea {
                             id: skipArea
                             anchors.fill: parent
                             onClicked: ReplayControls.SkipToFinish()

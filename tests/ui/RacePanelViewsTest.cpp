@@ -11,6 +11,7 @@
 
 #include "app/AppMain.h"
 #include "race/BetSelectorListItem.h"
+#include "ui/widgets/WebLayoutResizer.h"
 #include "stable/RunnerDetail.h"
 #include "ui/common/Navigator.h"
 
@@ -261,4 +262,32 @@ TEST_F(RacePanelViewsTest, RaceListForAHorseShowsWhyARaceIsClosedToIt)
         resetPanels();
         warnings.clear();
     }
+}
+
+// In the race band above the chat a big field's card ends above the camera button and the
+// ticker; the runner list scrolls inside it down to its last runner.
+TEST_F(RacePanelViewsTest, RaceCardFitsTheBandAboveTheChat)
+{
+    WebLayoutResizer::instance()->SizeWindows(720, 1280);
+    load(QSize(720, 405));
+    fill();
+    gm->currentRace = makeRace(4126, 2, 16);
+    RaceUIPanel::instance()->UpdateRaceInfo();
+    hideAll();
+    RaceUIPanel::instance()->show();
+    shot("race-info-band");
+
+    QQuickItem *root = view->rootObject();
+    auto *card = root->findChild<QQuickItem *>("raceCard");
+    auto *ticker = root->findChild<QQuickItem *>("tickerBar");
+    auto *scroll = root->findChild<QQuickItem *>("runnerScroll");
+    ASSERT_TRUE(card && ticker && scroll);
+    const QRectF c = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+    const double tickerTop = ticker->mapToScene(QPointF(0, 0)).y();
+    EXPECT_LE(c.bottom(), tickerTop - 56 - 16); // the camera button's row: a button high, a pad apart
+    EXPECT_TRUE(scroll->property("interactive").toBool());
+    scroll->setProperty("contentY", scroll->property("contentHeight").toDouble() - scroll->height());
+    shot("race-info-band-end");
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+    WebLayoutResizer::ResetForTests();
 }

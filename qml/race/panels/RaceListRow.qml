@@ -79,7 +79,7 @@ Rectangle {
             font.bold: true
         }
     }
-    MouseArea {
+    PressArea {
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
         onClicked: row.item.Click()

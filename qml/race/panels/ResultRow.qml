@@ -45,7 +45,7 @@ Rectangle {
         font.pixelSize: row.item.alt ? Theme.fontSmall : Theme.fontSmall + 1
         routeLinks: false
     }
-    MouseArea {
+    PressArea {
         anchors.fill: parent
         enabled: row.item.portraitShown
         cursorShape: Qt.PointingHandCursor
