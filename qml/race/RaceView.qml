@@ -77,11 +77,13 @@ Item {
                 }
             }
             Repeater {
-                model: Races.stripWanted ? Races.positionStrip : []
+                // Counted, not listed: the rows stay and only their texts change as the field moves.
+                model: Races.stripWanted ? Races.positionStrip.length : 0
                 Item {
                     id: stripRow
-                    required property string modelData
-                    readonly property var parts: modelData.split("\t")
+                    required property int index
+                    readonly property string line: Races.positionStrip[index] ?? ""
+                    readonly property var parts: line.split("\t")
                     width: 250 - Theme.pad
                     height: 20
                     Text {
