@@ -33,6 +33,14 @@ void RaceListItem::Init()
     emit changed();
 }
 
+void RaceListItem::setEntryBlock(const QString &why)
+{
+    if (why != m_entryBlock) {
+        m_entryBlock = why;
+        emit changed();
+    }
+}
+
 void RaceListItem::Click()
 {
     SoundEffectPlayer::instance()->PlayTap();

@@ -20,6 +20,8 @@ class RaceListItem : public QObject
     Q_PROPERTY(QColor background READ background NOTIFY changed)
     Q_PROPERTY(bool horseIcon READ horseIcon NOTIFY changed)
     Q_PROPERTY(bool selected READ selected NOTIFY changed)
+    // Why the horse the list was opened for cannot enter this race; empty when it can.
+    Q_PROPERTY(QString entryBlock READ entryBlock NOTIFY changed)
 public:
     RaceListItem(int index, RacePtr race, QObject *parent = nullptr);
 
@@ -33,6 +35,8 @@ public:
     QColor background() const { return m_background; }
     bool horseIcon() const { return m_horseIcon; }
     bool selected() const { return m_selected; }
+    QString entryBlock() const { return m_entryBlock; }
+    void setEntryBlock(const QString &why);
 
 signals:
     void changed();
@@ -44,6 +48,7 @@ private:
     QColor m_background;
     bool m_horseIcon = false;
     bool m_selected = false;
+    QString m_entryBlock;
 };
 
 } // namespace qm

@@ -21,6 +21,12 @@ inline constexpr char Prize3[] = "prize3";
 inline constexpr char TimeToRace[] = "timetorace";
 // Seconds before the start at which our server stops taking bets (its own clock's pace).
 inline constexpr char BetCloseBefore[] = "betclose";
+// Who may enter: the runners the field takes, the pedigree band, and the seconds before the start
+// at which entries close (our server's own keys).
+inline constexpr char FieldSize[] = "fieldsize";
+inline constexpr char MinPed[] = "minped";
+inline constexpr char MaxPed[] = "maxped";
+inline constexpr char EntryCloseBefore[] = "entryclose";
 inline constexpr char TrackStyle[] = "trackstyle";
 inline constexpr char Weather[] = "weather";
 inline constexpr char RaceType[] = "raceType";

@@ -6,8 +6,10 @@ Rectangle {
     id: row
     required property var modelData
     readonly property RaceListItem item: modelData
+    // A race the horse the list is for cannot enter: dimmed, the reason under the race.
+    readonly property bool blocked: row.item.entryBlock !== ""
 
-    height: 52
+    height: blocked ? 66 : 52
     radius: Theme.radius - 4
     color: row.item.background
     border.color: row.item.selected ? Theme.gold : Qt.darker(row.item.background, 1.35)
@@ -31,6 +33,8 @@ Rectangle {
     }
     Text {
         anchors.verticalCenter: parent.verticalCenter
+        anchors.verticalCenterOffset: row.blocked ? -12 : 0
+        opacity: row.blocked ? 0.75 : 1
         anchors.left: parent.left
         anchors.leftMargin: 54
         anchors.right: parent.right
@@ -43,6 +47,29 @@ Rectangle {
         font.family: Theme.fontFamily
         font.pixelSize: Theme.fontNormal
         font.bold: true
+    }
+    Rectangle {
+        objectName: "entryBlock"
+        visible: row.blocked
+        x: 54
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 6
+        width: Math.min(blockText.implicitWidth + 16, parent.width - x - Theme.pad)
+        height: 24
+        radius: 12
+        color: Theme.leatherDark
+        Text {
+            id: blockText
+            anchors.centerIn: parent
+            width: parent.width - 16
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
+            text: "\u2298 " + row.item.entryBlock
+            color: Theme.cream
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.fontSmall - 2
+            font.bold: true
+        }
     }
     MouseArea {
         anchors.fill: parent

@@ -201,6 +201,7 @@ Item {
         GameButton { width: 170; text: "Map"; onClicked: RaceUIPanel.ClickMap() }
         GameButton { width: 170; text: "Stables"; onClicked: RaceUIPanel.ClickStables() }
         GameButton { width: 170; text: "Race List"; onClicked: RaceUIPanel.ClickRaceList() }
+        GameButton { objectName: "myRacesButton"; width: 170; text: "My Races"; onClicked: Navigator.open("MyRaces") }
         GameButton {
             width: 170
             text: "Bet"
