@@ -50,6 +50,7 @@ Item {
     Rectangle {
         id: strip
         objectName: "positionStrip"
+        layer.enabled: true // drawn once per change into a picture, not glyph by glyph every frame
         visible: Races.positionStrip.length > 0
         anchors.left: parent.left
         anchors.leftMargin: Theme.pad

@@ -18,6 +18,7 @@ Item {
     Rectangle {
         id: raceCard
         objectName: "raceCard"
+        layer.enabled: true // drawn once into a picture, not glyph by glyph on every race frame
         visible: RaceUIPanel.raceInfoShown || RaceUIPanel.runnerListShown
         x: Theme.pad
         y: Theme.pad
@@ -111,6 +112,7 @@ Item {
     Column {
         objectName: "runnerOrder"
         visible: RaceUIPanel.runnerOrderShown
+        layer.enabled: true
         x: Theme.pad
         y: Theme.pad
         spacing: 4
@@ -141,6 +143,7 @@ Item {
 
     // Cash, sound, settings.
     Row {
+        layer.enabled: true
         anchors.right: parent.right
         anchors.rightMargin: Theme.pad
         y: Theme.pad
@@ -190,6 +193,7 @@ Item {
     Flow {
         objectName: "mainNavButtons"
         visible: RaceUIPanel.mainNavShown
+        layer.enabled: true
         anchors.right: parent.right
         anchors.rightMargin: Theme.pad
         anchors.bottom: tickerBar.top
@@ -234,6 +238,7 @@ Item {
     Rectangle {
         id: tickerBar
         objectName: "tickerBar"
+        layer.enabled: true
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
         height: Theme.tickerHeight
         color: Theme.shade
