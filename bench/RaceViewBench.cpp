@@ -4,7 +4,9 @@
 //  - RaceView/<weather>: logic + the real RaceView with the race panel overlay, field in full stride;
 //  - RaceViewWholeRace: countdown, start, photo pauses and finish of a whole race;
 //  - FairBaseline16: the race view's own runner textures (pre-scaled, cut) as 16 moving sprites on a
-//    plain window, same renderer and frame loop: the cost of drawing a field and nothing else.
+//    plain window, same renderer and frame loop: the cost of drawing a field and nothing else;
+//  - FullRepaintFloor(Field16): one opaque full-window picture moved a pixel every frame (alone,
+//    then under the baseline's field): what any scrolling view costs at least on this renderer.
 // Each reports the median and 95th percentile of per-frame times.
 #include <benchmark/benchmark.h>
 
@@ -88,6 +90,12 @@ protected:
     }
 };
 
+// QM_BENCH_HOST: other QML in place of the race host, to see what each layer costs.
+QByteArray RaceHost()
+{
+    return qEnvironmentVariableIsSet("QM_BENCH_HOST") ? qgetenv("QM_BENCH_HOST") : QByteArray(kRaceHost);
+}
+
 // With QM_BENCH_SHOTS set to a folder, the first timed frame of each run is written there as a
 // PNG: the same frame before and after a change, to compare.
 void SaveShot(QQuickWindow *window, std::string name)
@@ -102,8 +110,7 @@ void SaveShot(QQuickWindow *window, std::string name)
 void RaceViewFrames(benchmark::State &state, int weather)
 {
     StartRace(SixteenRunnerRace(7002, 0, 3), weather, 40);
-    // QM_BENCH_HOST: other QML in place of the race host, to see what each layer costs.
-    auto view = MakeView(qEnvironmentVariableIsSet("QM_BENCH_HOST") ? qgetenv("QM_BENCH_HOST") : QByteArray(kRaceHost));
+    auto view = MakeView(RaceHost());
     Races *races = Races::instance();
     for (int i = 0; i < 120; ++i) // textures made once, before timing
         RenderFrame(view.get(), [] { FrameTicker::instance().advance(kDt); });
@@ -236,7 +243,7 @@ BENCHMARK_CAPTURE(RaceViewFrames, tint_dusk, 5)->Iterations(1)->Unit(benchmark::
 static void RaceViewWholeRace(benchmark::State &state)
 {
     const int weather = int(state.range(0));
-    auto view = MakeView(kRaceHost);
+    auto view = MakeView(RaceHost());
     Races *races = Races::instance();
     std::vector<double> ms;
     int rendered = 0;
@@ -268,7 +275,7 @@ static void RaceViewStallFrames(benchmark::State &state)
 {
     const int weather = int(state.range(0));
     StartRace(SixteenRunnerRace(7005, 600, 2), weather, -1);
-    auto view = MakeView(kRaceHost);
+    auto view = MakeView(RaceHost());
     for (int i = 0; i < 400; ++i) // the bird lands, pictures made
         RenderFrame(view.get(), [] { FrameTicker::instance().advance(kDt); });
     std::vector<double> ms;
@@ -289,7 +296,7 @@ BENCHMARK(RaceViewStallFrames)->ArgName("weather")->Arg(0)->Arg(1)->Arg(2)->Arg(
 // end of a 5 s countdown, then the first second of the race: does any frame wait for pictures?
 static void RaceViewColdStart(benchmark::State &state)
 {
-    auto view = MakeView(kRaceHost);
+    auto view = MakeView(RaceHost());
     std::vector<double> ms;
     double setup = 0, first = 0, worst = 0;
     for (auto _ : state) {

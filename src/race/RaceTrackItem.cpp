@@ -552,8 +552,10 @@ RaceTrackItem::BlinkPatches RaceTrackItem::MakeBlinkPatches(const QImage &open, 
                 if (qAlpha(line[x]) != 255)
                     return out;
         }
-    out.open = open.copy(box).convertToFormat(QImage::Format_RGB32);
-    out.shut = shut.copy(box).convertToFormat(QImage::Format_RGB32);
+    // Kept with an alpha channel although opaque: an opaque picture would cut holes in the
+    // renderer's repaint of everything under it, and a clip of many rectangles is its slow path.
+    out.open = open.copy(box);
+    out.shut = shut.copy(box);
     out.at = box;
     return out;
 }

@@ -18,7 +18,6 @@ Item {
     Rectangle {
         id: raceCard
         objectName: "raceCard"
-        layer.enabled: true // drawn once into a picture, not glyph by glyph on every race frame
         visible: RaceUIPanel.raceInfoShown || RaceUIPanel.runnerListShown
         x: Theme.pad
         y: Theme.pad
@@ -112,7 +111,7 @@ Item {
     Column {
         objectName: "runnerOrder"
         visible: RaceUIPanel.runnerOrderShown
-        layer.enabled: true
+        layer.enabled: true // drawn once into a picture, not glyph by glyph on every race frame
         x: Theme.pad
         y: Theme.pad
         spacing: 4
@@ -238,7 +237,6 @@ Item {
     Rectangle {
         id: tickerBar
         objectName: "tickerBar"
-        layer.enabled: true
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
         height: Theme.tickerHeight
         color: Theme.shade
