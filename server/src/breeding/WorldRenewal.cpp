@@ -55,16 +55,19 @@ void ageHorses(ServerContext &ctx)
 {
     Db &db = ctx.db;
     const qint64 now = ctx.clock.nowMs();
-    // Most ticks end here: one look into the birthday index.
-    if (!db.value(0, "SELECT 1 FROM horses WHERE alive IN (1,3,4,6) AND birthday_ms<=? LIMIT 1", now))
+    // Most ticks end here: one look into the birthday index. Named, because the planner would
+    // rather walk every living horse along another index on alive.
+    if (!db.value(0, "SELECT 1 FROM horses INDEXED BY horses_birthday WHERE alive IN (1,3,4,6) AND birthday_ms<=? LIMIT 1",
+                  now))
         return;
     const qint64 day = dayMs(ctx);
     Db::Transaction tx(db);
     // Horses made elsewhere (the world's first horses, starter horses) get their first birthday.
-    db.exec("UPDATE horses SET birthday_ms=?+? WHERE alive IN (1,3,4,6) AND birthday_ms=0", now, day);
+    db.exec("UPDATE horses INDEXED BY horses_birthday SET birthday_ms=?+? WHERE alive IN (1,3,4,6) AND birthday_ms=0",
+            now, day);
     // Every day missed counts (a server that was stopped); market stock and frozen horses only
     // move their birthday on.
-    db.exec("UPDATE horses SET age=age+CASE WHEN alive IN (4,6) THEN 0 ELSE (?1-birthday_ms)/?2+1 END, "
+    db.exec("UPDATE horses INDEXED BY horses_birthday SET age=age+CASE WHEN alive IN (4,6) THEN 0 ELSE (?1-birthday_ms)/?2+1 END, "
             "birthday_ms=birthday_ms+((?1-birthday_ms)/?2+1)*?2 "
             "WHERE alive IN (1,3,4,6) AND birthday_ms>0 AND birthday_ms<=?1",
             now, day);

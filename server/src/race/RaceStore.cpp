@@ -7,7 +7,10 @@
 #include <cmath>
 #include <limits>
 #include <mutex>
+#include <memory>
 #include <random>
+#include <set>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -365,9 +368,10 @@ std::vector<qint64> draftComputerHorses(Db &db, const RaceRow &r, int count, std
             ids += QByteArray::number(c.id);
         }
         ids += ']';
-        Query q = db.query("SELECT e.horse_id FROM race_entries e JOIN races x ON x.id=e.race_id "
-                           "WHERE x.status<4 AND e.owner_id=0 AND e.horse_id IN (SELECT value FROM json_each(?))",
-                           QString::fromLatin1(ids));
+        Query q = db.query("SELECT j.value FROM json_each(?1) j WHERE EXISTS (SELECT 1 FROM race_entries e "
+                           "JOIN races x ON x.id=e.race_id WHERE e.horse_id=j.value AND e.race_id>=?2 "
+                           "AND e.owner_id=0 AND x.status<4)",
+                           QString::fromLatin1(ids), db.value(0, "SELECT MIN(id) FROM races WHERE status<4"));
         while (q.next())
             busy.insert(q.i64(0));
         return busy;
@@ -449,6 +453,11 @@ bool migrateRaceSchema(Db &db)
         // without walking the retired ones or the other genders.
         "CREATE INDEX IF NOT EXISTS horses_computer_rating ON horses(owner_id, alive, breeding);"
         "CREATE INDEX IF NOT EXISTS horses_computer_gender ON horses(owner_id, alive, gender, breeding);",
+        // Whether a horse is in a race still to be run: its entries from the oldest such race on,
+        // not every race it ever ran in.
+        "CREATE INDEX IF NOT EXISTS race_entries_horse_race ON race_entries(horse_id, race_id);"
+        "DROP INDEX IF EXISTS race_entries_horse;"
+        "CREATE INDEX IF NOT EXISTS races_open ON races(id) WHERE status<4;",
     };
     return db.migrate(QStringLiteral("race"), kSteps) && db.migrate(QStringLiteral("race-indexes"), kIndexSteps);
 }
@@ -736,25 +745,44 @@ void catchUpCountry(ServerContext &ctx, qint64 cid)
 }
 
 namespace {
+// The latest scheduled start of every country, so that a tick finds the countries whose
+// schedule runs short without asking each one. It only ever lags behind the database (a
+// request may schedule a country itself), which costs a call that schedules nothing.
 struct ScheduleMemo
 {
     quint64 db = 0;
     qint64 countries = -1;
-    qint64 shortAt = 0;
+    std::set<std::pair<qint64, qint64>> byLatest; // (latest start, country)
+    std::unordered_map<qint64, qint64> latest;    // country -> latest start
 };
 // Per database (one per server), found by its open serial; used with the game held.
 ScheduleMemo &scheduleMemo(const Db &db)
 {
     static std::mutex lock;
-    static std::vector<ScheduleMemo> memos;
+    static std::vector<std::unique_ptr<ScheduleMemo>> memos;
     std::lock_guard<std::mutex> hold(lock);
-    for (ScheduleMemo &m : memos)
-        if (m.db == db.serial())
-            return m;
+    for (auto &m : memos)
+        if (m->db == db.serial())
+            return *m;
     if (memos.size() >= 64)
         memos.erase(memos.begin());
-    memos.push_back(ScheduleMemo{db.serial(), -1, 0});
-    return memos.back();
+    memos.push_back(std::make_unique<ScheduleMemo>());
+    memos.back()->db = db.serial();
+    return *memos.back();
+}
+
+qint64 latestStart(Db &db, qint64 cid)
+{
+    return db.value(0, "SELECT MAX(start_ms) FROM races WHERE cid=? AND race_type=''", cid);
+}
+
+void noteLatest(ScheduleMemo &memo, qint64 cid, qint64 latest)
+{
+    const auto it = memo.latest.find(cid);
+    if (it != memo.latest.end())
+        memo.byLatest.erase({it->second, cid});
+    memo.latest[cid] = latest;
+    memo.byLatest.insert({latest, cid});
 }
 } // namespace
 
@@ -764,28 +792,33 @@ void advanceAll(ServerContext &ctx)
     Db &db = ctx.db;
     const qint64 now = ctx.clock.nowMs();
     const qint64 period = spanMs(ctx, Timing::Period);
-    // Only countries whose schedule runs short; most ticks find none, and need not look: the
-    // earliest moment one runs short is remembered (and looked at again when countries change).
+    // Only countries whose schedule runs short, in id order; most ticks find none.
     const qint64 countryMark = db.value(0, "SELECT COUNT(*) * 1000003 + COALESCE(MAX(id), 0) FROM countries");
     ScheduleMemo &memo = scheduleMemo(db);
-    if (memo.countries != countryMark || now + Timing::SlotsAhead * period >= memo.shortAt) {
-        std::vector<std::pair<qint64, int>> countries;
-        {
-            Query q = db.query(
-                "SELECT c.id, c.creq FROM countries c WHERE COALESCE((SELECT MAX(r.start_ms) FROM races r "
-                "WHERE r.cid=c.id AND r.race_type=''), 0) < ? ORDER BY c.id",
-                now + Timing::SlotsAhead * period);
-            while (q.next())
-                countries.emplace_back(q.i64(0), q.i32(1));
-        }
-        for (const auto &[cid, creq] : countries) {
-            Db::Transaction tx(db);
-            scheduleCountry(ctx, cid, creq);
-            tx.commit();
-        }
+    if (memo.countries != countryMark) {
+        memo.byLatest.clear();
+        memo.latest.clear();
+        Query q = db.query("SELECT c.id, COALESCE((SELECT MAX(r.start_ms) FROM races r "
+                           "WHERE r.cid=c.id AND r.race_type=''), 0) FROM countries c");
+        while (q.next())
+            noteLatest(memo, q.i64(0), q.i64(1));
         memo.countries = countryMark;
-        memo.shortAt = db.value(0, "SELECT MIN(COALESCE((SELECT MAX(r.start_ms) FROM races r "
-                                   "WHERE r.cid=c.id AND r.race_type=''), 0)) FROM countries c");
+    }
+    const qint64 horizon = now + Timing::SlotsAhead * period;
+    if (!memo.byLatest.empty() && memo.byLatest.begin()->first < horizon) {
+        std::vector<qint64> shortOnes;
+        for (auto it = memo.byLatest.begin(); it != memo.byLatest.end() && it->first < horizon; ++it)
+            shortOnes.push_back(it->second);
+        std::sort(shortOnes.begin(), shortOnes.end());
+        for (const qint64 cid : shortOnes) {
+            // Read again: a request may have scheduled it meanwhile.
+            if (latestStart(db, cid) < horizon) {
+                Db::Transaction tx(db);
+                scheduleCountry(ctx, cid, int(db.value(0, "SELECT creq FROM countries WHERE id=?", cid)));
+                tx.commit();
+            }
+            noteLatest(memo, cid, latestStart(db, cid));
+        }
     }
     // Every due race in the world, oldest first; a race far behind moves several steps. With a
     // step budget the rest waits for the next tick.
@@ -795,7 +828,7 @@ void advanceAll(ServerContext &ctx)
         std::vector<std::pair<qint64, int>> due;
         {
             Query q = db.query(
-                "SELECT id, status FROM races WHERE status<4 AND due_ms<=? ORDER BY due_ms LIMIT ?", now,
+                "SELECT id, status FROM races WHERE status IN (1,2,3) AND due_ms<=? ORDER BY due_ms LIMIT ?", now,
                 std::min(budget, 500));
             while (q.next())
                 due.emplace_back(q.i64(0), q.i32(1));
