@@ -294,6 +294,10 @@ void WorldTick(benchmark::State &state)
     state.counters["tick_p95_ms"] = ticks[size_t(double(ticks.size()) * 0.95)];
     state.counters["tick_p99_ms"] = ticks[size_t(double(ticks.size()) * 0.99)];
     state.counters["tick_max_ms"] = ticks.back();
+    // How late the world's most overdue race status change is at the end: a tick budget the
+    // races cannot keep up with shows here.
+    const qint64 now = game.clock().nowMs();
+    state.counters["behind_ms"] = double(now - db.value(now, "SELECT COALESCE(MIN(due_ms), ?1) FROM races WHERE status IN (1,2,3) AND due_ms<=?1", now));
 }
 
 } // namespace

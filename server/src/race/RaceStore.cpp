@@ -307,37 +307,30 @@ void readCandidates(Db &db, const RaceRow &r, bool band, std::mt19937 &rng, std:
             fromPlace(r.minPed, 0, kCandidateWindow - got);
     } else {
         // The other ratings in id order from a random place, wrapping round to the lowest ids:
-        // each rating's horses in id order, merged.
+        // their ids from the rating index alone, then just those rows.
         const int lowest = int(db.value(0, "SELECT MIN(breeding) FROM horses WHERE owner_id=0"));
         const int highest = int(db.value(-1, "SELECT MAX(breeding) FROM horses WHERE owner_id=0"));
+        static const std::string byIds = std::string("SELECT ") + kRunnerColumns
+            + " FROM horses h WHERE h.id IN (SELECT value FROM json_each(?))";
         auto merged = [&](qint64 from, int limit) {
-            struct Head
+            QByteArray ids = "[";
+            int got = 0;
             {
-                Query q;
-                Runner runner;
-            };
-            std::vector<Head> heads;
-            for (int b = lowest; b <= highest; ++b) {
-                if (b >= r.minPed && b <= r.maxPed)
-                    continue;
-                Query q = db.query(oneRating.c_str(), b, from, limit);
-                if (q.next()) {
-                    Runner first = readRunner(q);
-                    heads.push_back(Head{std::move(q), first});
+                Query q = db.query("SELECT h.id FROM horses h INDEXED BY horses_computer_rating WHERE h.owner_id=0 AND "
+                                   "h.alive=1 AND h.breeding BETWEEN ?1 AND ?2 AND (h.breeding<?3 OR h.breeding>?4) "
+                                   "AND h.id>=?5 ORDER BY h.id LIMIT ?6",
+                                   lowest, highest, r.minPed, r.maxPed, from, limit);
+                for (; q.next(); ++got) {
+                    if (got > 0)
+                        ids += ',';
+                    ids += QByteArray::number(q.i64(0));
                 }
             }
-            int got = 0;
-            while (got < limit && !heads.empty()) {
-                size_t best = 0;
-                for (size_t i = 1; i < heads.size(); ++i)
-                    if (heads[i].runner.id < heads[best].runner.id)
-                        best = i;
-                out.push_back(heads[best].runner);
-                ++got;
-                if (heads[best].q.next())
-                    heads[best].runner = readRunner(heads[best].q);
-                else
-                    heads.erase(heads.begin() + qsizetype(best));
+            ids += ']';
+            if (got > 0) {
+                Query q = db.query(byIds.c_str(), QString::fromLatin1(ids));
+                while (q.next())
+                    out.push_back(readRunner(q));
             }
             return got;
         };
@@ -754,6 +747,7 @@ struct ScheduleMemo
     qint64 countries = -1;
     std::set<std::pair<qint64, qint64>> byLatest; // (latest start, country)
     std::unordered_map<qint64, qint64> latest;    // country -> latest start
+    double stepMicros[4] = {0, 0, 0, 0};           // recent cost of a step by the status it leaves
 };
 // Per database (one per server), found by its open serial; used with the game held.
 ScheduleMemo &scheduleMemo(const Db &db)
@@ -836,14 +830,20 @@ void advanceAll(ServerContext &ctx)
         if (due.empty())
             break;
         for (const auto &[id, status] : due) {
+            // A step that would likely run past the tick's time waits for the next tick.
+            const auto stepStart = std::chrono::steady_clock::now();
+            const size_t kind = size_t(std::clamp(status, 0, 3));
             if (ctx.raceTickMicros > 0 && stepped > 0
-                && std::chrono::steady_clock::now() - started >= std::chrono::microseconds(ctx.raceTickMicros)) {
+                && std::chrono::duration<double, std::micro>(stepStart - started).count() + memo.stepMicros[kind]
+                       >= ctx.raceTickMicros) {
                 budget = 0;
                 break;
             }
             --budget;
             ++stepped;
             stepRace(ctx, id, status);
+            const double took = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - stepStart).count();
+            memo.stepMicros[kind] += (took - memo.stepMicros[kind]) / 8; // a running mean of recent steps
         }
     }
     // Run races stay viewable for a while (their due time says until when), then go a few at a time.
