@@ -308,11 +308,22 @@ bool Router::answerFromSnapshot(Call &call) const
         call.encoded = snap->head;
         return true;
     }
+    const qint64 countdown = countdownSeconds(snap->countdownStart, now);
+    {
+        std::lock_guard<std::mutex> hold(snap->lastLock);
+        if (!snap->last.isNull() && snap->lastCountdown == countdown) {
+            call.encoded = snap->last;
+            return true;
+        }
+    }
     char digits[24];
-    const int n = std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(countdownSeconds(snap->countdownStart, now)));
+    const int n = std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(countdown));
     QByteArray &body = call.encoded;
     body.reserve(snap->head.size() + n + snap->tail.size());
     body.append(snap->head).append(digits, n).append(snap->tail);
+    std::lock_guard<std::mutex> hold(snap->lastLock);
+    snap->last = body;
+    snap->lastCountdown = countdown;
     return true;
 }
 

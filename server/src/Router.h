@@ -245,6 +245,10 @@ private:
         qint64 countdownStart = 0;
         // The answer as written, split around the countdown's value (all of it in head without one).
         QByteArray head, tail;
+        // The last whole answer put together, shared by the repeats within the same second.
+        mutable std::mutex lastLock;
+        mutable qint64 lastCountdown = 0;
+        mutable QByteArray last;
     };
     void keepSnapshot(const Call &call);
     std::atomic<quint64> m_generation{1};
