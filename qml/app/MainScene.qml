@@ -64,6 +64,7 @@ Item {
         ScienceNagView {}
         TrainerSelectionView {}
         RaceListView {}
+        MyRacesView {}
         BettingPanelView {}
         RaceResultsView {}
         StudFarmView {}
@@ -93,6 +94,8 @@ Item {
         LoadingOverlay {}
     }
 
+    // Before the player's own race, over whatever is open.
+    RaceNoticeView {}
     // The advert plays over everything.
     AdCardView {}
     // Over everything, the indicator too: "Retry now" must stay reachable.

@@ -21,28 +21,10 @@ Item {
         color: Theme.cream
         opacity: Races.photoFlash
     }
-    Rectangle {
-        visible: Races.photoCaption !== ""
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: parent.height * 0.12
-        width: photoText.implicitWidth + Theme.pad * 3
-        height: photoText.implicitHeight + Theme.pad
-        radius: Theme.radius
-        color: Theme.shade
-        border.color: Theme.gold
-        border.width: Theme.border
-        Text {
-            id: photoText
-            anchors.centerIn: parent
-            text: Races.photoCaption
-            color: Theme.gold
-            font.family: Theme.fontFamily
-            font.pixelSize: Theme.fontLarge
-            font.bold: true
-            style: Text.Outline
-            styleColor: Theme.ink
-        }
+    PhotoCaption {
+        anchors.fill: parent
+        text: Races.photoCaption
+        target: track.photoTarget
     }
 
     // The position strip: all runners in order and their distance to the line; the player's

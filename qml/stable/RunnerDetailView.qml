@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quellmare
 
@@ -12,6 +13,7 @@ Item {
     readonly property alias itemsPage: itemsPage
 
     Component.onCompleted: RunnerDetail.view = root
+    readonly property bool tall: height > width
 
     Rectangle {
         anchors.fill: parent
@@ -24,7 +26,8 @@ Item {
     Rectangle {
         id: card
         width: Math.min(root.width - 40, 1180)
-        height: Math.min(root.height - 30, 690)
+        // Upright, the pages go under the head and its texts, so the card grows downwards.
+        height: Math.min(root.height - 30, root.tall ? 1180 : 690)
         anchors.centerIn: parent
         radius: Theme.radius + 6
         color: Theme.parchment
@@ -50,6 +53,13 @@ Item {
                 objectName: "horseName"
                 anchors.verticalCenter: parent.verticalCenter
                 x: 330
+                width: rating.x - x - Theme.pad
+                height: parent.height
+                verticalAlignment: Text.AlignVCenter
+                // A long name shrinks to fit before it is cut short.
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: Theme.fontNormal
+                elide: Text.ElideRight
                 text: RunnerDetail.name
                 color: Theme.cream
                 font.family: Theme.fontFamily
@@ -57,6 +67,7 @@ Item {
                 font.bold: true
             }
             Row {
+                id: rating
                 anchors.verticalCenter: parent.verticalCenter
                 anchors.right: closeButton.left
                 anchors.rightMargin: Theme.pad
@@ -89,12 +100,14 @@ Item {
         }
 
         // Left: the head in a frame, its description and owner.
-        Column {
+        // Upright, the texts stand beside the head, under the ribbon.
+        Grid {
             id: left
             x: Theme.pad + 4
             y: 26
-            width: 290
-            spacing: 10
+            columns: root.tall ? 2 : 1
+            columnSpacing: 2 * Theme.pad
+            rowSpacing: 10
             Rectangle {
                 width: 290
                 height: 290
@@ -123,46 +136,51 @@ Item {
                     Component.onCompleted: refresh()
                 }
             }
-            Text {
-                width: parent.width
-                text: RichText.html(RunnerDetail.info, Theme.fontNormal)
-                textFormat: Text.RichText
-                wrapMode: Text.WordWrap
-                color: Theme.ink
-                font.family: Theme.fontFamily
-                font.pixelSize: Theme.fontNormal
-            }
-            Text {
-                width: parent.width
-                text: RichText.html(RunnerDetail.status, Theme.fontNormal)
-                textFormat: Text.RichText
-                wrapMode: Text.WordWrap
-                color: Theme.inkSoft
-                font.family: Theme.fontFamily
-                font.pixelSize: Theme.fontNormal - 2
-            }
-            Text {
-                objectName: "ownerName"
-                visible: RunnerDetail.ownerDataShown
-                width: parent.width
-                text: "Owner: <u>" + RunnerDetail.ownerName + "</u>"
-                textFormat: Text.StyledText
-                color: Theme.leatherDark
-                font.family: Theme.fontFamily
-                font.pixelSize: Theme.fontNormal
-                font.bold: true
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: RunnerDetail.ClickOwner()
+            Column {
+                width: root.tall ? card.width - left.x - 290 - left.columnSpacing - Theme.pad : 290
+                topPadding: root.tall ? ribbon.height - left.y + 10 : 0
+                spacing: 10
+                Text {
+                    width: parent.width
+                    text: RichText.html(RunnerDetail.info, Theme.fontNormal)
+                    textFormat: Text.RichText
+                    wrapMode: Text.WordWrap
+                    color: Theme.ink
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.fontNormal
+                }
+                Text {
+                    width: parent.width
+                    text: RichText.html(RunnerDetail.status, Theme.fontNormal)
+                    textFormat: Text.RichText
+                    wrapMode: Text.WordWrap
+                    color: Theme.inkSoft
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.fontNormal - 2
+                }
+                Text {
+                    objectName: "ownerName"
+                    visible: RunnerDetail.ownerDataShown
+                    width: parent.width
+                    text: "Owner: <u>" + RunnerDetail.ownerName + "</u>"
+                    textFormat: Text.StyledText
+                    color: Theme.leatherDark
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.fontNormal
+                    font.bold: true
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: RunnerDetail.ClickOwner()
+                    }
                 }
             }
         }
 
         // Right: tabs and their pages.
         Item {
-            id: right
-            x: left.x + left.width + 2 * Theme.pad
-            y: ribbon.height + 10
+            id: pages
+            x: root.tall ? left.x : left.x + left.width + 2 * Theme.pad
+            y: root.tall ? left.y + left.height + Theme.pad : ribbon.height + 10
             width: card.width - x - Theme.pad
             height: card.height - y - actions.height - 2 * Theme.pad
 
@@ -170,13 +188,14 @@ Item {
                 id: tabs
                 spacing: 8
                 Repeater {
-                    model: ["Info", "Items", "Progeny", "Pedigree"]
+                    // Label and tab number; the form sits beside the info it goes with.
+                    model: [["Info", 0], ["Form", 4], ["Items", 1], ["Progeny", 2], ["Pedigree", 3]]
                     delegate: Rectangle {
                         id: tab
-                        required property string modelData
-                        required property int index
-                        readonly property bool on: RunnerDetail.currentTab === index
-                        width: 140
+                        required property var modelData
+                        readonly property int tabIndex: modelData[1]
+                        readonly property bool on: RunnerDetail.currentTab === tabIndex
+                        width: Math.min(140, (pages.width - 4 * tabs.spacing) / 5)
                         height: 44
                         radius: 10
                         color: on ? Theme.gold : Theme.cream
@@ -184,7 +203,7 @@ Item {
                         border.width: 2
                         Text {
                             anchors.centerIn: parent
-                            text: tab.modelData
+                            text: tab.modelData[0]
                             color: Theme.ink
                             font.family: Theme.fontFamily
                             font.pixelSize: Theme.fontNormal
@@ -192,7 +211,7 @@ Item {
                         }
                         MouseArea {
                             anchors.fill: parent
-                            onClicked: RunnerDetail.SelectTab(tab.index)
+                            onClicked: RunnerDetail.SelectTab(tab.tabIndex)
                         }
                     }
                 }
@@ -213,7 +232,8 @@ Item {
                 y: tabs.height + Theme.pad
                 width: parent.width
                 spacing: 8
-                Row {
+                Flow {
+                    width: parent.width
                     spacing: 10
                     StatTile { label: "Races"; value: RunnerDetail.races }
                     StatTile { label: "Wins"; value: RunnerDetail.wins }
@@ -228,6 +248,14 @@ Item {
                 InfoRow { label: "Endurance"; value: RunnerDetail.endurance }
                 InfoRow { label: "Preferences"; value: RunnerDetail.trackPrefs }
                 InfoRow { label: "Form"; value: RunnerDetail.form === "" ? "-" : RunnerDetail.form }
+            }
+
+            RunnerDetailFormPage {
+                visible: RunnerDetail.formShown
+                form: RunnerDetail.formPage
+                y: tabs.height + Theme.pad
+                width: parent.width
+                height: parent.height - y
             }
 
             // Breeding statistics above the progeny and pedigree pages.
@@ -245,7 +273,7 @@ Item {
                         required property var modelData
                         required property int index
                         // A fixed width: rich text sized by its own content keeps re-laying the column out.
-                        width: 200
+                        width: Math.min(200, (pages.width - 3 * breeding.spacing) / 4)
                         height: statColumn.implicitHeight
                         Column {
                             id: statColumn
@@ -288,6 +316,16 @@ Item {
                 clip: true
                 spacing: 6
                 model: RunnerDetail.progenyRows
+                Text {
+                    objectName: "progenyEmpty"
+                    visible: RunnerDetail.progenyEmptyText !== ""
+                    anchors.centerIn: parent
+                    text: RunnerDetail.progenyEmptyText
+                    color: Theme.inkSoft
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.fontLarge - 4
+                    font.italic: true
+                }
                 delegate: Rectangle {
                     id: progenyRow
                     required property var modelData
@@ -332,9 +370,31 @@ Item {
                 y: breeding.y + 64
                 width: parent.width
                 height: parent.height - y
-                contentWidth: 4 * 205
+                contentWidth: 4 * pitch
                 contentHeight: height
                 clip: true
+                // Columns of the tree: a generation each, with room between them for the lines.
+                readonly property real pitch: Math.max(150, width / 4)
+                readonly property real nodeWidth: pitch - 34
+                // The lines from each horse to its sire and dam, drawn whether the parents are known or not.
+                Repeater {
+                    model: 7
+                    delegate: Item {
+                        id: joint
+                        required property int index
+                        readonly property int generation: Math.floor(Math.log(index + 1) / Math.LN2 + 1e-9)
+                        readonly property int place: index + 1 - Math.pow(2, generation)
+                        readonly property real band: pedigree.height / Math.pow(2, generation + 1)
+                        readonly property real sireY: (2 * place + 0.5) * band
+                        readonly property real damY: (2 * place + 1.5) * band
+                        readonly property real fromX: generation * pedigree.pitch + pedigree.nodeWidth
+                        readonly property real midX: fromX + (pedigree.pitch - pedigree.nodeWidth) / 2
+                        Rectangle { x: joint.fromX; y: (joint.sireY + joint.damY) / 2 - 1; width: joint.midX - joint.fromX; height: 2; color: Theme.leather }
+                        Rectangle { x: joint.midX - 1; y: joint.sireY - 1; width: 2; height: joint.damY - joint.sireY + 2; color: Theme.leather }
+                        Rectangle { x: joint.midX; y: joint.sireY - 1; width: (joint.generation + 1) * pedigree.pitch - joint.midX; height: 2; color: Theme.leather }
+                        Rectangle { x: joint.midX; y: joint.damY - 1; width: (joint.generation + 1) * pedigree.pitch - joint.midX; height: 2; color: Theme.leather }
+                    }
+                }
                 Repeater {
                     model: RunnerDetail.pedigreeNodes
                     delegate: PedigreeNode {
@@ -342,9 +402,9 @@ Item {
                         readonly property int place: index + 1 - Math.pow(2, generation)
                         readonly property int count: Math.pow(2, generation)
                         required property int index
-                        x: generation * 205
-                        y: (place + 0.5) * (parent ? parent.height : 0) / count - height / 2
-                        width: 195
+                        x: generation * pedigree.pitch
+                        y: (place + 0.5) * pedigree.height / count - height / 2
+                        width: pedigree.nodeWidth
                         height: generation === 3 ? 40 : 56
                     }
                 }

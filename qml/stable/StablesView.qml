@@ -129,6 +129,12 @@ Item {
             onClicked: Stables.ClickRaceList()
         }
         GameButton {
+            objectName: "myRacesButton"
+            visible: Stables.ownView
+            text: "My Races"
+            onClicked: Navigator.open("MyRaces")
+        }
+        GameButton {
             objectName: "profileButton"
             visible: Stables.ownView
             text: "Profile"

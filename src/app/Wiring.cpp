@@ -13,7 +13,9 @@
 #include "items/MarketPanel.h"
 #include "items/ScienceLabPanel.h"
 #include "items/ShopPanel.h"
+#include "race/MyRacesPanel.h"
 #include "race/RaceList.h"
+#include "race/RaceNotice.h"
 #include "race/RaceUIPanel.h"
 #include "race/Races.h"
 #include "social/Achievements.h"
@@ -41,6 +43,7 @@ void RegisterPanels(Navigator *nav)
     MapPanel::Register(nav);
     Stables::Register(nav);
     RaceList::Register(nav);
+    MyRacesPanel::Register(nav);
     RaceUIPanel::Register(nav);
     EquipmentPanel::Register(nav);
     BlacksmithPanel::Register(nav);
@@ -86,6 +89,17 @@ void WireGame()
     // Entering or scratching a horse shows in the stables.
     QObject::connect(RaceList::instance(), &RaceList::entriesChanged, Stables::instance(), &Stables::RefreshStables,
                      Qt::UniqueConnection);
+    // The notice before the player's own races knows them from sign-in on, and again after an entry.
+    QObject::connect(RaceList::instance(), &RaceList::entriesChanged, RaceNotice::instance(), &RaceNotice::Refresh,
+                     Qt::UniqueConnection);
+    static QMetaObject::Connection notice;
+    QObject::disconnect(notice);
+    notice = QObject::connect(GameManager::instance(), &GameManager::sceneChanged, RaceNotice::instance(), [] {
+        if (GameManager::instance()->scene() == QLatin1String("Main"))
+            RaceNotice::instance()->Start();
+        else
+            RaceNotice::instance()->Stop();
+    });
     // An instant event race entered from the horse panel starts on the track.
     QObject::connect(RunnerDetail::instance(), &RunnerDetail::eventRaceStarted, Races::instance(), &Races::InitWithRace,
                      Qt::UniqueConnection);

@@ -118,6 +118,10 @@ RacePtr RaceData::CreateShort(const QString &pre, const Json &j)
     if (r.get(rkey::TimeToRace, d.timeToRace))
         d.startAtMs = Clock::nowMs() + int64_t(d.timeToRace) * 1000;
     r.get(rkey::BetCloseBefore, d.betCloseBefore);
+    r.get(rkey::FieldSize, d.fieldSize);
+    r.get(rkey::MinPed, d.minPed);
+    r.get(rkey::MaxPed, d.maxPed);
+    r.get(rkey::EntryCloseBefore, d.entryCloseBefore);
     return race;
 }
 

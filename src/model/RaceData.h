@@ -34,6 +34,10 @@ public:
     int timeToRace = 0;
     int64_t startAtMs = 0;    // device time of the start, from the last answer that gave timeToRace
     float betCloseBefore = -1; // seconds before the start betting closes, when the server says
+    // Who may enter, when the server says: field size, pedigree band, entries' close before the start.
+    int fieldSize = 0;
+    int minPed = -1, maxPed = -1;
+    float entryCloseBefore = -1;
     // When betting on the race closes, in seconds before its start.
     float BettingClosesBefore() const;
     int trackStyle = 0;

@@ -2,8 +2,10 @@
 
 #include "core/GameManager.h"
 #include "model/PlayerData.h"
+#include "platform/Clock.h"
 #include "platform/Log.h"
 #include "race/BettingPanel.h"
+#include "race/RaceEntryCheck.h"
 #include "race/RaceListItem.h"
 #include "race/RaceResults.h"
 #include "ui/common/GameMessage.h"
@@ -72,15 +74,26 @@ void RaceList::GetRacesReturn(const Json &j)
         if (m_scrollToRow < 0 && (race->status == 2 || race->status == 3))
             m_scrollToRow = int(raceList.size()) - 1;
     }
+    MarkEntryBlocks();
     emit rowsChanged();
     Tutorial::instance()->CheckForStep();
 }
 
-void RaceList::setAction(const QString &text, bool shown)
+void RaceList::setAction(const QString &text, bool shown, bool enabled)
 {
     m_actionText = text;
     m_actionShown = shown;
+    m_actionEnabled = enabled;
     emit selectionChanged();
+}
+
+void RaceList::MarkEntryBlocks()
+{
+    const RunnerPtr horse = horseForEntry();
+    const int64_t now = Clock::nowMs();
+    for (QObject *o : std::as_const(m_rows))
+        if (auto *row = qobject_cast<RaceListItem *>(o))
+            row->setEntryBlock(horse && row->race() ? RaceEntryCheck::WhyNot(*row->race(), *horse, now) : QString());
 }
 
 void RaceList::ClickItem(int index)
@@ -88,13 +101,24 @@ void RaceList::ClickItem(int index)
     if (index < 0 || index >= int(raceList.size()))
         return;
     currentRace = raceList[size_t(index)];
+    MarkEntryBlocks(); // time has passed since the list came: entries may have closed
+    QString blocked;
     for (QObject *o : std::as_const(m_rows))
-        if (auto *row = qobject_cast<RaceListItem *>(o))
+        if (auto *row = qobject_cast<RaceListItem *>(o)) {
             row->setSelected(row->index() == index);
+            if (row->index() == index)
+                blocked = row->entryBlock();
+        }
     m_raceInfo = currentRace->GetRaceLongDescription();
+    if (!blocked.isEmpty())
+        m_raceInfo += QStringLiteral("<br><br><b>") + horseForEntry()->name.toHtmlEscaped()
+            + QStringLiteral(" cannot enter:</b> ") + blocked;
     switch (currentRace->status) {
     case 1:
-        setAction(currentRace->hasHorse > 0 ? QStringLiteral("Scratch Horse") : QStringLiteral("Enter Race"), true);
+        if (currentRace->hasHorse > 0)
+            setAction(QStringLiteral("Scratch Horse"), true);
+        else
+            setAction(QStringLiteral("Enter Race"), true, blocked.isEmpty());
         break;
     case 2: setAction(QStringLiteral("Bet"), true); break;
     case 4: setAction(QStringLiteral("View Results"), true); break;
@@ -114,7 +138,8 @@ void RaceList::ClickAction()
             gm->RequestAPI(proto::race::ScratchHorse + QStringLiteral("?h=%1").arg(race->hasHorse),
                            [](const Json &j) { RaceList::instance()->ScratchHorseReturn(j); });
         } else if (const RunnerPtr h = horseForEntry()) {
-            SendEntry(race, h->id, false);
+            if (m_actionEnabled) // a race the horse cannot enter sends nothing
+                SendEntry(race, h->id, false);
         } else {
             // The picker fetches the raceable horses; the one picked enters this list's race.
             NavArgs a = NavArgs::Mode(0);
@@ -219,6 +244,7 @@ void RaceList::RefreshRaceList()
     for (QObject *o : std::as_const(m_rows))
         if (auto *row = qobject_cast<RaceListItem *>(o))
             row->Init();
+    MarkEntryBlocks();
 }
 
 void RaceList::Close()
@@ -235,6 +261,7 @@ void RaceList::ResetForTests()
     m_raceInfo.clear();
     m_actionText.clear();
     m_actionShown = false;
+    m_actionEnabled = true;
     m_mode = 0;
 }
 

@@ -30,6 +30,7 @@ class RaceList : public qm::Panel // qualified: the QML type registry needs the 
     Q_PROPERTY(QString raceInfo READ raceInfo NOTIFY selectionChanged)
     Q_PROPERTY(QString actionText READ actionText NOTIFY selectionChanged)
     Q_PROPERTY(bool actionShown READ actionShown NOTIFY selectionChanged)
+    Q_PROPERTY(bool actionEnabled READ actionEnabled NOTIFY selectionChanged)
     Q_PROPERTY(int scrollToRow READ scrollToRow NOTIFY rowsChanged)
     Q_PROPERTY(int mode READ mode NOTIFY rowsChanged)
 public:
@@ -60,6 +61,7 @@ public:
     QString raceInfo() const { return m_raceInfo; }
     QString actionText() const { return m_actionText; }
     bool actionShown() const { return m_actionShown; }
+    bool actionEnabled() const { return m_actionEnabled; }
     int scrollToRow() const { return m_scrollToRow; }
     int mode() const { return m_mode; }
     // The horse the list was opened for, while the horse panel still shows it.
@@ -76,13 +78,16 @@ signals:
 private:
     RaceList();
     void ClearRows();
-    void setAction(const QString &text, bool shown);
+    void setAction(const QString &text, bool shown, bool enabled = true);
+    // Marks the rows the horse the list was opened for cannot enter, with the reason.
+    void MarkEntryBlocks();
 
     QList<QObject *> m_rows;
     RowListModel m_rowModel;
     QString m_raceInfo;
     QString m_actionText;
     bool m_actionShown = false;
+    bool m_actionEnabled = true;
     int m_scrollToRow = -1;
     int m_mode = 0;
     RunnerPtr m_forHorse;

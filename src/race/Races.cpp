@@ -385,6 +385,7 @@ void Races::RunnerCrossed(TrackRunner &runner)
 {
     m_photoCaption = Utils::Placing(runnersOverLine + 1) + QStringLiteral("  ") + QString::number(runner.barrier)
         + QLatin1Char(' ') + runner.name;
+    m_photoBarrier = runner.barrier;
     CrossFinishLine();
     if (tracking) {
         qCDebug(lcRace) << "crossed" << runner.barrier << "x" << runner.x << "line" << finishLineX;
@@ -590,10 +591,15 @@ void Races::WatchLive()
 
 bool Races::IsPlayersRunner(const RunnerPtr &h)
 {
+    return IsPlayersRunner(GameManager::instance()->currentRace, h);
+}
+
+bool Races::IsPlayersRunner(const RacePtr &r, const RunnerPtr &h)
+{
     GameManager *gm = GameManager::instance();
     const int64_t me = gm->player ? gm->player->id : 0;
-    return h && ((me != 0 && h->owner == me) || (GameManager::instance()->currentRace
-                                                 && GameManager::instance()->currentRace->hasHorse == h->id));
+    // A stable record counts until a card names another owner (a horse sold since).
+    return h && ((me != 0 && h->owner == me) || (h->mine && h->owner <= 0) || (r && r->hasHorse == h->id));
 }
 
 bool Races::HasPlayersHorse(const RacePtr &r)
@@ -602,12 +608,8 @@ bool Races::HasPlayersHorse(const RacePtr &r)
         return false;
     if (r->hasHorse > 0)
         return true;
-    GameManager *gm = GameManager::instance();
-    const int64_t me = gm->player ? gm->player->id : 0;
-    if (me == 0)
-        return false;
     for (const RunnerPtr &h : r->horses)
-        if (h && h->owner == me)
+        if (IsPlayersRunner(r, h))
             return true;
     return false;
 }

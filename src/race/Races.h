@@ -131,6 +131,8 @@ public:
     // True when one of the player's horses runs in the race.
     static bool HasPlayersHorse(const RacePtr &r);
     static bool IsPlayersRunner(const std::shared_ptr<RunnerData> &h);
+    // The same for a horse of any race: the player's own, or the one the player entered in it.
+    static bool IsPlayersRunner(const RacePtr &r, const std::shared_ptr<RunnerData> &h);
     void CrossFinishLine();
     void PauseRace();
     void ResumeRace();
@@ -191,6 +193,8 @@ public:
     double photoFlash() const;
     // Who was just photographed at the line, e.g. "1st  3 Copper Kettle".
     QString photoCaption() const { return phase == Phase::PhotoPause ? m_photoCaption : QString(); }
+    // The barrier of the runner the caption names (0 outside the pause).
+    int photoBarrier() const { return phase == Phase::PhotoPause ? m_photoBarrier : 0; }
 
     // Billboard pictures that open a page, and where they lead.
     static QString BillboardAddress(int index);
@@ -240,6 +244,7 @@ private:
     bool m_runningOrderShown = false;
     QStringList m_runningOrder;
     QString m_photoCaption;
+    int m_photoBarrier = 0;
     bool m_replaying = false;
     RacePtr m_liveRace;
     QString m_liveOffer;

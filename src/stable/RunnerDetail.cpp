@@ -64,6 +64,7 @@ void RunnerDetail::setLayouts(bool info, bool breeding, bool progeny, bool pedig
     m_breedingStatsShown = breeding;
     m_progenyShown = progeny;
     m_pedigreeShown = pedigree;
+    m_formShown = false;
     emit layoutChanged();
 }
 
@@ -80,6 +81,8 @@ void RunnerDetail::Init(const RunnerPtr &runnerData)
     closeEquipmentPanel();
 
     runner = runnerData;
+    m_formPage.Clear();
+    m_progenyRead = false;
     ShowTexts(*runner);
 
     MoveToTop();
@@ -308,7 +311,7 @@ void RunnerDetail::ShowProgenyHorse(int row)
 
 void RunnerDetail::SelectTab(int tab)
 {
-    if (tab < InfoTab || tab > PedigreeTab)
+    if (tab < InfoTab || tab > FormTab)
         return;
     m_tab = tab;
     emit layoutChanged();
@@ -337,6 +340,22 @@ void RunnerDetail::ClickSideTab()
         GameManager::instance()->RequestAPI(proto::stable::GetHorsePedigreeTree + QStringLiteral("?h=%1").arg(runner->id),
                                             [](const Json &j) { RunnerDetail::instance()->ShowPedigree(j); }, {}, true);
         break;
+    case FormTab: {
+        // Our server's record of the horse's last runs; the page waits for it without blocking the panel.
+        setLayouts(false, false, false, false);
+        m_formShown = true;
+        emit layoutChanged();
+        closeEquipmentPanel();
+        const qint64 id = runner->id;
+        m_formPage.Begin(id);
+        if (id <= 0) { // a record of no horse the server knows: nothing to ask for
+            m_formPage.GotForm(Json::object());
+            break;
+        }
+        GameManager::instance()->RequestAPI(proto::stable::GetHorseForm + QStringLiteral("?h=%1").arg(id),
+                                            [](const Json &j) { RunnerDetail::instance()->m_formPage.GotForm(j); });
+        break;
+    }
     default:
         break;
     }
@@ -358,6 +377,7 @@ void RunnerDetail::ShowProgeny(const Json &json)
     setLayouts(false, true, true, false);
     closeEquipmentPanel();
     runnerList.clear();
+    m_progenyRead = true;
     for (int i = 0;; ++i) {
         const std::string pre = "h" + std::to_string(i);
         if (!json.has(pre + "id"))
@@ -366,6 +386,11 @@ void RunnerDetail::ShowProgeny(const Json &json)
             runnerList.push_back(child);
     }
     emit progenyChanged();
+}
+
+QString RunnerDetail::progenyEmptyText() const
+{
+    return m_progenyRead && runnerList.empty() ? QStringLiteral("No foals yet.") : QString();
 }
 
 QVariantList RunnerDetail::progenyRows() const
@@ -470,6 +495,10 @@ QVariantList RunnerDetail::pedigreeNodes() const
         m[QStringLiteral("female")] = p.female;
         m[QStringLiteral("symbolColor")] = QStringLiteral("#") + p.symbolColor;
         m[QStringLiteral("hasHorse")] = bool(p.runner);
+        // A blank node, or an ancestor known by its id only (an empty record, rated 0 with no
+        // name), is said to be unknown rather than drawn empty.
+        const bool unknown = !p.runner || p.runner->name.isEmpty();
+        m[QStringLiteral("emptyText")] = unknown ? QStringLiteral("Unknown") : QString();
         nodes << m;
     }
     return nodes;
@@ -521,6 +550,8 @@ void RunnerDetail::ResetForTests()
     d->runnerList.clear();
     d->tempPrice = 0;
     d->pedigree = {};
+    d->m_formPage.Clear();
+    d->m_progenyRead = false;
     d->m_tab = InfoTab;
     d->hide();
 }

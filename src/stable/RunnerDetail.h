@@ -12,6 +12,7 @@
 #include "model/RunnerData.h"
 #include "platform/Json.h"
 #include "stable/ActionButton.h"
+#include "stable/RunnerDetailForm.h"
 #include "ui/Panel.h"
 #include "protocol/Rules.h"
 
@@ -77,6 +78,9 @@ class RunnerDetail : public qm::Panel
     Q_PROPERTY(bool breedingStatsShown READ breedingStatsShown NOTIFY layoutChanged)
     Q_PROPERTY(bool progenyShown READ progenyShown NOTIFY layoutChanged)
     Q_PROPERTY(bool pedigreeShown READ pedigreeShown NOTIFY layoutChanged)
+    Q_PROPERTY(bool formShown READ formShown NOTIFY layoutChanged)
+    Q_PROPERTY(qm::RunnerDetailForm *formPage READ formPage CONSTANT)
+    Q_PROPERTY(QString progenyEmptyText READ progenyEmptyText NOTIFY progenyChanged)
     Q_PROPERTY(QString txtBreedingBreeder READ txtBreedingBreeder NOTIFY layoutChanged)
     Q_PROPERTY(QString txtBreedingPed READ txtBreedingPed NOTIFY layoutChanged)
     Q_PROPERTY(QString txtBreedingStrength READ txtBreedingStrength NOTIFY layoutChanged)
@@ -85,7 +89,7 @@ class RunnerDetail : public qm::Panel
     Q_PROPERTY(QVariantList pedigreeNodes READ pedigreeNodes NOTIFY pedigreeChanged)
     Q_PROPERTY(double pedigreeScroll READ pedigreeScroll NOTIFY pedigreeChanged)
 public:
-    enum Tab { InfoTab = 0, ItemTab = 1, ProgenyTab = 2, PedigreeTab = 3 };
+    enum Tab { InfoTab = 0, ItemTab = 1, ProgenyTab = 2, PedigreeTab = 3, FormTab = 4 };
     static constexpr int kPedigreeNodes = 15;
 
     // Timer values written after a successful action, in seconds remaining.
@@ -195,6 +199,10 @@ public:
     bool breedingStatsShown() const { return m_breedingStatsShown; }
     bool progenyShown() const { return m_progenyShown; }
     bool pedigreeShown() const { return m_pedigreeShown; }
+    bool formShown() const { return m_formShown; }
+    RunnerDetailForm *formPage() { return &m_formPage; }
+    // Said in the progeny page of a horse with no foals.
+    QString progenyEmptyText() const;
     QString txtBreedingBreeder() const { return m_breeder; }
     QString txtBreedingPed() const { return m_ped; }
     QString txtBreedingStrength() const { return m_bStrength; }
@@ -239,6 +247,9 @@ private:
         m_setFree, m_event, m_visit;
     int m_tab = InfoTab;
     bool m_infoShown = true, m_breedingStatsShown = false, m_progenyShown = false, m_pedigreeShown = false;
+    bool m_formShown = false;
+    bool m_progenyRead = false;
+    RunnerDetailForm m_formPage;
     QString m_breeder, m_ped, m_bStrength, m_bEndurance;
     double m_pedigreeScroll = 0.5;
 };

@@ -17,6 +17,8 @@
 #include "platform/Clock.h"
 #include "platform/Tweens.h"
 #include "race/BettingPanel.h"
+#include "race/MyRacesPanel.h"
+#include "race/RaceNotice.h"
 #include "race/RaceList.h"
 #include "race/RaceResults.h"
 #include "race/RaceUIPanel.h"
@@ -300,6 +302,21 @@ TEST_F(NewPlayerPathTest, FromSignUpToARaceFromTheRaceList)
     EXPECT_GT(horse->enteredIn, 0);
     shot("8-entered");
 
+    // My races lists the entry with its countdown.
+    while (dialog->isVisible())
+        dialog->Button1Click();
+    MyRacesPanel *myRaces = MyRacesPanel::instance();
+    Navigator::instance()->open(QStringLiteral("MyRaces"));
+    ASSERT_TRUE(waitFor([&] { return myRaces->isVisible() && !myRaces->loading(); }));
+    ASSERT_EQ(myRaces->upcomingRows().size(), 1);
+    const auto *entryRow = qobject_cast<MyRaceRow *>(myRaces->upcomingRows().at(0));
+    ASSERT_EQ(entryRow->entry().horses.size(), 1u);
+    EXPECT_EQ(entryRow->entry().horses[0].id, horse->id);
+    EXPECT_TRUE(entryRow->here());
+    EXPECT_TRUE(entryRow->when().startsWith(QStringLiteral("Starts in"))) << entryRow->when().toStdString();
+    shot("8-my-races");
+    myRaces->Close();
+
     // Entered: the stables say where to watch it, then the map points at the races.
     while (dialog->isVisible())
         dialog->Button1Click();
@@ -325,6 +342,7 @@ TEST_F(NewPlayerPathTest, FromSignUpToARaceFromTheRaceList)
     // The entered race runs; back in the stables after two races the tutorial says goodbye.
     const RacePtr mine = RaceData::GetCached(horse->enteredIn);
     ASSERT_TRUE(mine);
+    bool noticed = false;
     for (int t = 0; t < 80 && mine->status != 4; ++t) {
         pass(5000);
         while (dialog->isVisible())
@@ -332,8 +350,33 @@ TEST_F(NewPlayerPathTest, FromSignUpToARaceFromTheRaceList)
         list->raceList.clear();
         list->Init(0);
         waitFor([&] { return !list->raceList.empty(); });
+        // Its start comes while the race list covers the race view: the notice says so.
+        RaceNotice::instance()->CheckDue();
+        if (!noticed && RaceNotice::instance()->isVisible()) {
+            noticed = true;
+            EXPECT_TRUE(RaceNotice::instance()->text().startsWith(QStringLiteral("Your horse ")))
+                << RaceNotice::instance()->text().toStdString();
+            EXPECT_EQ(RaceNotice::instance()->actionText(), QStringLiteral("Watch"));
+            shot("11-notice");
+            // Watch: the race list goes and the race view is up for the live cycle (in this fast
+            // world the race before it may still be starting; the player's comes next).
+            RaceNotice::instance()->Act();
+            EXPECT_FALSE(list->isVisible());
+            EXPECT_FALSE(RaceNotice::instance()->isVisible());
+            EXPECT_TRUE(waitFor([&] { return races->isVisible() && races->race; }));
+            shot("11-watching");
+        }
     }
     ASSERT_EQ(mine->status, 4) << "the entered race never finished";
+    EXPECT_TRUE(noticed) << "no notice before the player's race";
+    // Run, it shows among the results with its place.
+    Navigator::instance()->open(QStringLiteral("MyRaces"));
+    ASSERT_TRUE(waitFor([&] { return myRaces->isVisible() && !myRaces->loading(); }));
+    ASSERT_EQ(myRaces->finishedRows().size(), 1);
+    const auto *runRow = qobject_cast<MyRaceRow *>(myRaces->finishedRows().at(0));
+    EXPECT_GT(runRow->entry().horses.at(0).place, 0);
+    shot("11-my-results");
+    myRaces->Close();
     list->Close();
     Navigator::instance()->close(QStringLiteral("RaceResults"));
     while (dialog->isVisible())

@@ -11,6 +11,8 @@
 
 #include "app/AppMain.h"
 #include "race/BetSelectorListItem.h"
+#include "stable/RunnerDetail.h"
+#include "ui/common/Navigator.h"
 
 using namespace qm;
 
@@ -126,7 +128,20 @@ TEST_F(RacePanelViewsTest, EveryPanelDrawsWithData)
         for (int i : {0, 2, 3})
             static_cast<BetSelectorListItem *>(bet->rows().at(i))->setIsOn(true);
         bet->setBetAmount("2k");
-        bet->BetMade(Json::parse(R"({"bet":"1","betdesc":"Race #124: $12,000 Boxed Trifecta on 1,3,4"})"));
+        bet->ClickSendBet(true);
+        http().replyMatching("make-bet.php", R"({"bet":"1","betdesc":"Race #124: $12,000 Boxed Trifecta on 1, 3, 4",)"
+                                             R"("betid":"9","betodds":"1=3.00,3=5.00,4=6.00"})");
+        // Settled: what its combination paid.
+        bet->GotSlips(4124, Json::parse(R"({"slips":"1","s0betid":"9","s0settled":"1","s0paid":"124600",)"
+                                        R"("s0div":"3-1-4 paid 62.30 x $2,000 = $124,600"})"));
+        EXPECT_GT(colours(shot("betting-settled-" + tag)), 20);
+        bet->ChangeBetType("Win");
+        static_cast<BetSelectorListItem *>(bet->rows().at(1))->setIsOn(true);
+        bet->setBetAmount("500");
+        bet->ClickSendBet(true);
+        http().replyMatching("make-bet.php", R"({"bet":"1","betdesc":"Race #124: $500 Win on 2","betid":"10",)"
+                                             R"("betodds":"2=4.50"})");
+        bet->ChangeBetType("Boxed Trifecta");
         for (int i : {0, 1, 4})
             static_cast<BetSelectorListItem *>(bet->rows().at(i))->setIsOn(true);
         bet->setBetAmount("1k");
@@ -205,4 +220,45 @@ TEST_F(RacePanelViewsTest, ResultsOpeningByThemselvesDoNotStealTheClick)
     QTest::mouseClick(view.get(), Qt::LeftButton, {}, at);
     EXPECT_FALSE(RaceResults::instance()->isVisible());
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+// The race list opened for a horse marks the races it cannot enter, with the reason on the row.
+TEST_F(RacePanelViewsTest, RaceListForAHorseShowsWhyARaceIsClosedToIt)
+{
+    for (const QSize size : {QSize(1280, 720), QSize(720, 1280)}) {
+        const QString tag = size.width() > size.height() ? "wide" : "tall";
+        load(size);
+        Json h = Json::object();
+        for (auto [k, v] : std::initializer_list<std::pair<const char *, const char *>>{
+                 {"id", "300"}, {"name", "Bramble"}, {"colored", "1"}, {"gender", "1"}, {"age", "5"}, {"group", "3"},
+                 {"breeding", "12"}, {"uid", "500"}, {"mine", "1"}, {"alive", "1"}, {"rid", "0"}})
+            h.set(std::string("h") + k, Json(v));
+        RunnerPtr mare = RunnerData::Create("h", h, false, false);
+        RunnerDetail::instance()->Init(mare);
+        RunnerDetail::instance()->hide();
+        RunnerDetail::instance()->show(); // open, its view not in this host
+        Navigator::instance()->open("RaceList", NavArgs::Horse(mare, 1));
+        Json races = Json::object();
+        const char *specs[] = {"1", "8", "1", "11", "2", "1"};
+        for (int i = 0; i < 6; ++i)
+            addRace(races, "r" + std::to_string(i), 5000 + i, 1, i == 2 ? 8 : 0,
+                    {{"spec1", specs[i]}, {"fieldsize", "8"}, {"minped", "0"}, {"maxped", i == 5 ? "9" : "20"}});
+        http().replyMatching("get-races.php", body(races));
+        RaceList::instance()->ClickItem(1);
+        const QImage img = shot("race-list-horse-" + tag);
+        EXPECT_GT(colours(img), 20);
+        int marks = 0;
+        std::function<void(QQuickItem *)> count = [&](QQuickItem *it) {
+            marks += it->objectName() == "entryBlock" && it->isVisible();
+            for (QQuickItem *c : it->childItems())
+                count(c);
+        };
+        count(view->rootObject());
+        EXPECT_EQ(5, marks) << tag.toStdString();
+        EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+        view.reset();
+        RunnerDetail::ResetForTests();
+        resetPanels();
+        warnings.clear();
+    }
 }

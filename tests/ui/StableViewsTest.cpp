@@ -205,3 +205,69 @@ TEST_F(StableViewsTest, HorsePanelForOwnVisitedAndUnbornHorses)
     EXPECT_TRUE(findIn(root, "trainerSelectionView")->isVisible());
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
+
+// The horse panel's form chart with runs and without, a pedigree of unknowns and a horse with
+// no foals, at a wide and a tall window.
+TEST_F(StableViewsTest, FormChartAndEmptyStates)
+{
+    for (const QSize size : {QSize(1280, 720), QSize(720, 1280)}) {
+        const QString tag = size.width() > size.height() ? "wide" : "tall";
+        view->resize(size);
+        view->rootObject()->setSize(QSizeF(size));
+        openStables(sixHorses());
+        stables->ClickStable(0);
+        ASSERT_TRUE(detail->isVisible());
+        QQuickItem *root = view->rootObject();
+        grab("quellmare-horse-info-" + tag + ".png");
+
+        detail->SelectTab(RunnerDetail::FormTab);
+        Json form = Json::object();
+        form.set("horseid", Json("100"));
+        const int places[][2] = {{3, 8}, {1, 10}, {5, 9}, {2, 8}, {7, 12}, {1, 6}, {4, 8}};
+        for (int i = 0; i < 7; ++i) {
+            const std::string f = "f" + std::to_string(i);
+            for (auto &[k, v] : Fields{{"raceid", std::to_string(7200 - i * 7)}, {"place", std::to_string(places[i][0])},
+                                       {"field", std::to_string(places[i][1])}, {"length", std::to_string(1000 + 200 * i)},
+                                       {"going", std::to_string(1 + i % 5)}, {"weather", std::to_string(i % 4)},
+                                       {"time", std::to_string(58.3 + 7.1 * i)}, {"prize", i == 1 ? "4000" : "0"},
+                                       {"date", "1800000000"}})
+                form.set(f + k, Json(v));
+        }
+        ASSERT_EQ(1, http().replyMatching("get-horse-form.php?h=100", body(form)));
+        grab("quellmare-horse-form-" + tag + ".png");
+        ASSERT_TRUE(findIn(root, "formChart"));
+        EXPECT_TRUE(findIn(root, "formChart")->isVisible());
+        EXPECT_FALSE(findIn(root, "formEmpty")->isVisible());
+        // The page keeps inside the card.
+        QQuickItem *page = findIn(root, "formPage");
+        const QRectF inCard = page->mapRectToItem(root, QRectF(0, 0, page->width(), page->height()));
+        EXPECT_LE(inCard.right(), size.width()) << tag.toStdString();
+        EXPECT_LE(inCard.bottom(), size.height()) << tag.toStdString();
+        EXPECT_GT(page->height(), 150) << tag.toStdString();
+
+        detail->Init(RunnerData::GetCachedCreate(101));
+        detail->SelectTab(RunnerDetail::FormTab);
+        ASSERT_EQ(1, http().replyMatching("get-horse-form.php?h=101", R"({"horseid":"101"})"));
+        grab("quellmare-horse-form-empty-" + tag + ".png");
+        EXPECT_TRUE(findIn(root, "formEmpty")->isVisible());
+        EXPECT_FALSE(findIn(root, "formChart")->isVisible());
+
+        detail->SelectTab(RunnerDetail::ProgenyTab);
+        ASSERT_EQ(1, http().replyMatching("get-horse-progeny.php", "{}"));
+        grab("quellmare-horse-no-foals-" + tag + ".png");
+        EXPECT_TRUE(findIn(root, "progenyEmpty")->isVisible());
+
+        // A sire known by name, his parents unknown; no dam at all.
+        detail->runner->sire = 200;
+        detail->runner->dam = 0;
+        detail->SelectTab(RunnerDetail::PedigreeTab);
+        Json ped = Json::object();
+        addHorse(ped, "l0h0", 200, {{"name", "Iron Duke"}, {"sire", "0"}, {"dam", "0"}});
+        ped.set("l0h0hid", Json("200"));
+        ASSERT_EQ(1, http().replyMatching("get-horse-pedigree-tree.php", body(ped)));
+        grab("quellmare-horse-pedigree-unknown-" + tag + ".png");
+        EXPECT_EQ(countIn(root, "unknownAncestor"), 13) << tag.toStdString();
+        detail->Close();
+    }
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}

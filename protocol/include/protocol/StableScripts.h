@@ -11,6 +11,7 @@ inline constexpr char UnfreezeHorse[] = "res-horse.php";
 inline constexpr char GetHorse[] = "get-horse.php";
 inline constexpr char GetHorseProgeny[] = "get-horse-progeny.php";
 inline constexpr char GetHorsePedigreeTree[] = "get-horse-pedigree-tree.php";
+inline constexpr char GetHorseForm[] = "get-horse-form.php";
 inline constexpr char FeedHorse[] = "feed-horse.php";
 inline constexpr char FeedHorsePlus[] = "feed-horse-plus.php";
 inline constexpr char TrainHorse[] = "train-horse.php";
@@ -29,7 +30,7 @@ inline constexpr char WinterRace[] = "winter-race.php";
 inline constexpr std::array kClientScripts{
     GetStableHorses, ExpandStables, UnfreezeHorse, GetHorse, GetHorseProgeny, GetHorsePedigreeTree, FeedHorse,
     FeedHorsePlus, TrainHorse, BrushHorse, GeldHorse, SetFreeHorse, SellHorse, SellHorseNow, BuySellerLicense,
-    BuyMarketPlayerHorse, StudHorse, StudReturn, WinterRace,
+    BuyMarketPlayerHorse, StudHorse, StudReturn, WinterRace, GetHorseForm,
 };
 
 } // namespace qm::proto::stable

@@ -1,13 +1,16 @@
 import QtQuick
 import Quellmare
 
-// One race of the race list: coloured by state, with a horseshoe when the player has a horse in.
+// One race of the race list: coloured by state, with a horseshoe when the player has a horse in
+// and the own-horse star.
 Rectangle {
     id: row
     required property var modelData
     readonly property RaceListItem item: modelData
+    // A race the horse the list is for cannot enter: dimmed, the reason under the race.
+    readonly property bool blocked: row.item.entryBlock !== ""
 
-    height: 52
+    height: blocked ? 66 : 52
     radius: Theme.radius - 4
     color: row.item.background
     border.color: row.item.selected ? Theme.gold : Qt.darker(row.item.background, 1.35)
@@ -29,8 +32,17 @@ Rectangle {
         height: 34
         name: "horse"
     }
+    // One of the player's horses runs: the star, on the horseshoe's corner when that shows.
+    OwnMark {
+        visible: row.item.ownHorse
+        size: row.item.horseIcon ? 20 : 30
+        x: row.item.horseIcon ? icon.x + icon.width - 14 : icon.x + 2
+        y: row.item.horseIcon ? icon.y + icon.height - 14 : (row.height - height) / 2
+    }
     Text {
         anchors.verticalCenter: parent.verticalCenter
+        anchors.verticalCenterOffset: row.blocked ? -12 : 0
+        opacity: row.blocked ? 0.75 : 1
         anchors.left: parent.left
         anchors.leftMargin: 54
         anchors.right: parent.right
@@ -43,6 +55,29 @@ Rectangle {
         font.family: Theme.fontFamily
         font.pixelSize: Theme.fontNormal
         font.bold: true
+    }
+    Rectangle {
+        objectName: "entryBlock"
+        visible: row.blocked
+        x: 54
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 6
+        width: Math.min(blockText.implicitWidth + 16, parent.width - x - Theme.pad)
+        height: 24
+        radius: 12
+        color: Theme.leatherDark
+        Text {
+            id: blockText
+            anchors.centerIn: parent
+            width: parent.width - 16
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
+            text: "\u2298 " + row.item.entryBlock
+            color: Theme.cream
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.fontSmall - 2
+            font.bold: true
+        }
     }
     MouseArea {
         anchors.fill: parent

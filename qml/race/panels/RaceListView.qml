@@ -82,6 +82,7 @@ Item {
                 visible: RaceList.actionShown
                 anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: Theme.pad }
                 text: RaceList.actionText
+                enabled: RaceList.actionEnabled
                 onClicked: RaceList.ClickAction()
             }
         }

@@ -87,20 +87,45 @@ Item {
                 color: Theme.leather
                 opacity: 0.5
             }
-            RichLabel {
+            // One line per runner; the player's own marked with the star.
+            Column {
                 id: runners
                 objectName: "runnerList"
                 visible: RaceUIPanel.runnerListShown
                 width: parent.width
-                markup: RaceUIPanel.runnerList.replace(/\n/g, "<br>")
-                font.pixelSize: Theme.fontSmall
-                routeLinks: false
-                MouseArea {
-                    anchors.fill: parent
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: mouse => {
-                        const n = Math.max(1, RaceUIPanel.runnerCount)
-                        RaceUIPanel.ClickRunners(Math.floor(mouse.y / (runners.height / n)))
+                spacing: 2
+                Repeater {
+                    model: RaceUIPanel.runnerRows
+                    delegate: Item {
+                        id: runnerRow
+                        required property var modelData
+                        required property int index
+                        width: parent ? parent.width : 0
+                        height: Math.max(runnerText.implicitHeight, 22)
+                        OwnMark {
+                            id: runnerMark
+                            visible: runnerRow.modelData.own
+                            size: 20
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
+                        Text {
+                            id: runnerText
+                            anchors.left: parent.left
+                            anchors.leftMargin: runnerRow.modelData.own ? runnerMark.width + 6 : 0
+                            anchors.right: parent.right
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: runnerRow.modelData.text
+                            elide: Text.ElideRight
+                            color: runnerRow.modelData.own ? Theme.goldDark : Theme.ink
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.fontSmall
+                            font.bold: runnerRow.modelData.own
+                        }
+                        MouseArea {
+                            anchors.fill: parent
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: RaceUIPanel.ClickRunners(runnerRow.index)
+                        }
                     }
                 }
             }
@@ -201,6 +226,7 @@ Item {
         GameButton { width: 170; text: "Map"; onClicked: RaceUIPanel.ClickMap() }
         GameButton { width: 170; text: "Stables"; onClicked: RaceUIPanel.ClickStables() }
         GameButton { width: 170; text: "Race List"; onClicked: RaceUIPanel.ClickRaceList() }
+        GameButton { objectName: "myRacesButton"; width: 170; text: "My Races"; onClicked: Navigator.open("MyRaces") }
         GameButton {
             width: 170
             text: "Bet"

@@ -28,6 +28,12 @@ Rectangle {
             number: row.item.barrier
         }
     }
+    OwnMark {
+        visible: row.item.own
+        x: 8
+        y: 6
+        size: 26
+    }
     RichLabel {
         id: info
         anchors.verticalCenter: parent.verticalCenter

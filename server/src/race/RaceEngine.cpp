@@ -52,43 +52,21 @@ std::string specialName(int special)
     return names[special];
 }
 
+namespace {
+qm::proto::race::Entrant entrant(const Runner &r)
+{
+    return {r.gender, r.age, r.group, r.wins, r.breeding};
+}
+} // namespace
+
 bool meetsSpecial(const Runner &r, int special)
 {
-    switch (special) {
-    case Group1:
-        return r.group == 1;
-    case Group2:
-        return r.group == 2;
-    case Group3:
-        return r.group == 3;
-    case NoWins:
-        return r.wins == 0;
-    case Mares:
-        return r.gender == 1;
-    case Geldings:
-        return r.gender == 2;
-    case Stallions:
-        return r.gender == 3;
-    case Newborns:
-        return r.age <= 3;
-    case Days4to8:
-        return r.age >= 4 && r.age <= 8;
-    case Days9Plus:
-        return r.age >= 9;
-    case RaceOfEvolution:
-        return r.breeding >= 31;
-    default:
-        return true;
-    }
+    return qm::proto::race::meetsSpecial(entrant(r), special);
 }
 
 int failedRestriction(const Runner &r, int special1, int special2)
 {
-    if (!meetsSpecial(r, special1))
-        return special1;
-    if (special2 > 0 && !meetsSpecial(r, special2))
-        return special2;
-    return 0;
+    return qm::proto::race::failedRestriction(entrant(r), special1, special2);
 }
 
 bool meetsRestrictions(const Runner &r, int special1, int special2)

@@ -6,34 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "protocol/EntryRules.h"
+
 // The race engine: who may run, how the odds are set and how a race is decided.
 // Pure logic: no database, no HTTP, no clock. Every random draw comes from a generator
 // seeded by the caller, so a race is reproducible from its seed.
 namespace qms::race {
 
-// Restriction codes carried by a race in spec1/spec2.
-enum Special : int {
-    NoSpecial = 0,
-    Open = 1,
-    Group1 = 2,
-    Group2 = 3,
-    Group3 = 4,
-    NoWins = 5,
-    Mares = 6,
-    Geldings = 7,
-    Stallions = 8,
-    Newborns = 9,
-    Days4to8 = 10,
-    Days9Plus = 11,
-    Cup = 12,
-    Halloween = 13,
-    Zombie = 14,
-    Ghost = 15,
-    Vampire = 16,
-    RaceOfChampions = 17,
-    RaceOfEvolution = 18,
-    HolidaySpecial = 19,
-};
+// Restriction codes carried by a race in spec1/spec2 (shared with the client).
+using qm::proto::race::Special;
+using enum qm::proto::race::Special;
 
 // The restriction's name as the client's tables show it ("Mares"); empty for 0 or unknown codes.
 std::string specialName(int special);

@@ -4,6 +4,7 @@
 #include <random>
 #include <string>
 
+#include "protocol/EntryRules.h"
 #include "protocol/RaceScripts.h"
 
 // When races run and what kind of race each country puts on. Pure logic.
@@ -15,7 +16,7 @@ struct Timing
     static constexpr double Period = 120; // one race per country this often
     // The field is drawn when entries close and the race takes bets from then until shortly
     // before the start, so some race is open for betting for most of every cycle.
-    static constexpr double EntriesClose = 90; // before the start: status 1 -> 2, field drawn
+    static constexpr double EntriesClose = qm::proto::race::EntriesCloseBeforeStart; // before the start: status 1 -> 2, field drawn
     static constexpr double BettingClose = qm::proto::race::BettingClosesBeforeStart; // status 2 -> 3, race decided
     static constexpr double FinishMargin = 3; // after the slowest runner: status 3 -> 4
     static constexpr int SlotsAhead = 6; // races open for entries ahead of the next one

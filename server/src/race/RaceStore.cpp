@@ -24,6 +24,7 @@
 #include "items/ItemsModule.h"
 #include "race/Betting.h"
 #include "race/RaceEngine.h"
+#include "race/RaceForm.h"
 #include "race/RacePlan.h"
 #include "social/Achievements.h"
 #include "protocol/HorseKeys.h"
@@ -655,6 +656,7 @@ bool finishRace(ServerContext &ctx, qint64 raceId)
     }
     // Horses whose entry never reached the field (none, unless a field was cut) are free again.
     db.exec("UPDATE horses SET entered_race=0 WHERE entered_race=?", raceId);
+    recordForm(ctx, raceId);
 
     struct Win
     {
@@ -993,7 +995,7 @@ static bool writeRaceFresh(
     Query q = ctx.db.query(
         "SELECT id, track_name, length, runners, track_condition, status, spec1, spec2, prize1, prize2, "
         "prize3, start_ms, track_style, weather, race_type, quin, tri, winners_text, losers_text, "
-        "(SELECT COUNT(*) FROM race_entries WHERE race_id=races.id) FROM races WHERE id=?",
+        "(SELECT COUNT(*) FROM race_entries WHERE race_id=races.id), field_size, min_ped, max_ped FROM races WHERE id=?",
         raceId);
     if (!q.next())
         return false;
@@ -1016,6 +1018,10 @@ static bool writeRaceFresh(
         *startMs = q.i64(11);
     put(out, p + rkey::TimeToRace, countdownText(q.i64(11), now));
     put(out, p + rkey::BetCloseBefore, fixed2(double(spanMs(ctx, Timing::BettingClose)) / 1000.0));
+    put(out, p + rkey::EntryCloseBefore, fixed2(double(spanMs(ctx, Timing::EntriesClose)) / 1000.0));
+    put(out, p + rkey::FieldSize, num(q.i64(20)));
+    put(out, p + rkey::MinPed, num(q.i64(21)));
+    put(out, p + rkey::MaxPed, num(q.i64(22)));
     put(out, p + rkey::TrackStyle, num(q.i64(12)));
     put(out, p + rkey::Weather, num(q.i64(13)));
     put(out, p + rkey::RaceType, q.str(14));

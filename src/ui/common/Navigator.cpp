@@ -115,7 +115,7 @@ const QStringList &Navigator::ClosableNames()
     static const QStringList names = {
         "AirportNew",       "Airport",         "Stables",         "SaddleDesigner", "StablePainter",
         "RandomColorSelector", "StudFarmPanel", "MarketPanel",    "HorseList",      "RaceList",
-        "TeamDetailPanel",
+        "MyRaces",          "TeamDetailPanel",
         "TeamAdminPanel",   "Haystack",        "BettingPanel",    "RaceResults",    "CityHall",
         "ShopPanel",        "BlacksmithPanel", "ScienceLabPanel", "ScienceNag",     "Achievement",
         "TrainerSelection", "HorseDesigner",   "FriendList",      "HallOfFlamePanel", "PlayerProfile",
