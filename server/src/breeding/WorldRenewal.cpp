@@ -89,10 +89,12 @@ void renewComputerHorses(ServerContext &ctx)
         int breeding;
     };
     std::vector<Worn> worn;
+    // "In a race still to run" looks only at a horse's entries from the oldest such race on.
     {
         Query q = db.query("SELECT h.id, h.breeding FROM horses h WHERE h.owner_id=0 AND h.alive=1 AND (h.age>=? OR h.races>=?) "
-                           "AND NOT EXISTS (SELECT 1 FROM race_entries e JOIN races r ON r.id=e.race_id "
-                           "WHERE e.horse_id=h.id AND r.status<4) ORDER BY h.id LIMIT ?",
+                           "AND NOT EXISTS (SELECT 1 FROM race_entries e INDEXED BY race_entries_horse_race JOIN races r ON "
+                           "r.id=e.race_id WHERE e.horse_id=h.id AND e.race_id>=(SELECT COALESCE(MIN(id), 0) FROM races "
+                           "WHERE status<4) AND r.status<4) ORDER BY h.id LIMIT ?",
                            kComputerRetireAge, kComputerRetireRaces, kRetireBatch);
         while (q.next())
             worn.push_back({q.i64(0), q.i32(1)});
@@ -115,8 +117,9 @@ void renewComputerHorses(ServerContext &ctx)
             continue;
         std::vector<qint64> ids;
         Query q = db.query("SELECT h.id FROM horses h WHERE h.owner_id=0 AND h.alive=1 AND h.breeding=? AND h.stud=0 "
-                           "AND NOT EXISTS (SELECT 1 FROM race_entries e JOIN races r ON r.id=e.race_id "
-                           "WHERE e.horse_id=h.id AND r.status<4) ORDER BY h.races DESC, h.id LIMIT ?",
+                           "AND NOT EXISTS (SELECT 1 FROM race_entries e INDEXED BY race_entries_horse_race JOIN races r ON "
+                           "r.id=e.race_id WHERE e.horse_id=h.id AND e.race_id>=(SELECT COALESCE(MIN(id), 0) FROM races "
+                           "WHERE status<4) AND r.status<4) ORDER BY h.races DESC, h.id LIMIT ?",
                            b, extra);
         while (q.next())
             ids.push_back(q.i64(0));

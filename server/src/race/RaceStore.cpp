@@ -362,8 +362,10 @@ std::vector<qint64> draftComputerHorses(Db &db, const RaceRow &r, int count, std
             ids += QByteArray::number(c.id);
         }
         ids += ']';
+        // Named: the planner would rather walk every computer entry of the open races by owner.
         Query q = db.query("SELECT j.value FROM json_each(?1) j WHERE EXISTS (SELECT 1 FROM race_entries e "
-                           "JOIN races x ON x.id=e.race_id WHERE e.horse_id=j.value AND e.race_id>=?2 "
+                           "INDEXED BY race_entries_horse_race JOIN races x ON x.id=e.race_id "
+                           "WHERE e.horse_id=j.value AND e.race_id>=?2 "
                            "AND e.owner_id=0 AND x.status<4)",
                            QString::fromLatin1(ids), db.value(0, "SELECT MIN(id) FROM races WHERE status<4"));
         while (q.next())
