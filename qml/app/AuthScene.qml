@@ -236,7 +236,7 @@ FocusScope {
                 font.pixelSize: Theme.fontSmall
             }
         }
-        MouseArea {
+        PressArea {
             anchors.fill: parent
             cursorShape: Qt.PointingHandCursor
             onClicked: Login.soundOn = !Login.soundOn

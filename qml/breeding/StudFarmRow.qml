@@ -70,7 +70,7 @@ Rectangle {
         font.pixelSize: Theme.fontLarge - 4
         font.bold: true
     }
-    MouseArea {
+    PressArea {
         id: area
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor

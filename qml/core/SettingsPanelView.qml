@@ -78,7 +78,7 @@ Item {
                 font.pixelSize: 22
                 font.bold: true
             }
-            MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: SettingsPanel.Close() }
+            PressArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: SettingsPanel.Close() }
         }
     }
 }

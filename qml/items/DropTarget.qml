@@ -52,5 +52,5 @@ Rectangle {
         keys: ["item"]
         onDropped: target.dropped()
     }
-    TapHandler { onTapped: target.clicked() }
+    PressTap { onTapped: target.clicked() }
 }

@@ -28,5 +28,5 @@ Rectangle {
         font.pixelSize: Theme.fontSmall
         font.bold: chip.on
     }
-    TapHandler { onTapped: chip.picked(chip.name) }
+    PressTap { onTapped: chip.picked(chip.name) }
 }

@@ -170,7 +170,7 @@ Item {
                 }
             }
         }
-        TapHandler {
+        PressTap {
             onTapped: {
                 cell.forceActiveFocus()
                 cell.select()

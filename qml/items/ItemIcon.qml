@@ -70,7 +70,7 @@ Item {
             font.pixelSize: Math.max(10, badge.height * 0.62)
         }
     }
-    TapHandler {
+    PressTap {
         enabled: root.tappable && root.icon !== null
         onTapped: root.icon.Click()
     }

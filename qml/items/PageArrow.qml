@@ -22,5 +22,5 @@ Rectangle {
         font.family: Theme.fontFamily
         font.pixelSize: Theme.fontNormal
     }
-    TapHandler { id: tap; onTapped: arrow.clicked() }
+    PressTap { id: tap; onTapped: arrow.clicked() }
 }

@@ -21,28 +21,14 @@ Item {
         color: Theme.cream
         opacity: Races.photoFlash
     }
-    Rectangle {
-        visible: Races.photoCaption !== ""
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: parent.height * 0.12
-        width: photoText.implicitWidth + Theme.pad * 3
-        height: photoText.implicitHeight + Theme.pad
-        radius: Theme.radius
-        color: Theme.shade
-        border.color: Theme.gold
-        border.width: Theme.border
-        Text {
-            id: photoText
-            anchors.centerIn: parent
-            text: Races.photoCaption
-            color: Theme.gold
-            font.family: Theme.fontFamily
-            font.pixelSize: Theme.fontLarge
-            font.bold: true
-            style: Text.Outline
-            styleColor: Theme.ink
-        }
+    PhotoCaption {
+        // Above the replay controls when they show.
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        height: replayControls.coverTop > 0 ? replayControls.coverTop : parent.height
+        text: Races.photoCaption
+        target: track.photoTarget
     }
 
     // The position strip: all runners in order and their distance to the line; the player's
@@ -54,9 +40,13 @@ Item {
         visible: Races.positionStrip.length > 0
         anchors.left: parent.left
         anchors.leftMargin: Theme.pad
-        anchors.verticalCenter: parent.verticalCenter
+        // Clear of the replay controls: above them, with only the leading rows that fit.
+        readonly property real room: replayControls.coverTop > 0 ? replayControls.coverTop - 2 * Theme.pad : parent.height
+        readonly property int rows: Math.max(0, Math.floor((room - Theme.pad - 19) / 22))
+        y: Math.max(Theme.pad, Math.min((parent.height - height) / 2, room + Theme.pad - height))
         width: 250
-        height: stripColumn.implicitHeight + Theme.pad
+        height: Math.min(stripColumn.implicitHeight + Theme.pad, Theme.pad / 2 + 19 + 22 * rows)
+        clip: true
         radius: Theme.radius
         color: Theme.shade
         Column {
@@ -71,7 +61,7 @@ Item {
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.fontSmall
                 font.bold: true
-                MouseArea {
+                PressArea {
                     anchors.fill: parent
                     anchors.margins: -8
                     onClicked: Races.ToggleStrip()
@@ -105,58 +95,6 @@ Item {
                         font.pixelSize: 14
                     }
                 }
-            }
-        }
-    }
-
-    // A replay says so, and offers the player's own live race when it comes.
-    Column {
-        objectName: "replayBanner"
-        visible: Races.replaying
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.top: parent.top
-        anchors.topMargin: parent.height * 0.24
-        spacing: 8
-        Rectangle {
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: replayText.implicitWidth + Theme.pad * 2
-            height: replayText.implicitHeight + 8
-            radius: height / 2
-            color: Theme.shade
-            Text {
-                id: replayText
-                anchors.centerIn: parent
-                text: qsTr("REPLAY")
-                color: Theme.cream
-                font.family: Theme.fontFamily
-                font.pixelSize: Theme.fontSmall
-                font.bold: true
-                font.letterSpacing: 3
-            }
-        }
-        Rectangle {
-            objectName: "watchLive"
-            visible: Races.liveOffer !== ""
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: liveText.implicitWidth + Theme.pad * 3
-            height: Theme.buttonHeight
-            radius: Theme.radius
-            color: liveArea.pressed ? Theme.goldDark : Theme.gold
-            border.color: Theme.leatherDark
-            border.width: Theme.border
-            Text {
-                id: liveText
-                anchors.centerIn: parent
-                text: Races.liveOffer
-                color: Theme.ink
-                font.family: Theme.fontFamily
-                font.pixelSize: Theme.fontNormal
-                font.bold: true
-            }
-            MouseArea {
-                id: liveArea
-                anchors.fill: parent
-                onClicked: Races.WatchLive()
             }
         }
     }
@@ -270,7 +208,7 @@ Item {
                             font.pixelSize: Theme.fontSmall
                             font.bold: true
                         }
-                        MouseArea {
+                        PressArea {
                             anchors.fill: parent
                             onClicked: CameraModes.ClickOption(parent.modelData)
                         }
@@ -309,7 +247,7 @@ Item {
                 style: Text.Outline
                 styleColor: Theme.ink
             }
-            MouseArea {
+            PressArea {
                 anchors.fill: parent
                 onClicked: CameraModes.ClickCamera()
             }
@@ -335,15 +273,22 @@ Item {
         anchors.bottom: parent.bottom
         anchors.margins: Theme.pad
         // Above the camera button, clear of the ticker and the navigation buttons.
-        anchors.bottomMargin: Theme.tickerHeight + Theme.buttonHeight + 2 * Theme.pad
+        anchors.bottomMargin: replayControls.coverTop > 0 ? parent.height - replayControls.coverTop + Theme.pad
+                              : Theme.tickerHeight + Theme.buttonHeight + 2 * Theme.pad
         text: qsTr("Running slowly?")
         color: Theme.highlight
         font.family: Theme.fontFamily
         font.pixelSize: Theme.fontSmall
         font.underline: true
-        MouseArea {
+        PressArea {
             anchors.fill: parent
             onClicked: Races.OpenPerformanceGuide()
         }
+    }
+
+    // A replay says so, offers the player's own live race when it comes, and plays at the
+    // player's speed, scrubbed or skipped to the finish. Last: on top of the other overlays.
+    ReplayControlsView {
+        id: replayControls
     }
 }

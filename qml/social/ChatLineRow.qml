@@ -8,7 +8,7 @@ Item {
     width: ListView.view ? ListView.view.width : 300
     height: label.implicitHeight + 8
 
-    MouseArea {
+    PressArea {
         anchors.fill: parent
         onClicked: row.modelData.Click()
     }

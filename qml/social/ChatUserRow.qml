@@ -47,7 +47,7 @@ Rectangle {
             font.bold: true
         }
     }
-    MouseArea {
+    PressArea {
         anchors.fill: parent
         onClicked: row.modelData.Click()
     }

@@ -96,7 +96,7 @@ Item {
                         font.family: Theme.fontFamily
                         font.pixelSize: Theme.fontSmall
                         font.bold: true
-                        MouseArea {
+                        PressArea {
                             anchors.fill: parent
                             cursorShape: Qt.PointingHandCursor
                             onClicked: PlayerProfile.inviteShown ? PlayerProfile.ClickInvite() : PlayerProfile.ClickTeam()
@@ -131,7 +131,7 @@ Item {
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.fontSmall - 2
                 font.underline: true
-                MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: PlayerProfile.ReportUser() }
+                PressArea { anchors.fill: parent; anchors.margins: -8; onClicked: PlayerProfile.ReportUser() }
             }
         }
 

@@ -39,7 +39,7 @@ Rectangle {
             font.pixelSize: Theme.fontSmall
         }
     }
-    MouseArea {
+    PressArea {
         anchors.fill: parent
         onClicked: row.modelData.Click()
     }

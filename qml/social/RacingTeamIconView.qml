@@ -77,7 +77,7 @@ Item {
         font.pixelSize: Math.round(badge.height * 0.46)
         font.bold: true
     }
-    MouseArea {
+    PressArea {
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
         onClicked: {

@@ -15,7 +15,7 @@ Item {
         radius: 6
         color: area.containsMouse ? Theme.highlight : row.index % 2 ? "#f7ecd2" : Theme.cream
     }
-    MouseArea {
+    PressArea {
         id: area
         anchors.fill: parent
         hoverEnabled: true

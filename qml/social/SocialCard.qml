@@ -53,7 +53,7 @@ Rectangle {
                 font.pixelSize: Theme.fontNormal
                 font.bold: true
             }
-            MouseArea {
+            PressArea {
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor
                 onClicked: card.closeClicked()

@@ -136,7 +136,8 @@ Item {
                     font.family: Theme.fontFamily
                     font.pixelSize: Theme.fontSmall - 2
                 }
-                MouseArea {
+                PressArea {
+                    yOffset: 0.02
                     anchors.fill: parent
                     enabled: TeamDetailPanel.hayReady
                     cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor

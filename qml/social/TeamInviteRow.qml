@@ -15,7 +15,7 @@ Item {
         color: area.containsMouse ? Theme.highlight : Theme.cream
         border.color: "#d9c595"
     }
-    MouseArea {
+    PressArea {
         id: area
         anchors.fill: parent
         hoverEnabled: true

@@ -16,7 +16,7 @@ Item {
         border.color: "#d9c595"
         border.width: 1
     }
-    MouseArea {
+    PressArea {
         id: area
         anchors.fill: parent
         hoverEnabled: true
@@ -79,7 +79,7 @@ Item {
             font.pixelSize: Theme.fontSmall
             font.bold: true
         }
-        MouseArea {
+        PressArea {
             anchors.fill: parent
             cursorShape: Qt.PointingHandCursor
             onClicked: row.modelData.ClickKick()

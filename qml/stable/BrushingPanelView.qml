@@ -42,7 +42,7 @@ Item {
             border.color: Theme.leatherDark
             border.width: 2
             Text { anchors.centerIn: parent; text: "\u2715"; color: Theme.cream; font.pixelSize: Theme.fontNormal; font.bold: true }
-            MouseArea { anchors.fill: parent; onClicked: BrushingPanel.Close() }
+            PressArea { anchors.fill: parent; onClicked: BrushingPanel.Close() }
         }
 
         // The happiness bar.

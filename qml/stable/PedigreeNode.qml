@@ -48,7 +48,7 @@ Rectangle {
         font.pixelSize: Theme.fontLarge
         font.bold: true
     }
-    MouseArea {
+    PressArea {
         anchors.fill: parent
         enabled: node.modelData.hasHorse
         onClicked: RunnerDetail.PedigreeClick(node.modelData.index)

@@ -94,7 +94,7 @@ Item {
                         font.family: Theme.fontFamily
                         font.pixelSize: Theme.fontSmall - 4
                     }
-                    MouseArea {
+                    PressArea {
                         anchors.fill: parent
                         enabled: slot.run !== null
                         onClicked: page.form.Select(slot.point)
@@ -177,7 +177,7 @@ Item {
                     }
                 }
             }
-            MouseArea {
+            PressArea {
                 anchors.fill: parent
                 onClicked: page.form.Select(line.modelData.index)
             }

@@ -168,7 +168,7 @@ Item {
                     font.family: Theme.fontFamily
                     font.pixelSize: Theme.fontNormal
                     font.bold: true
-                    MouseArea {
+                    PressArea {
                         anchors.fill: parent
                         onClicked: RunnerDetail.ClickOwner()
                     }
@@ -209,7 +209,7 @@ Item {
                             font.pixelSize: Theme.fontNormal
                             font.bold: tab.on
                         }
-                        MouseArea {
+                        PressArea {
                             anchors.fill: parent
                             onClicked: RunnerDetail.SelectTab(tab.tabIndex)
                         }
@@ -297,7 +297,7 @@ Item {
                             }
                         }
                         // The breeder's name leads to the breeder's profile.
-                        MouseArea {
+                        PressArea {
                             anchors.fill: parent
                             enabled: stat.index === 0
                             onClicked: RunnerDetail.ClickBreeder()
@@ -355,7 +355,7 @@ Item {
                         font.pixelSize: Theme.fontNormal
                         font.bold: true
                     }
-                    MouseArea {
+                    PressArea {
                         anchors.fill: parent
                         onClicked: RunnerDetail.ShowProgenyHorse(progenyRow.index)
                     }

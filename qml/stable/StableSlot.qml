@@ -154,7 +154,8 @@ Item {
         }
     }
 
-    MouseArea {
+    PressArea {
+        yOffset: 0.01
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
         onClicked: slot.item.ClickStable()

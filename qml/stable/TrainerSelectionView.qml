@@ -101,7 +101,7 @@ Item {
                         font.family: Theme.fontFamily
                         font.pixelSize: Theme.fontNormal - 2
                     }
-                    MouseArea {
+                    PressArea {
                         id: area
                         anchors.fill: parent
                         hoverEnabled: true

@@ -173,7 +173,7 @@ Item {
             color: Theme.sky
             font.family: Theme.fontFamily
             font.pixelSize: Theme.fontSmall
-            MouseArea {
+            PressArea {
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor
                 onClicked: CityHall.ClickPrivacyPolicy()

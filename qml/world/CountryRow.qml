@@ -12,7 +12,7 @@ Rectangle {
     border.color: row.item.selected ? Theme.goldDark : "#d8c49a"
     border.width: 2
 
-    MouseArea {
+    PressArea {
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
         onClicked: row.item.ClickInfo()

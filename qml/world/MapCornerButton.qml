@@ -21,7 +21,7 @@ Item {
     }
     Rectangle {
         id: top
-        y: area.pressed ? 5 : 0
+        y: area.press.down ? 5 : 0
         width: 64
         height: 64
         radius: 32
@@ -47,8 +47,9 @@ Item {
             styleColor: Theme.night
         }
     }
-    MouseArea {
+    PressArea {
         id: area
+        face: null
         anchors.fill: parent
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor

@@ -20,8 +20,9 @@ Item {
     width: info.width
     height: info.height
 
-    MouseArea {
+    PressArea {
         id: area
+        face: sign
         objectName: "place_" + root.info.key
         anchors.fill: parent
         hoverEnabled: true
@@ -107,7 +108,7 @@ Item {
             }
         }
 
-        MouseArea {
+        PressArea {
             id: signArea
             anchors.fill: parent
             hoverEnabled: true

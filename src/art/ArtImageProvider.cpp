@@ -1,5 +1,7 @@
 #include "art/ArtImageProvider.h"
 
+#include <algorithm>
+
 #include <QQmlEngine>
 
 #include "art/ArtLibrary.h"
@@ -13,7 +15,10 @@ ArtImageProvider::ArtImageProvider()
 
 QImage ArtImageProvider::requestImage(const QString &id, QSize *size, const QSize &requestedSize)
 {
-    QImage img = imageFor(id);
+    // Icons are drawn at the size they are shown; other pictures are scaled from their own size.
+    const bool bigIcon = id.startsWith(QLatin1String("icon/")) && id.indexOf(QLatin1Char('/'), 5) < 0
+                         && std::max(requestedSize.width(), requestedSize.height()) > kIconSize.width();
+    QImage img = bigIcon ? icon(id.mid(5), std::max(requestedSize.width(), requestedSize.height())) : imageFor(id);
     if (img.isNull()) {
         // A one-pixel clear picture keeps the Image item quiet instead of logging an error.
         img = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);

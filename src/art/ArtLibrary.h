@@ -232,6 +232,8 @@ QImage fogTexture(double size);
 // Unknown names: a null image.
 inline constexpr QSize kIconSize {64, 64};
 QImage icon(const QString &name);
+// The same icon drawn px wide (at most 1024; 64 or less: the kIconSize one).
+QImage icon(const QString &name, int px);
 QStringList iconNames();
 
 // ---------------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 #include "art/ArtInternal.h"
 #include "art/ArtLibrary.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -52,11 +53,14 @@ void glint(QPainter &p, QPointF c, double r)
     p.drawPath(starPath(c, r, r * 0.3, 4));
 }
 
-QImage drawIcon(const QString &name)
+// Drawn in the 64-unit design square, scaled to a px-wide canvas: a big icon is drawn big, not
+// blown up from the small one.
+QImage drawIcon(const QString &name, int px)
 {
-    QImage img = canvas(kIconSize);
+    QImage img = canvas(px, px);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(px / S, px / S);
     if (name == QLatin1String("coin")) {
         coinBase(p, QColor(240, 170, 30), QColor(250, 200, 50), QColor(255, 245, 170));
         outlinedText(p, QRectF(0, 8, S, 46), QStringLiteral("$"), gameFont(30), QColor(200, 120, 10),
@@ -306,7 +310,20 @@ QImage icon(const QString &name)
     n = canonical(n.trimmed());
     if (!iconNames().contains(n))
         return {};
-    return cached(QStringLiteral("icon/%1").arg(n), [n] { return drawIcon(n); });
+    return cached(QStringLiteral("icon/%1").arg(n), [n] { return drawIcon(n, kIconSize.width()); });
+}
+
+QImage icon(const QString &name, int px)
+{
+    if (px <= kIconSize.width())
+        return icon(name);
+    QString n = name;
+    n.remove(QLatin1Char('"'));
+    n = canonical(n.trimmed());
+    if (!iconNames().contains(n))
+        return {};
+    px = std::min(px, 1024);
+    return cached(QStringLiteral("icon/%1/%2").arg(n).arg(px), [n, px] { return drawIcon(n, px); });
 }
 
 } // namespace qm::art

@@ -148,6 +148,7 @@ void Tweens::advance(double dt)
         }
     }
     syncHold();
+    emit advanced(dt);
 }
 
 void Tweens::syncHold()

@@ -40,6 +40,10 @@ public:
     int count() const { return int(m_tweens.size()); }
     void clear();
 
+signals:
+    // Every tween has taken this step; clocks that run beside the tweens step with them.
+    void advanced(double dt);
+
 private:
     Tweens();
     struct Tween

@@ -7,8 +7,8 @@
 
 namespace qm {
 
-BetSelectorListItem::BetSelectorListItem(int number, RunnerPtr runner, QString odds, QObject *parent)
-    : QObject(parent), m_number(number), m_runner(std::move(runner)), m_odds(std::move(odds))
+BetSelectorListItem::BetSelectorListItem(int number, RunnerPtr runner, QString odds, bool own, QObject *parent)
+    : QObject(parent), m_number(number), m_runner(std::move(runner)), m_odds(std::move(odds)), m_own(own)
 {
 }
 

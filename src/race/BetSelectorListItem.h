@@ -22,10 +22,11 @@ class BetSelectorListItem : public QObject
     Q_PROPERTY(QString barrier READ barrier CONSTANT)
     Q_PROPERTY(double runnerId READ runnerIdNumber CONSTANT)
     Q_PROPERTY(bool isOn READ isOn WRITE setIsOn NOTIFY changed)
+    Q_PROPERTY(bool own READ own CONSTANT)
 public:
     static constexpr double longPressMs = 500;
 
-    BetSelectorListItem(int number, RunnerPtr runner, QString odds, QObject *parent = nullptr);
+    BetSelectorListItem(int number, RunnerPtr runner, QString odds, bool own, QObject *parent = nullptr);
 
     Q_INVOKABLE void Press(bool shift = false);
     Q_INVOKABLE void Release();
@@ -37,6 +38,8 @@ public:
     QString odds() const { return m_odds; }
     QString barrier() const { return QString::number(m_number); }
     bool isOn() const { return m_on; }
+    // One of the player's horses (or the one the player entered).
+    bool own() const { return m_own; }
     // Every change of the tick recomputes the panel's total.
     void setIsOn(bool on);
     void setOdds(const QString &o);
@@ -53,6 +56,7 @@ private:
     RunnerPtr m_runner;
     QString m_odds;
     bool m_on = false;
+    bool m_own = false;
 };
 
 } // namespace qm

@@ -13,9 +13,11 @@
 #include "platform/Log.h"
 #include "platform/Tweens.h"
 #include "race/BetSelectorListItem.h"
+#include "race/Races.h"
 #include "ui/common/GameMessage.h"
 #include "ui/common/Tutorial.h"
 #include "util/Utils.h"
+#include "protocol/RaceKeys.h"
 #include "protocol/RaceScripts.h"
 
 namespace qm {
@@ -149,6 +151,16 @@ int64_t BettingPanel::ParseStake(const QString &text)
 
 void BettingPanel::Init(const RacePtr &race)
 {
+    // Slips on races run since (and not on the track, whose result may not have been shown).
+    std::vector<int64_t> asked;
+    for (const Slip &s : m_slipList) {
+        const RacePtr r = s.settled ? nullptr : RaceData::GetCached(s.raceId);
+        if (r && r->status == 4 && r != GameManager::instance()->currentRace
+            && std::find(asked.begin(), asked.end(), s.raceId) == asked.end()) {
+            asked.push_back(s.raceId);
+            ResultShown(r);
+        }
+    }
     currentRace = race;
     ClearRows();
     m_betType = Win;
@@ -264,7 +276,8 @@ void BettingPanel::ListRunners()
         auto it = h->runnerRaceData.find(currentRace->raceID);
         if (it != h->runnerRaceData.end() && it->second)
             odds = m_betType == Place ? it->second->odds2 : m_betType == Show ? it->second->odds3 : it->second->odds1;
-        m_rows.append(new BetSelectorListItem(number, h, QStringLiteral("Payout: %1").arg(double(odds)), this));
+        m_rows.append(new BetSelectorListItem(number, h, QStringLiteral("Payout: %1").arg(double(odds)),
+                                                Races::IsPlayersRunner(currentRace, h), this));
     }
     emit rowsChanged();
 }
@@ -417,6 +430,8 @@ void BettingPanel::ClickSendBet(bool confirmed)
         return;
     }
     const QString query = BuildQuery();
+    m_sentType = m_betType;
+    m_sentRace = currentRace->raceID;
     m_sending = true;
     setPlaceEnabled(false);
     gm->RequestAPI(
@@ -440,6 +455,13 @@ void BettingPanel::BetMade(const Json &j)
         desc.remove(anchor);
         desc.remove(QStringLiteral("</a>"));
         m_slips = desc + QStringLiteral("<br>") + m_slips.left(slipKeep);
+        Slip slip;
+        slip.betId = j.str(proto::race::key::BetId).toLongLong();
+        slip.raceId = m_sentRace;
+        slip.type = m_sentType;
+        slip.desc = desc;
+        slip.odds = j.str(proto::race::key::BetOdds);
+        m_slipList.insert(m_slipList.begin(), std::move(slip));
         emit slipsChanged();
         UntickAll();
         selectionStep = 0;
@@ -456,6 +478,99 @@ void BettingPanel::BetMade(const Json &j)
             BettingClosed();
     }
     m_cash.UpdateValue();
+}
+
+QString BettingPanel::OddsText(int betType, const QString &odds)
+{
+    QStringList parts;
+    for (const QString &pair : odds.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString horse = pair.section(QLatin1Char('='), 0, 0), value = pair.section(QLatin1Char('='), 1);
+        bool a = false, b = false;
+        horse.toInt(&a);
+        value.toDouble(&b);
+        if (a && b)
+            parts << QStringLiteral("%1 at %2").arg(horse, value);
+    }
+    if (parts.isEmpty())
+        return {};
+    const bool exotic = betType != Win && betType != Place && betType != Show;
+    return (exotic ? QStringLiteral("Win odds when placed: ") : QStringLiteral("Odds when placed: ")) + parts.join(QStringLiteral(", "));
+}
+
+QVariantList BettingPanel::slipRows() const
+{
+    QVariantList rows;
+    for (const Slip &s : m_slipList) {
+        QString result;
+        if (s.gone)
+            result = QStringLiteral("No longer listed");
+        else if (!s.settled)
+            result = QStringLiteral("Pays out when the race has been run");
+        else if (s.paid > 0)
+            result = (s.dividends.isEmpty() ? QString() : s.dividends + QLatin1Char('\n')) + QStringLiteral("Returned ")
+                + Utils::FormatAsDollars(s.paid);
+        else
+            result = QStringLiteral("No return");
+        rows.append(QVariantMap{{QStringLiteral("title"), s.desc},
+                                {QStringLiteral("odds"), OddsText(s.type, s.odds)},
+                                {QStringLiteral("result"), result},
+                                {QStringLiteral("won"), s.settled && s.paid > 0},
+                                {QStringLiteral("settled"), s.settled}});
+    }
+    return rows;
+}
+
+void BettingPanel::ResultShown(const RacePtr &race)
+{
+    if (!race || race->status < 3)
+        return;
+    const int64_t id = race->raceID;
+    const bool waiting = std::any_of(m_slipList.begin(), m_slipList.end(),
+                                     [id](const Slip &s) { return s.raceId == id && !s.settled; });
+    if (!waiting)
+        return;
+    GameManager::instance()->RequestAPI(proto::race::GetBetSlips + QStringLiteral("?r=%1").arg(id),
+                                        [id](const Json &j) { BettingPanel::instance()->GotSlips(id, j); });
+}
+
+void BettingPanel::GotSlips(int64_t raceId, const Json &j)
+{
+    namespace key = proto::race::key;
+    if (!j.has(key::Slips))
+        return;
+    const int n = std::clamp(j.str(key::Slips).toInt(), 0, 10000);
+    bool changed = false;
+    std::vector<const Slip *> listed;
+    for (int i = 0; i < n; ++i) {
+        const std::string p = key::Slip + std::to_string(i);
+        const int64_t betId = j.str(p + key::BetId).toLongLong();
+        const QString desc = j.str(p + key::SlipDesc);
+        // By id; a slip whose answer carried none by its line.
+        auto it = std::find_if(m_slipList.begin(), m_slipList.end(), [&](const Slip &s) {
+            return s.raceId == raceId && (s.betId > 0 ? s.betId == betId : s.desc == desc);
+        });
+        if (it == m_slipList.end())
+            continue;
+        listed.push_back(&*it);
+        if (it->settled)
+            continue;
+        if (it->odds.isEmpty())
+            it->odds = j.str(p + key::SlipOdds);
+        if (j.str(p + key::SlipSettled) == QLatin1String("1")) {
+            it->settled = true;
+            it->paid = std::max<int64_t>(0, j.str(p + key::SlipPaid).toLongLong());
+            it->dividends = j.str(p + key::SlipDividends);
+        }
+        changed = true;
+    }
+    // A slip the server no longer lists (its race's records have gone) stops waiting.
+    for (Slip &s : m_slipList)
+        if (s.raceId == raceId && !s.settled && std::find(listed.begin(), listed.end(), &s) == listed.end()) {
+            s.settled = s.gone = true;
+            changed = true;
+        }
+    if (changed)
+        emit slipsChanged();
 }
 
 void BettingPanel::Close()
@@ -476,6 +591,7 @@ void BettingPanel::ResetForTests()
     currentSelections.clear();
     m_amount.clear();
     m_slips.clear();
+    m_slipList.clear();
     m_sending = false;
     total = amount = 0;
     m_placeEnabled = false;

@@ -44,6 +44,7 @@ class BettingPanel : public qm::Panel // qualified: the QML type registry needs 
     Q_PROPERTY(QString closingText READ closingText NOTIFY closingChanged)
     Q_PROPERTY(QString workingText READ workingText NOTIFY totalChanged)
     Q_PROPERTY(bool bettingOpen READ bettingOpen NOTIFY closingChanged)
+    Q_PROPERTY(QVariantList slipRows READ slipRows NOTIFY slipsChanged)
 public:
     enum BetType { Win = 1, Place, Show, BoxedQuinella, Quinella, BoxedTrifecta, Trifecta };
 
@@ -105,6 +106,26 @@ public:
     void UpdateClosing();
     static constexpr const char *closeTickKey = "BetCloseTick";
 
+    // The bets placed while the program runs, newest first: what each covers, the odds it was
+    // taken at and, once its race's result has been shown, what it paid.
+    struct Slip
+    {
+        int64_t betId = 0, raceId = 0;
+        int type = Win;
+        QString desc, odds, dividends;
+        bool settled = false;
+        bool gone = false; // the server no longer lists it
+        int64_t paid = 0;
+    };
+    const std::vector<Slip> &slips() const { return m_slipList; }
+    // For the view: {title, odds, result, won, settled}.
+    QVariantList slipRows() const;
+    // "Odds when placed: 1 at 3.50, 3 at 4.20" from the server's "1=3.50,3=4.20".
+    static QString OddsText(int betType, const QString &odds);
+    // A race's result has been shown: its slips may now tell what they paid.
+    void ResultShown(const RacePtr &race);
+    void GotSlips(int64_t raceId, const Json &j);
+
     void ResetForTests();
 
 signals:
@@ -134,6 +155,9 @@ private:
     bool m_open = false;
     QString m_closingText;
     QString m_working;
+    std::vector<Slip> m_slipList;
+    int m_sentType = Win;
+    int64_t m_sentRace = 0;
     CashDisplay m_cash;
 };
 

@@ -1,6 +1,7 @@
 #include "race/RaceListItem.h"
 
 #include "race/RaceList.h"
+#include "race/Races.h"
 #include "ui/common/SoundEffectPlayer.h"
 
 namespace qm {
@@ -30,6 +31,7 @@ void RaceListItem::Init()
         break;
     }
     m_horseIcon = m_race->hasHorse > 0;
+    m_ownHorse = Races::HasPlayersHorse(m_race);
     emit changed();
 }
 

@@ -19,6 +19,7 @@ class RaceListItem : public QObject
     Q_PROPERTY(QString raceDescription READ raceDescription NOTIFY changed)
     Q_PROPERTY(QColor background READ background NOTIFY changed)
     Q_PROPERTY(bool horseIcon READ horseIcon NOTIFY changed)
+    Q_PROPERTY(bool ownHorse READ ownHorse NOTIFY changed)
     Q_PROPERTY(bool selected READ selected NOTIFY changed)
     // Why the horse the list was opened for cannot enter this race; empty when it can.
     Q_PROPERTY(QString entryBlock READ entryBlock NOTIFY changed)
@@ -34,6 +35,8 @@ public:
     QString raceDescription() const { return m_text; }
     QColor background() const { return m_background; }
     bool horseIcon() const { return m_horseIcon; }
+    // One of the player's horses runs (or is entered) in the race.
+    bool ownHorse() const { return m_ownHorse; }
     bool selected() const { return m_selected; }
     QString entryBlock() const { return m_entryBlock; }
     void setEntryBlock(const QString &why);
@@ -47,6 +50,7 @@ private:
     QString m_text;
     QColor m_background;
     bool m_horseIcon = false;
+    bool m_ownHorse = false;
     bool m_selected = false;
     QString m_entryBlock;
 };

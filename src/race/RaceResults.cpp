@@ -9,6 +9,7 @@
 #include "model/PlayerData.h"
 #include "platform/Log.h"
 #include "platform/Tweens.h"
+#include "race/BettingPanel.h"
 #include "race/RaceList.h"
 #include "race/Races.h"
 #include "ui/common/Navigator.h"
@@ -154,6 +155,8 @@ void RaceResults::Populate()
     const int level = CheckBetWin();
     if (level > 0)
         StartBanner(level);
+    // Shown now, so the slips on this race may say what they paid.
+    BettingPanel::instance()->ResultShown(race);
 }
 
 void RaceResults::StartRibbon()
@@ -217,7 +220,9 @@ void RaceResults::ClearList()
 void RaceResults::AddRow(int index, const RunnerPtr &runner, const QString &text, bool alt)
 {
     const RunnerRaceDataPtr d = DataOf(runner);
-    m_rows.append(new ResultListItem(index, runner, text, alt, d ? d->barrier : 0, this));
+    auto *row = new ResultListItem(index, runner, text, alt, d ? d->barrier : 0, this);
+    row->setOwn(Races::IsPlayersRunner(currentRace, runner));
+    m_rows.append(row);
 }
 
 void RaceResults::ShowFinalStandings()

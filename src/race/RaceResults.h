@@ -32,6 +32,7 @@ class ResultListItem : public QObject
     Q_PROPERTY(bool alt READ alt CONSTANT)
     Q_PROPERTY(double runnerId READ runnerIdNumber CONSTANT)
     Q_PROPERTY(int barrier READ barrier CONSTANT)
+    Q_PROPERTY(bool own READ own CONSTANT)
 public:
     ResultListItem(int index, RunnerPtr runner, QString text, bool alt, int barrier, QObject *parent = nullptr);
 
@@ -45,6 +46,9 @@ public:
     bool alt() const { return m_alt; }
     double runnerIdNumber() const { return m_runner ? double(m_runner->id) : 0; }
     int barrier() const { return m_barrier; }
+    // The horse is one of the player's.
+    bool own() const { return m_own; }
+    void setOwn(bool own) { m_own = own; }
     const RunnerPtr &runner() const { return m_runner; }
 
 private:
@@ -53,6 +57,7 @@ private:
     QString m_text;
     bool m_alt;
     int m_barrier;
+    bool m_own = false;
 };
 
 // The outcome of a run race: finishing order with owners and prizes, odds and exotic dividends,

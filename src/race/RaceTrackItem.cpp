@@ -8,6 +8,7 @@
 #include <QMutexLocker>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QQuickWindow>
 #include <QSGImageNode>
 #include <QSGNode>
@@ -19,9 +20,11 @@
 #include "race/GallopLoop.h"
 #include "core/GameManager.h"
 #include "core/GameSettings.h"
+#include "model/RunnerData.h"
 #include "race/RaceBackground.h"
 #include "race/Races.h"
 #include "race/WeatherController.h"
+#include "util/Utils.h"
 
 namespace qm {
 
@@ -167,7 +170,105 @@ QImage overVeil(const QImage &tile, const QColor &veil)
     return img;
 }
 
+// The own-horse tag: a rounded flag in the saddle colour with a star, pointing down at the horse.
+// A dark rim and a light inner line keep it clear on grass, sky, snow and rain alike.
+QImage ownMarkImage(const QColor &saddle)
+{
+    constexpr int w = 120, h = 150;
+    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath tag;
+    tag.addRoundedRect(QRectF(8, 6, w - 16, 100), 22, 22);
+    QPainterPath point;
+    point.moveTo(w / 2.0 - 24, 96);
+    point.lineTo(w / 2.0, h - 8);
+    point.lineTo(w / 2.0 + 24, 96);
+    point.closeSubpath();
+    tag = tag.united(point);
+    QColor fill = saddle.isValid() ? saddle : QColor(0xf4, 0xb7, 0x31);
+    fill.setAlpha(255);
+    p.setPen(QPen(QColor(0x14, 0x20, 0x2e), 12, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(fill);
+    p.drawPath(tag);
+    p.setPen(QPen(QColor(0xff, 0xf6, 0xe0), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(tag);
+    // The star, in whichever of ink or cream stands out on the saddle colour.
+    const bool bright = Utils::ColorIsBright(fill);
+    QPainterPath star;
+    const QPointF c(w / 2.0, 56);
+    for (int i = 0; i < 10; ++i) {
+        const double a = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
+        const double r = i % 2 ? 15.0 : 36.0;
+        const QPointF pt(c.x() + r * std::cos(a), c.y() + r * std::sin(a));
+        i ? star.lineTo(pt) : star.moveTo(pt);
+    }
+    star.closeSubpath();
+    p.setPen(QPen(bright ? QColor(0xff, 0xf6, 0xe0) : QColor(0x14, 0x20, 0x2e), 5, Qt::SolidLine, Qt::RoundCap,
+                  Qt::RoundJoin));
+    p.setBrush(bright ? QColor(0x2b, 0x1d, 0x12) : QColor(0xff, 0xf6, 0xe0));
+    p.drawPath(star);
+    return img;
+}
+
+// Top of the horse in its frame: the highest row the gallop picture covers.
+int horseTopRow()
+{
+    static const int top = [] {
+        const QImage img = art::gallop(0);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qAlpha(img.pixel(x, y)) > 128)
+                    return y;
+        return 0;
+    }();
+    return top;
+}
+
 } // namespace
+
+QRectF RaceTrackItem::RunnerBox(const Races &races, const TrackRunner &r, QSizeF size)
+{
+    const double s = size.height() / races.camHeight;
+    const double hs = horseScale;
+    const double nose = (runnerLayerX + r.x - races.currentX) * s;
+    const double ax = nose - noseOffset() * hs * s;
+    const double ay = (kHalfHeight - (runnerLayerY + r.y)) * s;
+    const double top = ay - (art::kAnchor.y() - horseTopRow()) * hs * s;
+    // From the hind quarters (as far behind the hooves as the nose is ahead) to the nose.
+    return QRectF(QPointF(2 * ax - nose, top), QPointF(nose, ay));
+}
+
+QPointF RaceTrackItem::MarkPoint(const Races &races, const TrackRunner &r, QSizeF size)
+{
+    // On the saddle, moving with it: a horse's head may stand higher than the horse behind's.
+    const QRectF box = RunnerBox(races, r, size);
+    const double k = horseScale * size.height() / races.camHeight; // screen pixels per frame pixel
+    const QPointF c = r.running ? art::saddleCentre(art::Pose::Gallop, r.gallopFrame(art::gallopFrameCount()))
+                                : art::saddleCentre(art::Pose::Standing, 0);
+    return {box.center().x() + (c.x() - art::kAnchor.x()) * k,
+            box.bottom() + (c.y() - art::kSaddleSize.height() / 2.0 - art::kAnchor.y()) * k};
+}
+
+void RaceTrackItem::AppendOwnMarks(std::vector<TrackSprite> &out, const Races &races, QSizeF size)
+{
+    const double s = size.height() / races.camHeight;
+    // Scaled with the horses, but never smaller than a readable tag.
+    const double w = std::max(28.0, 36 * s), h = w * 1.25;
+    for (const auto &runner : races.runners) {
+        const TrackRunner &r = *runner;
+        if (!Races::IsPlayersRunner(r.runnerData))
+            continue;
+        const QPointF tip = MarkPoint(races, r, size);
+        const QRectF rect(tip.x() - w / 2, tip.y() - h, w, h);
+        if (rect.right() < 0 || rect.left() > size.width())
+            continue;
+        const QColor saddle = r.runnerData ? r.runnerData->col3 : QColor();
+        out.push_back({QStringLiteral("ownMark/") + saddle.name(), [saddle] { return ownMarkImage(saddle); }, rect, false});
+    }
+}
 
 float RaceTrackItem::noseOffset()
 {
@@ -228,6 +329,13 @@ void RaceTrackItem::syncWeatherHold()
 void RaceTrackItem::onFrame()
 {
     update();
+    QRectF target;
+    if (const int b = Races::instance()->photoBarrier(); b > 0 && size_t(b) <= Races::instance()->runners.size())
+        target = RunnerBox(*Races::instance(), *Races::instance()->runners[size_t(b - 1)], size());
+    if (target != m_photoTarget) {
+        m_photoTarget = target;
+        emit photoTargetChanged();
+    }
     // A new field: its pictures are drawn in the background while it stands in the stalls.
     if (m_readyFor != m_raceSerial && height() > 0 && !Races::instance()->runners.empty())
         prepareField();
@@ -469,6 +577,7 @@ void RaceTrackItem::AppendFrontLayer(std::vector<TrackSprite> &out, const Races 
             break;
         }
     }
+    AppendOwnMarks(out, races, size);
 }
 
 // A picture made ready for the software renderer: already at its size on screen (so drawing it

@@ -18,6 +18,7 @@ namespace qm {
 
 class Races;
 class GallopLoop;
+class TrackRunner;
 
 // One picture of the race view for this frame, in item pixels.
 struct TrackSprite
@@ -42,6 +43,7 @@ class RaceTrackItem : public QQuickItem
     Q_OBJECT
     QML_NAMED_ELEMENT(RaceTrack)
     Q_PROPERTY(QRectF billboardRect READ billboardRect NOTIFY framed)
+    Q_PROPERTY(QRectF photoTarget READ photoTarget NOTIFY photoTargetChanged)
 public:
     explicit RaceTrackItem(QQuickItem *parent = nullptr);
     // While the field waits, a runner whose pictures are still being drawn in the background is
@@ -69,6 +71,12 @@ public:
     // The sprites of the current frame, back to front (public for the benchmark and tests).
     std::vector<TrackSprite> BuildFrame(const Races &races, QSizeF size, double timeSeconds) const;
     QRectF billboardRect() const { return m_billboardRect; }
+    // Where a runner's horse is on screen, hooves to the top of its head, in item pixels.
+    static QRectF RunnerBox(const Races &races, const TrackRunner &runner, QSizeF size);
+    // Where the own-horse tag of a runner points: the top of its saddle in the frame shown.
+    static QPointF MarkPoint(const Races &races, const TrackRunner &runner, QSizeF size);
+    // The box of the runner the photo caption names (empty outside the photo pause).
+    QRectF photoTarget() const { return m_photoTarget; }
 
     // A runner picture made ready on a worker: cut, at its size on screen.
     struct ReadyPicture
@@ -96,6 +104,7 @@ public:
 
 signals:
     void framed();
+    void photoTargetChanged();
 
 protected:
     QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
@@ -106,6 +115,8 @@ private:
     static void AppendBackLayer(std::vector<TrackSprite> &out, const Races &races, QSizeF size, double originX,
                                 double left, double right, bool world);
     static void AppendFrontLayer(std::vector<TrackSprite> &out, const Races &races, QSizeF size, double time);
+    // A tag in its saddle colour over each of the player's own runners, above the weather.
+    static void AppendOwnMarks(std::vector<TrackSprite> &out, const Races &races, QSizeF size);
     void onFrame();
     void syncWeatherHold();
     void prepareField();
@@ -117,6 +128,7 @@ private:
     GallopLoop *m_gallop = nullptr;
     int m_raceSerial = 0;
     QRectF m_billboardRect;
+    QRectF m_photoTarget;
 };
 
 } // namespace qm

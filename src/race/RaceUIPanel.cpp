@@ -74,9 +74,9 @@ void RaceUIPanel::UpdateRaceInfo()
     m_countryName = gm->player ? gm->player->countryName : QString();
     m_raceInfo = race ? race->GetRaceInfoLines() : QString();
     QString list;
+    QVariantList rows;
     int n = 0;
     if (race) {
-        const int64_t me = gm->player ? gm->player->id : 0;
         for (const RunnerPtr &h : race->horses) {
             if (!h)
                 continue;
@@ -85,13 +85,16 @@ void RaceUIPanel::UpdateRaceInfo()
             auto it = h->runnerRaceData.find(race->raceID);
             if (it != h->runnerRaceData.end() && it->second && it->second->odds1 > 0)
                 line += QStringLiteral(" (%1 to win)").arg(double(it->second->odds1));
-            if (h->mine || (me != 0 && h->owner == me))
+            const bool own = Races::IsPlayersRunner(race, h);
+            rows.append(QVariantMap{{QStringLiteral("text"), line}, {QStringLiteral("own"), own}});
+            if (own)
                 line = QStringLiteral("<color=%1>%2</color>").arg(ownHorseColor, line);
             list += line + QStringLiteral("\n");
         }
     }
     m_runnerList = list;
     m_runnerCount = n;
+    m_runnerRows = rows;
     m_runnerListShown = true;
     emit infoChanged();
     HideOrder();

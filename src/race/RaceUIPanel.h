@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 #include "platform/Json.h"
@@ -33,6 +34,7 @@ class RaceUIPanel : public qm::Panel // qualified: the QML type registry needs t
     Q_PROPERTY(QString raceInfo READ raceInfo NOTIFY infoChanged)
     Q_PROPERTY(QString runnerList READ runnerList NOTIFY infoChanged)
     Q_PROPERTY(int runnerCount READ runnerCount NOTIFY infoChanged)
+    Q_PROPERTY(QVariantList runnerRows READ runnerRows NOTIFY infoChanged)
     Q_PROPERTY(bool runnerListShown READ runnerListShown NOTIFY infoChanged)
     Q_PROPERTY(bool raceInfoShown READ raceInfoShown NOTIFY infoChanged)
     Q_PROPERTY(qm::CountdownText *raceCountdown READ raceCountdown CONSTANT)
@@ -109,6 +111,8 @@ public:
     QString raceInfo() const { return m_raceInfo; }
     QString runnerList() const { return m_runnerList; }
     int runnerCount() const { return m_runnerCount; }
+    // The runner list line by line, for the view's own-horse mark: {text, own}.
+    QVariantList runnerRows() const { return m_runnerRows; }
     bool runnerListShown() const { return m_runnerListShown; }
     bool raceInfoShown() const { return m_raceInfoShown; }
     CountdownText *raceCountdown() { return &m_countdown; }
@@ -150,6 +154,7 @@ private:
     int64_t m_held = 0;       // gains not shown yet
     QString m_cash, m_countryName, m_raceNum, m_raceInfo, m_runnerList, m_ticker;
     int m_runnerCount = 0;
+    QVariantList m_runnerRows;
     bool m_runnerListShown = false, m_raceInfoShown = false, m_countdownShown = false;
     QStringList m_order;
     bool m_orderShown = false;

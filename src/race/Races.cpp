@@ -37,7 +37,8 @@ namespace qm {
 Races::Races()
 {
     // The tweens move the runners first in each frame; the camera step comes after.
-    Tweens::instance();
+    // The race clock steps with the tweens (so the start countdown hands over within the frame).
+    connect(&Tweens::instance(), &Tweens::advanced, this, &Races::StepClock);
     connect(&FrameTicker::instance(), &FrameTicker::tick, this, &Races::onTick);
     m_countdown.setObjectName(QStringLiteral("raceStartCountdown"));
     m_pollTimer.setSingleShot(true);
@@ -244,9 +245,8 @@ void Races::SetupRaceElements()
     tracking = false;
     Tweens &tw = Tweens::instance();
     tw.cancel(countdownKey);
-    tw.cancel(snapKey);
-    tw.cancel(timelineKey);
     tw.cancel(resultsWaitKey);
+    StopClock();
     CancelPoll();
 
     PositionCamera(0);
@@ -316,9 +316,8 @@ void Races::AddRunners()
 void Races::ClearCurrentRace()
 {
     Tweens::instance().cancel(countdownKey);
-    Tweens::instance().cancel(snapKey);
-    // The timeline steps the runners: it must not outlive them.
-    Tweens::instance().cancel(timelineKey);
+    // The clock steps the runners: it must not outlive them.
+    StopClock();
     CancelPoll();
     horsesRunning.Stop();
     processRunners.clear();
@@ -363,13 +362,48 @@ void Races::StartRace()
     const float T = processRunners.empty() ? 0.0f : std::max(0.0f, processRunners.back()->timing.totalTime);
     raceClock = 0;
     setPhase(Phase::Racing);
-    // The clock is read back as the timeline's elapsed time rather than its interpolated value,
-    // which can be off by a rounding step and so report a runner one frame early or late.
-    const float length = T + 4;
-    Tweens::instance().start(
-        timelineKey, 0, length, length,
-        [this, length](float) { StepTimeline(length - Tweens::instance().remaining(timelineKey)); },
-        [this] { AllRunnersCrossed(); });
+    clock.Start(double(T) + 4, m_replaying ? m_replaySpeed : 1.0f);
+    m_clockFresh = true;
+    FrameTicker::instance().hold(&clock);
+    emit playbackChanged();
+}
+
+void Races::StopClock()
+{
+    clock.Stop();
+    m_clockFresh = false;
+    m_scrubbing = false;
+    FrameTicker::instance().release(&clock);
+}
+
+void Races::StepClock(double dt)
+{
+    if (!clock.running())
+        return;
+    if (m_clockFresh) {
+        m_clockFresh = false;
+        return;
+    }
+    if (clock.holding()) {
+        if (clock.AdvanceHold(dt))
+            ResumeRace();
+        return;
+    }
+    if (m_scrubbing)
+        return; // the player holds the race at the moment dragged to
+    const bool slow = clock.slowMotion();
+    clock.Advance(dt);
+    StepTimeline(float(clock.time()));
+    if (!clock.running())
+        return; // the race was cleared by what a crossing set off
+    if (clock.atEnd() && !clock.holding()) {
+        StopClock();
+        AllRunnersCrossed();
+        return;
+    }
+    UpdateSlowMotion();
+    if (slow != clock.slowMotion())
+        emit playbackChanged();
 }
 
 void Races::StepTimeline(float clock)
@@ -385,6 +419,7 @@ void Races::RunnerCrossed(TrackRunner &runner)
 {
     m_photoCaption = Utils::Placing(runnersOverLine + 1) + QStringLiteral("  ") + QString::number(runner.barrier)
         + QLatin1Char(' ') + runner.name;
+    m_photoBarrier = runner.barrier;
     CrossFinishLine();
     if (tracking) {
         qCDebug(lcRace) << "crossed" << runner.barrier << "x" << runner.x << "line" << finishLineX;
@@ -405,17 +440,17 @@ void Races::CrossFinishLine()
 
 void Races::PauseRace()
 {
-    Tweens::instance().pause(timelineKey);
+    // The clock stands still for the photo: the pause changes no finishing time.
+    clock.Hold(photoPauseSeconds);
     for (auto &r : runners)
         r->PauseRun();
     horsesRunning.paused = true;
     setPhase(Phase::PhotoPause);
-    Tweens::instance().start(snapKey, 0, 1, photoPauseSeconds, {}, [this] { ResumeRace(); });
 }
 
 void Races::ResumeRace()
 {
-    Tweens::instance().resume(timelineKey);
+    clock.ClearHold();
     for (auto &r : runners)
         r->ResumeRun();
     horsesRunning.paused = false;
@@ -426,6 +461,7 @@ void Races::ResumeRace()
 void Races::AllRunnersCrossed()
 {
     // The replay is over; a live poll still pending brings the next race as usual.
+    StopClock();
     EndReplay();
     setPhase(Phase::Finished);
     horsesRunning.Stop();
@@ -510,6 +546,7 @@ void Races::ReplayRace(const RacePtr &r)
     const qint64 pollDue = pollPending() ? m_pollDueMs : Clock::nowMs();
     r->timeToRace = replayCountdown;
     ClearCurrentRace();
+    m_replaySpeed = 1;
     if (!m_replaying) {
         m_replaying = true;
         emit replayChanged();
@@ -524,6 +561,106 @@ void Races::ReplayRace(const RacePtr &r)
     RaceStartCountdown(float(replayCountdown));
     m_pollDueMs = pollDue;
     m_pollTimer.start(int(std::clamp<qint64>(m_pollDueMs - Clock::nowMs(), 0, 3600'000)));
+}
+
+void Races::SetReplaySpeed(float speed)
+{
+    if (!m_replaying || std::find(replaySpeeds.begin(), replaySpeeds.end(), speed) == replaySpeeds.end())
+        return;
+    m_replaySpeed = speed;
+    clock.setSpeed(speed);
+    emit playbackChanged();
+}
+
+bool Races::CanSeek() const
+{
+    return m_replaying && tracking && clock.running();
+}
+
+void Races::SeekRace(float t)
+{
+    if (!CanSeek())
+        return;
+    if (clock.holding())
+        ResumeRace(); // the photo belongs to the moment left behind
+    clock.Seek(double(t));
+    raceClock = float(clock.time());
+    int over = 0;
+    for (auto &r : runners) {
+        r->PlaceAt(raceClock);
+        over += r->crossedLine ? 1 : 0;
+    }
+    runnersOverLine = over;
+    clock.setSlowMotion(false);
+    UpdateSlowMotion();
+    UpdateRaceBackground();
+    emit playbackChanged();
+    emit frameChanged();
+}
+
+void Races::BeginScrub()
+{
+    if (!CanSeek() || m_scrubbing)
+        return;
+    m_scrubbing = true;
+    if (clock.holding())
+        ResumeRace();
+    emit playbackChanged();
+}
+
+void Races::EndScrub()
+{
+    if (!m_scrubbing)
+        return;
+    m_scrubbing = false;
+    emit playbackChanged();
+}
+
+float Races::FinishLeadInTime() const
+{
+    if (processRunners.empty())
+        return 0;
+    return std::max(0.0f, processRunners.front()->timing.totalTime - finishLeadIn);
+}
+
+bool Races::SkipGoesToEnd() const
+{
+    return clock.running() && clock.time() + 1e-3 >= double(FinishLeadInTime());
+}
+
+void Races::SkipToFinish()
+{
+    if (!m_replaying)
+        return;
+    if (phase == Phase::CountingDown && race) {
+        Tweens::instance().cancel(countdownKey);
+        StartRace();
+    }
+    if (!CanSeek())
+        return;
+    SeekRace(SkipGoesToEnd() ? float(clock.length()) : FinishLeadInTime());
+}
+
+void Races::UpdateSlowMotion()
+{
+    bool on = false;
+    if (m_replaying && runners.size() >= 2 && runnersOverLine < 2) {
+        if (clock.slowMotion()) {
+            on = true; // until the second is over the line
+        } else {
+            float first = -1e30f, second = -1e30f;
+            for (const auto &r : runners) {
+                if (r->x > first)
+                    second = first, first = r->x;
+                else if (r->x > second)
+                    second = r->x;
+            }
+            const float scale = Config::raceLengthScale;
+            const float toLine = trackLength() - 1 - first;
+            on = toLine <= slowMotionStretchMetres * scale && first - second <= horseLengthMetres * scale;
+        }
+    }
+    clock.setSlowMotion(on);
 }
 
 void Races::ToggleStrip()
@@ -590,6 +727,11 @@ void Races::EndReplay()
         return;
     m_replaying = false;
     m_liveRace = nullptr;
+    m_replaySpeed = 1;
+    m_scrubbing = false;
+    clock.setSpeed(1);
+    clock.setSlowMotion(false);
+    emit playbackChanged();
     emit replayChanged();
     UpdateLiveOffer();
 }
@@ -605,10 +747,15 @@ void Races::WatchLive()
 
 bool Races::IsPlayersRunner(const RunnerPtr &h)
 {
+    return IsPlayersRunner(GameManager::instance()->currentRace, h);
+}
+
+bool Races::IsPlayersRunner(const RacePtr &r, const RunnerPtr &h)
+{
     GameManager *gm = GameManager::instance();
     const int64_t me = gm->player ? gm->player->id : 0;
-    return h && ((me != 0 && h->owner == me) || (GameManager::instance()->currentRace
-                                                 && GameManager::instance()->currentRace->hasHorse == h->id));
+    // A stable record counts until a card names another owner (a horse sold since).
+    return h && ((me != 0 && h->owner == me) || (h->mine && h->owner <= 0) || (r && r->hasHorse == h->id));
 }
 
 bool Races::HasPlayersHorse(const RacePtr &r)
@@ -617,12 +764,8 @@ bool Races::HasPlayersHorse(const RacePtr &r)
         return false;
     if (r->hasHorse > 0)
         return true;
-    GameManager *gm = GameManager::instance();
-    const int64_t me = gm->player ? gm->player->id : 0;
-    if (me == 0)
-        return false;
     for (const RunnerPtr &h : r->horses)
-        if (h && h->owner == me)
+        if (IsPlayersRunner(r, h))
             return true;
     return false;
 }
@@ -651,7 +794,7 @@ void Races::Close()
     if (m_info)
         m_info->Close();
     RaceBackground::Destroy();
-    Tweens::instance().cancel(timelineKey);
+    StopClock();
     Tweens::instance().cancel(resultsWaitKey);
     race = nullptr;
     GameManager::instance()->currentRace = nullptr;
@@ -720,8 +863,8 @@ double Races::photoFlash() const
 {
     if (phase != Phase::PhotoPause)
         return 0;
-    const float p = Tweens::instance().progress(snapKey);
-    return p < 0 ? 0.0 : std::max(0.0, 0.85 * (1.0 - double(p) * 2.5));
+    const double p = clock.holdProgress();
+    return p < 0 ? 0.0 : std::max(0.0, 0.85 * (1.0 - p * 2.5));
 }
 
 bool Races::slowFrames() const
@@ -794,13 +937,16 @@ void Races::onTick(double dt)
 {
     if (m_pollDueMs >= 0 && Clock::nowMs() >= m_pollDueMs)
         PollIfDue();
+    // The race clock moved the runners with the tweens; the camera step comes after.
+    const double legs = clock.running() && !clock.holding() ? (m_scrubbing ? 0.0 : clock.rate()) : 1.0;
     if (!isVisible())
         return;
     if (m_replaying)
         UpdateLiveOffer();
     FrameTimeWatch(dt);
+    // The gallop keeps step with the playback speed.
     for (auto &r : runners)
-        r->Animate(float(dt));
+        r->Animate(float(dt * legs));
     if (tracking)
         UpdateRaceBackground();
     emit frameChanged();
@@ -825,6 +971,7 @@ void Races::FrameTimeWatch(double dt)
 void Races::ResetForTests()
 {
     m_replaying = false;
+    m_replaySpeed = 1;
     m_liveRace = nullptr;
     m_liveOffer.clear();
     ClearCurrentRace();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/Json.h"
 #include "race/CountdownText.h"
 #include "race/RaceBackground.h"
+#include "race/RaceClock.h"
 #include "race/TrackRunner.h"
 #include "ui/Panel.h"
 
@@ -74,8 +76,6 @@ public:
 
     // Keys of the race timers.
     static constexpr const char *countdownKey = "RaceCountdown";
-    static constexpr const char *snapKey = "CameraSnap";
-    static constexpr const char *timelineKey = "raceAnim";
     static constexpr const char *resultsWaitKey = "RaceResultsWait";
 
     // Scene layout (race-view units).
@@ -98,6 +98,9 @@ public:
     float viewX = 0; // the whole race view's world x
     float groundX = 0;
     float finishLineX = 0; // in the finish line's own frame, 140 behind the runner layer
+    // The race clock: runner positions, crossings, photo pauses and the end of the race all
+    // follow it. raceClock is its time as the runners were last placed.
+    RaceClock clock;
     float raceClock = 0;
     int billboard = 0;
     std::vector<BarrierGate> gates;
@@ -132,6 +135,31 @@ public:
     // True when one of the player's horses runs in the race.
     static bool HasPlayersHorse(const RacePtr &r);
     static bool IsPlayersRunner(const std::shared_ptr<RunnerData> &h);
+    // The same for a horse of any race: the player's own, or the one the player entered in it.
+    static bool IsPlayersRunner(const RacePtr &r, const std::shared_ptr<RunnerData> &h);
+    // Replay playback: the player's speed, scrubbing to any moment, skipping to the finish.
+    // A live race plays at 1x from start to end: it keeps to the server's cycle.
+    static constexpr std::array<float, 5> replaySpeeds{0.25f, 0.5f, 1, 2, 4};
+    void SetReplaySpeed(float speed);
+    float replaySpeed() const { return m_replaySpeed; }
+    bool CanSeek() const;
+    // Puts the race at this moment: every runner where its curve has it then. Crossings passed
+    // over count without a photo; going back before one makes it count (and pause) again.
+    void SeekRace(float t);
+    void BeginScrub();
+    void EndScrub();
+    bool scrubbing() const { return m_scrubbing; }
+    // To a little before the winner reaches the line (the finish is still seen); from there on,
+    // to the end of the race and its results.
+    void SkipToFinish();
+    bool SkipGoesToEnd() const;
+    float FinishLeadInTime() const;
+    static constexpr float finishLeadIn = 3; // seconds of race before the winner's time
+    // Slow motion when the first two are within a length of each other near the line, until
+    // the second is over it. Replays only: live races keep their timeline (and the cycle).
+    static constexpr float horseLengthMetres = 2.5f;
+    static constexpr float slowMotionStretchMetres = 30;
+    void UpdateSlowMotion();
     void CrossFinishLine();
     void PauseRace();
     void ResumeRace();
@@ -192,6 +220,8 @@ public:
     double photoFlash() const;
     // Who was just photographed at the line, e.g. "1st  3 Copper Kettle".
     QString photoCaption() const { return phase == Phase::PhotoPause ? m_photoCaption : QString(); }
+    // The barrier of the runner the caption names (0 outside the pause).
+    int photoBarrier() const { return phase == Phase::PhotoPause ? m_photoBarrier : 0; }
 
     // Billboard pictures that open a page, and where they lead.
     static QString BillboardAddress(int index);
@@ -215,6 +245,8 @@ signals:
     void replayChanged();
     void stripChanged();
     void liveOfferChanged();
+    // Replay speed, slow motion or scrubbing changed.
+    void playbackChanged();
 
 private:
     Races();
@@ -222,6 +254,8 @@ private:
     void AddRunners();
     bool SameField() const;
     void StepTimeline(float clock);
+    void StepClock(double dt);
+    void StopClock();
     void FrameTimeWatch(double dt);
     void showCountdown(bool s);
     void showRunningOrder(const std::vector<TrackRunner *> &first);
@@ -241,12 +275,16 @@ private:
     bool m_runningOrderShown = false;
     QStringList m_runningOrder;
     QString m_photoCaption;
+    int m_photoBarrier = 0;
     bool m_replaying = false;
     RacePtr m_liveRace;
     QString m_liveOffer;
     QStringList m_strip;
     double m_stripAt = 0; // frame time of the strip's last change
     bool m_stripWanted = true;
+    float m_replaySpeed = 1;
+    bool m_scrubbing = false;
+    bool m_clockFresh = false; // started within this frame: the first step comes with the next
 };
 
 } // namespace qm

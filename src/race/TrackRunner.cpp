@@ -136,24 +136,31 @@ void TrackRunner::StartJump(const Timing &t, int raceLength)
     endX = float(raceLength) * Config::raceLengthScale - startX - 1.0f;
 }
 
+bool TrackRunner::Progress(float raceTime, float &p) const
+{
+    if (m_sane) {
+        const float tau = raceTime - timing.jump;
+        if (tau < 0)
+            return false; // still in the stall
+        p = tau / (timing.totalTime - timing.jump);
+    } else {
+        // No running time: the runner stands until its finishing time, then is on the line.
+        if (raceTime < timing.totalTime)
+            return false;
+        p = 1.0f + (raceTime - timing.totalTime) / std::max(1.0f, timing.totalTime);
+    }
+    return true;
+}
+
 bool TrackRunner::UpdatePosition(float raceTime)
 {
     if (!hasPicture)
         return false;
     if (!std::isfinite(raceTime))
         return true;
-    float p;
-    if (m_sane) {
-        const float tau = raceTime - timing.jump;
-        if (tau < 0)
-            return true; // still in the stall
-        p = tau / (timing.totalTime - timing.jump);
-    } else {
-        // No running time: the runner stands until its finishing time, then is on the line.
-        if (raceTime < timing.totalTime)
-            return true;
-        p = 1.0f + (raceTime - timing.totalTime) / std::max(1.0f, timing.totalTime);
-    }
+    float p = 0;
+    if (!Progress(raceTime, p))
+        return true;
     if (!running)
         StartRun();
 
@@ -175,6 +182,34 @@ bool TrackRunner::UpdatePosition(float raceTime)
     x = startX + offset;
     z = 0;
     return true;
+}
+
+void TrackRunner::PlaceAt(float raceTime)
+{
+    if (!hasPicture || !std::isfinite(raceTime))
+        return;
+    // The reported crossing moved the runner on by 2: undo it, then decide again.
+    if (crossedLine)
+        startX -= 2;
+    crossedLine = false;
+    float p = 0;
+    if (!Progress(raceTime, p)) {
+        x = startX;
+        z = 10;
+        if (running) {
+            running = false;
+            animator.play(QStringLiteral("Standing"), 0.25f, 0);
+        }
+        return;
+    }
+    if (!running)
+        StartRun();
+    if (p > 1.0f) {
+        crossedLine = true;
+        startX += 2;
+    }
+    x = startX + (p <= 1.0f ? endX * BezierEase(p) : p * endX);
+    z = 0;
 }
 
 void TrackRunner::CrossedLine()

@@ -83,6 +83,9 @@ public:
     void StartJump(const Timing &timing, int raceLength);
     // Places the runner for the race clock. False when it has no picture or was reported now.
     bool UpdatePosition(float raceTime);
+    // Puts the runner where its curve has it at this race time, without reporting a crossing:
+    // past the line it counts as over it, before its start it stands in its stall again.
+    void PlaceAt(float raceTime);
 
     void StartRun();
     void PauseRun();
@@ -139,6 +142,8 @@ public:
 
 private:
     void CrossedLine();
+    // Fraction of the running time passed at this race time; false while still in the stall.
+    bool Progress(float raceTime, float &p) const;
     void BlinkOpen();
     void BlinkClosed();
     void SetupFinchos();

@@ -312,8 +312,10 @@ void RunnerDetail::SetFree()
 {
     if (!runner)
         return;
-    GameMessage::AddConfirmMessage(QStringLiteral("Really set ") + runner->name + QStringLiteral(" free?"), QString(),
-                                   QString(), [] { RunnerDetail::instance()->ConfirmSetFree(); }, {});
+    // The horse is gone for good: the question says so and Enter answers no.
+    GameMessage::AddIrreversibleConfirmMessage(
+        QStringLiteral("Really set ") + runner->name + QStringLiteral(" free? This cannot be undone."), QString(),
+        [] { RunnerDetail::instance()->ConfirmSetFree(); });
 }
 
 void RunnerDetail::ConfirmSetFree()

@@ -484,6 +484,22 @@ TEST(ImageIds, EveryKindAndBadIds)
     EXPECT_EQ(provider->requestImage(QStringLiteral("icon/star"), &size, QSize(32, 0)).size(), QSize(32, 32));
     EXPECT_EQ(size, QSize(32, 32));
     EXPECT_EQ(provider->requestImage(QStringLiteral("what/ever"), &size, QSize()).size(), QSize(1, 1));
+
+    // A big icon is drawn at its size: its outline stays a thin soft edge, where the small one
+    // blown up smears into a wide band of half-clear pixels.
+    const auto softEdge = [](const QImage &img) {
+        int soft = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                soft += qAlpha(img.pixel(x, y)) > 0 && qAlpha(img.pixel(x, y)) < 255;
+        return soft;
+    };
+    const QImage big = provider->requestImage(QStringLiteral("icon/horse"), &size, QSize(320, 320));
+    ASSERT_EQ(big.size(), QSize(320, 320));
+    const QImage blownUp = icon(QStringLiteral("horse")).scaled(320, 320, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    EXPECT_LT(softEdge(big) * 3, softEdge(blownUp));
+    EXPECT_EQ(icon(QStringLiteral("horse"), 32), icon(QStringLiteral("horse")));
+    EXPECT_TRUE(icon(QStringLiteral("nothing"), 320).isNull());
 }
 
 TEST(ContactSheet, WritesOnePicture)

@@ -15,6 +15,7 @@
 #include "platform/Tweens.h"
 #include "race/BetSelectorListItem.h"
 #include "race/BettingPanel.h"
+#include "util/Utils.h"
 #include "race/RaceList.h"
 #include "race/RaceResults.h"
 #include "race/RaceUIPanel.h"
@@ -176,6 +177,8 @@ TEST_F(RaceDayTest, EnterBetWatchTheRaceAndSeeTheSettledBet)
     ASSERT_TRUE(waitFor([&] { return !bet->betSlips().isEmpty(); })) << "bet not taken";
     shot("betting");
     EXPECT_TRUE(bet->betSlips().contains("Boxed Trifecta"));
+    ASSERT_EQ(bet->slipRows().size(), 1);
+    EXPECT_TRUE(bet->slipRows()[0].toMap()["odds"].toString().startsWith("Win odds when placed: 1 at "));
     EXPECT_EQ(cashBefore - 60, gm->player->cash);
     // The race panel takes the new balance on the next turn of the event loop.
     EXPECT_TRUE(waitFor([&] { return dollars(RaceUIPanel::instance()->cash()) == cashBefore - 60; }))
@@ -207,4 +210,14 @@ TEST_F(RaceDayTest, EnterBetWatchTheRaceAndSeeTheSettledBet)
         if (line.contains(mine))
             payout += RaceResults::ParseAmount(line.mid(line.lastIndexOf('$')));
     EXPECT_EQ(cashBefore - 60 + payout, gm->player->cash);
+
+    // Its result shown, the slip says what it paid.
+    ASSERT_TRUE(waitFor([&] { return bet->slipRows()[0].toMap()["settled"].toBool(); })) << "the slip is not settled";
+    const QString result = bet->slipRows()[0].toMap()["result"].toString();
+    if (payout > 0) {
+        EXPECT_TRUE(result.contains(" paid ")) << result.toStdString();
+        EXPECT_TRUE(result.endsWith("Returned " + Utils::FormatAsDollars(payout))) << result.toStdString();
+    } else {
+        EXPECT_EQ(result, "No return");
+    }
 }

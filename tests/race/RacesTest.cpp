@@ -395,7 +395,7 @@ TEST_F(RacesTest, CloseClearsTheRaceAndOpensTheMap)
     EXPECT_EQ(races->currentX, 0.0f);
     EXPECT_EQ(races->groundX, 0.0f);
     EXPECT_EQ(qm::RaceBackground::currentBackground, -1);
-    EXPECT_FALSE(qm::Tweens::instance().isRunning(Races::timelineKey));
+    EXPECT_FALSE(races->clock.running());
     for (int i = 0; i < 30 * 64; ++i)
         Frame(kDt);
     EXPECT_EQ(NextRaceRequests(), 1);
@@ -452,7 +452,7 @@ TEST_F(RacesTest, OpeningTheViewAgainMidRaceRebuildsTheRaceSafely)
         Frame(kDt);
     races->Init(); // e.g. back from the map while the race runs
     EXPECT_TRUE(races->runners.empty());
-    EXPECT_FALSE(qm::Tweens::instance().isRunning(Races::timelineKey));
+    EXPECT_FALSE(races->clock.running());
     for (int i = 0; i < 64; ++i)
         Frame(kDt); // no step may reach the old runners
     Answer(RaceAnswer(650, 3, -5, {{20}, {21}, {22}}));

@@ -1,6 +1,7 @@
 #include "RacePanelFixture.h"
 
 #include "race/BetSelectorListItem.h"
+#include "race/RaceListItem.h"
 
 using namespace qm;
 
@@ -313,4 +314,96 @@ TEST_F(BettingPanelTest, TheSlipListsTheCombinationsItCovers)
     tick({1, 3, 4});
     panel->setBetAmount("1k");
     EXPECT_EQ(panel->workingText(), QStringLiteral("6 combinations \u00d7 $1,000 = $6,000\n1-3-4, 1-4-3, 3-1-4, 3-4-1, 4-1-3, 4-3-1"));
+}
+
+// A slip keeps the odds it was taken at; what it paid is asked for only once its race's result
+// has been shown, and then shows each winning combination and the sum returned.
+TEST_F(BettingPanelTest, TheSlipShowsItsOddsAndThenItsDividend)
+{
+    tick({1, 3});
+    panel->setBetAmount("100");
+    panel->ClickSendBet(true);
+    ASSERT_EQ(1, http().replyMatching("make-bet.php", body({{"bet", "1"}, {"betdesc", "Race #1: $200 Win on 1, 3"},
+                                                            {"betid", "71"}, {"betodds", "1=2.00,3=4.00"}})));
+    ASSERT_EQ(panel->slipRows().size(), 1);
+    QVariantMap slip = panel->slipRows().at(0).toMap();
+    EXPECT_EQ(slip["title"].toString(), "Race #1: $200 Win on 1, 3");
+    EXPECT_EQ(slip["odds"].toString(), "Odds when placed: 1 at 2.00, 3 at 4.00");
+    EXPECT_EQ(slip["result"].toString(), "Pays out when the race has been run");
+    EXPECT_EQ(BettingPanel::OddsText(BettingPanel::BoxedTrifecta, "1=2.00,x=3,4=9.50"),
+              "Win odds when placed: 1 at 2.00, 4 at 9.50");
+
+    // The race is decided, but its result is not shown yet: nothing is asked.
+    makeRace(9001, 4, 5, {{"quin", "12.5"}, {"tri", "40"}, {"winnerstext", ""}, {"loserstext", ""}}, {1, 2, 3, 4, 5});
+    gm->currentRace = race;
+    panel->Init(race);
+    EXPECT_EQ(0, sentCount("get-bet-slips.php"));
+    RaceResults::instance()->Init(race, 0);
+    ASSERT_EQ(1, sentCount("get-bet-slips.php?r=9001"));
+    ASSERT_EQ(1, http().replyMatching("get-bet-slips.php", body({{"slips", "1"}, {"s0betid", "71"},
+                                                                  {"s0desc", "Race #1: $200 Win on 1, 3"},
+                                                                  {"s0odds", "1=2.00,3=4.00"}, {"s0settled", "1"},
+                                                                  {"s0paid", "200"},
+                                                                  {"s0div", "1 paid 2.00 x $100 = $200"}})));
+    slip = panel->slipRows().at(0).toMap();
+    EXPECT_EQ(slip["result"].toString(), "1 paid 2.00 x $100 = $200\nReturned $200");
+    EXPECT_TRUE(slip["won"].toBool());
+    // Settled slips are not asked about again.
+    RaceResults::instance()->Init(race, 0);
+    EXPECT_EQ(1, sentCount("get-bet-slips.php"));
+
+    // A slip its server no longer lists stops waiting; an answer without the list changes nothing.
+    const RacePtr old = makeRace(9005, 2, 5);
+    panel->Init(old);
+    tick({2});
+    panel->setBetAmount("10");
+    panel->ClickSendBet(true);
+    ASSERT_EQ(1, http().replyMatching("make-bet.php", body({{"bet", "1"}, {"betdesc", "Race #5: $10 Win on 2"}, {"betid", "80"}})));
+    panel->GotSlips(9005, Json::parse(R"({"message":"Try again"})"));
+    EXPECT_FALSE(panel->slipRows().at(0).toMap()["settled"].toBool());
+    panel->GotSlips(9005, Json::parse(R"({"slips":"0"})"));
+    EXPECT_EQ(panel->slipRows().at(0).toMap()["result"].toString(), "No longer listed");
+    EXPECT_EQ(panel->slipRows().at(1).toMap()["result"].toString(), "1 paid 2.00 x $100 = $200\nReturned $200");
+}
+
+// The player's own horses are flagged in every list of runners: the betting rows, the race
+// card, the results and the race list.
+TEST_F(BettingPanelTest, OwnHorsesAreFlaggedInEveryRunnerList)
+{
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(row(i)->own(), i == 0) << i;
+
+    gm->currentRace = race;
+    RaceUIPanel::instance()->UpdateRaceInfo();
+    const QVariantList card = RaceUIPanel::instance()->runnerRows();
+    ASSERT_EQ(card.size(), 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(card[i].toMap()["own"].toBool(), i == 0) << i;
+
+    // Results: the own horse (id 101) finishes last here.
+    const RacePtr run = makeRace(9100, 4, 3, {{"quin", "5"}, {"tri", "9"}, {"winnerstext", ""}, {"loserstext", ""}}, {3, 2, 1});
+    RaceResults::instance()->Init(run, 0);
+    int own = 0;
+    for (QObject *o : RaceResults::instance()->rows()) {
+        auto *r = static_cast<ResultListItem *>(o);
+        own += r->own();
+        EXPECT_EQ(r->own(), r->runner() && r->runner()->id == 101);
+    }
+    EXPECT_EQ(own, 1);
+
+    // The race list: a field with the player's horse, an entry known only by the race's own
+    // record, and a race with neither.
+    const RacePtr entered = makeRace(9101, 1);
+    entered->hasHorse = 808;
+    EXPECT_TRUE(RaceListItem(0, run).ownHorse());
+    EXPECT_TRUE(RaceListItem(1, entered).ownHorse());
+    EXPECT_FALSE(RaceListItem(2, makeRace(9102, 1)).ownHorse());
+
+    // A stable record counts while no card says otherwise: a horse sold since is not starred.
+    auto stabled = RunnerData::GetCachedCreate(990);
+    stabled->mine = true;
+    EXPECT_TRUE(Races::IsPlayersRunner(race, stabled));
+    auto sold = race->horses[1];
+    sold->mine = true;
+    EXPECT_FALSE(Races::IsPlayersRunner(race, sold));
 }

@@ -128,3 +128,34 @@ TEST(BetLines, AmountsSitWhereTheResultsPanelLooksForThem)
     EXPECT_EQ(
         slipLine(456, bet(BoxedTrifectaBet, 10, {1, 2, 3}), 60), "Race #456: $60 Boxed Trifecta on 1, 2, 3");
 }
+
+TEST(BetSlips, EachWinningCombinationIsListedAndAddsUpToThePayout)
+{
+    // Horses 1..4 finish 3, 1, 4, 2.
+    const std::vector<int> finish = {3, 1, 4, 2};
+    const std::vector<Odds> odds = {{4.0, 2.0, 1.5}, {6.0, 3.0, 2.0}, {2.5, 1.5, 1.2}, {8.0, 4.0, 2.5}};
+    const double quin = 12.34, tri = 56.78;
+    struct Case
+    {
+        Bet bet;
+        std::string text;
+        std::string placed;
+    };
+    const Case cases[] = {
+        {bet(WinBet, 100, {1, 3}), "3 paid 2.50 x $100 = $250", "1=4.00,3=2.50"},
+        {bet(ShowBet, 10, {1, 2, 3}), "3 1st paid 1.20 x $10 = $12\n1 2nd paid 1.50 x $10 = $15", "1=1.50,2=2.00,3=1.20"},
+        {bet(BoxedTrifectaBet, 10, {4, 1, 3, 2}), "3-1-4 paid 56.78 x $10 = $567", "1=4.00,2=6.00,3=2.50,4=8.00"},
+        {bet(QuinellaBet, 10, {3}, {1, 2}), "3-1 paid 12.34 x $10 = $123", "1=4.00,2=6.00,3=2.50"},
+        {bet(TrifectaBet, 10, {1}, {3}, {4}), "", "1=4.00,3=2.50,4=8.00"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(betTypeName(c.bet.type));
+        const auto paid = paidCombinations(c.bet, finish, odds, quin, tri);
+        EXPECT_EQ(paidText(c.bet, paid), c.text);
+        int64_t sum = 0;
+        for (const Paid &p : paid)
+            sum += p.amount;
+        EXPECT_EQ(sum, payout(c.bet, finish, odds, quin, tri));
+        EXPECT_EQ(oddsAtPlacement(c.bet, odds), c.placed);
+    }
+}

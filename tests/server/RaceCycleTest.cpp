@@ -431,7 +431,7 @@ TEST_F(RaceCycle, EveryScriptSurvivesGarbageWithoutChangingData)
         QStringLiteral("<a href=\"event:ViewUser 1\">x</a>"), QString(4001, u'9')};
     const char *scripts[] = {"get-next-race.php", "get-races.php", "get-race.php", "get-act-new.php",
         "enter-horse.php", "scratch-horse.php", "get-raceable-horses.php", "newbie-race.php", "make-bet.php",
-        "get-next-betting-race.php"};
+        "get-next-betting-race.php", "get-bet-slips.php"};
     for (const char *script : scripts) {
         for (const QString &v : junk) {
             const QString enc = QString::fromLatin1(QUrl::toPercentEncoding(v));
@@ -482,6 +482,73 @@ TEST_F(RaceCycle, BettingIsOpenFromTheDrawUntilTenSecondsBeforeTheStart)
     const Answer late = bet(race, 10, 1, QStringLiteral("3"));
     EXPECT_FALSE(late.has("bet"));
     EXPECT_EQ(late.str("closed").toLongLong(), race);
+}
+
+} // namespace
+
+namespace {
+
+// A slip keeps the odds it was taken at; once the race is decided it says what each winning
+// combination paid and what came back, and only the player's own slips are told.
+TEST_F(RaceCycle, SlipsKeepTheirOddsAndTellWhatTheyPaid)
+{
+    const auto open = openRaces();
+    ASSERT_FALSE(open.empty());
+    const qint64 race = open.back();
+    runUntil(race, 2);
+    const Answer card = post(QStringLiteral("get-race.php?r=%1").arg(race), {}, token);
+    const int n = card.str("r0horses").toInt();
+    ASSERT_GE(n, 4);
+    QStringList all, placed;
+    for (int i = 1; i <= n; ++i) {
+        all << QString::number(i);
+        placed << QStringLiteral("%1=%2").arg(i).arg(card.str("r0h" + std::to_string(i - 1) + "win").toDouble(), 0, 'f', 2);
+    }
+    const Answer win = bet(race, 100, 1, all.join(u','));
+    ASSERT_EQ(win.str("bet"), QStringLiteral("1")) << win.body.constData();
+    EXPECT_EQ(win.str("betodds"), placed.join(u','));
+    EXPECT_EQ(dbValue("SELECT id FROM bets WHERE race_id=? AND bet_type=1", race), win.str("betid").toLongLong());
+    const Answer box = bet(race, 10, 6, QStringLiteral("1,2,3,4"));
+    ASSERT_EQ(box.str("bet"), QStringLiteral("1"));
+    const QString rival = otherPlayer();
+    ASSERT_EQ(post(QStringLiteral("make-bet.php?bet=1&r=%1&a=10&bt=1&s1=1").arg(race), {}, rival).str("bet"),
+        QStringLiteral("1"));
+
+    // Before the race is decided: the slips, their odds, nothing paid yet.
+    Answer slips = post(QStringLiteral("get-bet-slips.php?r=%1").arg(race), {}, token);
+    ASSERT_EQ(slips.str("slips"), QStringLiteral("2")) << slips.body.constData();
+    EXPECT_EQ(slips.str("s0betid"), win.str("betid"));
+    EXPECT_EQ(slips.str("s0desc"), win.str("betdesc"));
+    EXPECT_EQ(slips.str("s0odds"), placed.join(u','));
+    EXPECT_EQ(slips.str("s0settled"), QStringLiteral("0"));
+    EXPECT_FALSE(slips.has("s0paid") || slips.has("s0div"));
+
+    runUntil(race, 3);
+    slips = post(QStringLiteral("get-bet-slips.php?r=%1").arg(race), {}, token);
+    ASSERT_EQ(slips.str("s0settled"), QStringLiteral("1"));
+    // A Win on every runner: exactly the winner's line, paying what the bet row holds.
+    const QString winner = QString::number(
+        dbValue("SELECT barrier FROM race_entries WHERE race_id=? AND finish_place=1", race));
+    const qint64 paid = dbValue("SELECT payout FROM bets WHERE id=?", win.str("betid").toLongLong());
+    EXPECT_GT(paid, 0);
+    EXPECT_EQ(slips.str("s0paid").toLongLong(), paid);
+    const QString line = slips.str("s0div");
+    EXPECT_TRUE(line.startsWith(winner + QStringLiteral(" paid "))) << line.toStdString();
+    EXPECT_TRUE(line.endsWith(QString::fromStdString(qms::race::formatDollars(paid)))) << line.toStdString();
+    EXPECT_FALSE(line.contains(u'\n'));
+    // The boxed trifecta names the first three when they are among its horses, else pays nothing.
+    const qint64 boxPaid = dbValue("SELECT payout FROM bets WHERE id=?", box.str("betid").toLongLong());
+    EXPECT_EQ(slips.str("s1paid").toLongLong(), boxPaid);
+    EXPECT_EQ(slips.str("s1div").isEmpty(), boxPaid == 0);
+
+    // A race no longer kept has no slips; someone else's slips are never listed.
+    const Answer gone = post(QStringLiteral("get-bet-slips.php?r=999999"), {}, token);
+    EXPECT_EQ(gone.str("slips"), QStringLiteral("0"));
+    EXPECT_FALSE(gone.has("message"));
+    EXPECT_TRUE(post(QStringLiteral("get-bet-slips.php?r=x"), {}, token).has("message"));
+    const Answer theirs = post(QStringLiteral("get-bet-slips.php?r=%1").arg(race), {}, rival);
+    EXPECT_EQ(theirs.str("slips"), QStringLiteral("1"));
+    EXPECT_EQ(theirs.str("s0betid").toLongLong(), dbValue("SELECT id FROM bets WHERE race_id=? AND player_id<>?", race, demoId));
 }
 
 } // namespace

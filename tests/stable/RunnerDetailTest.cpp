@@ -433,7 +433,11 @@ TEST_F(RunnerDetailTest, BuyingSettingFreeAndTheWinterRace)
     pressNo();
     EXPECT_EQ(sentCount("set-free-horse.php"), 0);
     detail->SetFree();
-    EXPECT_EQ(shownMessage().body, "Really set Comet free?");
+    // It cannot be undone: it says so, and Enter answers no (the second question follows).
+    EXPECT_EQ(shownMessage().body, "Really set Comet free? This cannot be undone.");
+    EXPECT_TRUE(GameMessage::instance()->KeyEnter());
+    EXPECT_EQ(sentCount("set-free-horse.php"), 0);
+    EXPECT_EQ(shownMessage().body, "Really set Comet free? This cannot be undone.");
     pressYes();
     http().replyMatching("set-free-horse.php", R"({"success":"1"})");
     EXPECT_FALSE(detail->isVisible());

@@ -164,6 +164,7 @@ TEST_P(DialogViewTest, LongQuestionWithSliderBalanceAndTwoButtons)
             GameMessage::ShowCloseButton();
         });
     GameMessage::AddMessage("Your stallion is now at stud.", "Stud Farm");
+    QCoreApplication::processEvents(); // the body's size is settled once the content is in
 
     PriceSlider *slider = GameMessage::instance()->FindSlider();
     ASSERT_NE(slider, nullptr);
@@ -190,6 +191,54 @@ TEST_P(DialogViewTest, LongQuestionWithSliderBalanceAndTwoButtons)
 
     click(find("button1"));
     EXPECT_FALSE(content->isVisible());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+// A long notice is shrunk until the whole of it fits the card: nothing scrolls, nothing leaves the
+// window, a word too long for a line wraps inside it.
+TEST_P(DialogViewTest, LongTextShrinksToFitTheCard)
+{
+    const QSize size = GetParam().size;
+    load(size, GetParam().art);
+    QString body = "Your stable hand left a note: https://quellmare.test/stables/notes/feeding-schedule-for-the-winter-season. ";
+    while (body.size() < 1000)
+        body += "Your horse <color=#005500>Quiet Thunder</color> finished the course and rests now in the paddock. ";
+    GameMessage::AddMessage(body, "A Note From Your Stable Hand About Winter Feeding");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(find("messageHeader")->property("truncated").toBool()); // a long title shrinks instead
+
+    QQuickItem *text = find("messageBody");
+    ASSERT_NE(text, nullptr);
+    QQuickItem *viewport = text->parentItem()->parentItem();
+    EXPECT_LE(text->implicitHeight(), viewport->height() + 0.5);
+    EXPECT_FALSE(viewport->property("interactive").toBool());
+    EXPECT_LE(text->property("contentWidth").toDouble(), text->width() + 0.5);
+    const double px = text->property("font").value<QFont>().pixelSize();
+    EXPECT_GE(px, 13);
+    EXPECT_LT(px, GameMessage::instance()->fontSize() * std::min(size.width() / 1000.0, size.height() / 900.0));
+    for (const char *name : {"messageHeader", "messageBody", "button1"})
+        EXPECT_TRUE(onScreen(find(name), size)) << name;
+    grab("dialog-fit-" + QString(GetParam().name) + ".png");
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+// A question that cannot be undone rings NO as the default: Enter answers no.
+TEST_F(DialogViewTest, IrreversibleQuestionDefaultsToNo)
+{
+    load(QSize(1280, 720), false);
+    bool yes = false, no = false;
+    GameMessage::AddIrreversibleConfirmMessage("Really set Comet free? This cannot be undone.", {}, [&] { yes = true; });
+    GameMessage::instance()->currentMsg.button2Func = [&] { no = true; };
+    QCoreApplication::processEvents();
+    QQuickItem *b1 = find("button1"), *b2 = find("button2");
+    ASSERT_TRUE(b1 && b2);
+    EXPECT_FALSE(findIn(b1, "defaultRing")->isVisible());
+    EXPECT_TRUE(findIn(b2, "defaultRing")->isVisible());
+    grab("dialog-set-free.png");
+    QTest::keyClick(view.get(), Qt::Key_Return);
+    EXPECT_FALSE(yes);
+    EXPECT_TRUE(no);
+    EXPECT_FALSE(GameMessage::instance()->isVisible());
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 

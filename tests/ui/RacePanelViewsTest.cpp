@@ -11,6 +11,7 @@
 
 #include "app/AppMain.h"
 #include "race/BetSelectorListItem.h"
+#include "ui/widgets/WebLayoutResizer.h"
 #include "stable/RunnerDetail.h"
 #include "ui/common/Navigator.h"
 
@@ -128,7 +129,20 @@ TEST_F(RacePanelViewsTest, EveryPanelDrawsWithData)
         for (int i : {0, 2, 3})
             static_cast<BetSelectorListItem *>(bet->rows().at(i))->setIsOn(true);
         bet->setBetAmount("2k");
-        bet->BetMade(Json::parse(R"({"bet":"1","betdesc":"Race #124: $12,000 Boxed Trifecta on 1,3,4"})"));
+        bet->ClickSendBet(true);
+        http().replyMatching("make-bet.php", R"({"bet":"1","betdesc":"Race #124: $12,000 Boxed Trifecta on 1, 3, 4",)"
+                                             R"("betid":"9","betodds":"1=3.00,3=5.00,4=6.00"})");
+        // Settled: what its combination paid.
+        bet->GotSlips(4124, Json::parse(R"({"slips":"1","s0betid":"9","s0settled":"1","s0paid":"124600",)"
+                                        R"("s0div":"3-1-4 paid 62.30 x $2,000 = $124,600"})"));
+        EXPECT_GT(colours(shot("betting-settled-" + tag)), 20);
+        bet->ChangeBetType("Win");
+        static_cast<BetSelectorListItem *>(bet->rows().at(1))->setIsOn(true);
+        bet->setBetAmount("500");
+        bet->ClickSendBet(true);
+        http().replyMatching("make-bet.php", R"({"bet":"1","betdesc":"Race #124: $500 Win on 2","betid":"10",)"
+                                             R"("betodds":"2=4.50"})");
+        bet->ChangeBetType("Boxed Trifecta");
         for (int i : {0, 1, 4})
             static_cast<BetSelectorListItem *>(bet->rows().at(i))->setIsOn(true);
         bet->setBetAmount("1k");
@@ -248,4 +262,32 @@ TEST_F(RacePanelViewsTest, RaceListForAHorseShowsWhyARaceIsClosedToIt)
         resetPanels();
         warnings.clear();
     }
+}
+
+// In the race band above the chat a big field's card ends above the camera button and the
+// ticker; the runner list scrolls inside it down to its last runner.
+TEST_F(RacePanelViewsTest, RaceCardFitsTheBandAboveTheChat)
+{
+    WebLayoutResizer::instance()->SizeWindows(720, 1280);
+    load(QSize(720, 405));
+    fill();
+    gm->currentRace = makeRace(4126, 2, 16);
+    RaceUIPanel::instance()->UpdateRaceInfo();
+    hideAll();
+    RaceUIPanel::instance()->show();
+    shot("race-info-band");
+
+    QQuickItem *root = view->rootObject();
+    auto *card = root->findChild<QQuickItem *>("raceCard");
+    auto *ticker = root->findChild<QQuickItem *>("tickerBar");
+    auto *scroll = root->findChild<QQuickItem *>("runnerScroll");
+    ASSERT_TRUE(card && ticker && scroll);
+    const QRectF c = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+    const double tickerTop = ticker->mapToScene(QPointF(0, 0)).y();
+    EXPECT_LE(c.bottom(), tickerTop - 56 - 16); // the camera button's row: a button high, a pad apart
+    EXPECT_TRUE(scroll->property("interactive").toBool());
+    scroll->setProperty("contentY", scroll->property("contentHeight").toDouble() - scroll->height());
+    shot("race-info-band-end");
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+    WebLayoutResizer::ResetForTests();
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include <QCoreApplication>
@@ -24,6 +25,7 @@
 #include "platform/QtHttpClient.h"
 #include "platform/Tweens.h"
 #include "race/RaceBackground.h"
+#include "race/RaceTrackItem.h"
 #include "race/Races.h"
 #include "ui/common/GameMessage.h"
 
@@ -166,3 +168,78 @@ TEST_F(RaceServerCycleTest, PlaysTwoRacesInARowFromTheServer)
     EXPECT_NE(played[0], played[1]);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
+
+// The demo player's horse entered in a race of the server: when that race comes it runs with
+// its tag on the track, and the photo caption names and points at the runners it catches.
+TEST_F(RaceServerCycleTest, TheEnteredHorseRunsTaggedOnTheTrack)
+{
+    auto ask = [this](const QString &url) {
+        Json answer;
+        bool done = false;
+        gm->RequestAPI(url, [&](const Json &j) {
+            answer = j;
+            done = true;
+        });
+        EXPECT_TRUE(waitFor([&] { return done; })) << url.toStdString();
+        return answer;
+    };
+    const Json horses = ask("get-raceable-horses.php");
+    const qint64 horse = horses.str("myh0id").toLongLong();
+    ASSERT_GT(horse, 0) << "the demo player has no raceable horse";
+    const Json list = ask("get-races.php");
+    // Races taking entries, the soonest first.
+    std::vector<std::pair<int, QString>> open;
+    for (int i = 0; list.has("r" + std::to_string(i) + "raceid"); ++i) {
+        const std::string r = "r" + std::to_string(i);
+        if (list.str(r + "status") == QLatin1String("1"))
+            open.emplace_back(list.str(r + "timetorace").toInt(), list.str(r + "raceid"));
+    }
+    std::sort(open.begin(), open.end());
+    qint64 race = 0;
+    for (const auto &[toRace, id] : open) {
+        Json entered = ask(QStringLiteral("enter-horse.php?r=%1&h=%2").arg(id).arg(horse));
+        if (entered.has("confirm"))
+            entered = ask(QStringLiteral("enter-horse.php?r=%1&h=%2&confirm=1").arg(id).arg(horse));
+        if (entered.str("success").toLongLong() == horse) {
+            race = id.toLongLong();
+            break;
+        }
+    }
+    ASSERT_GT(race, 0) << "no race took the horse";
+    RaceData::GetCachedCreate(race)->hasHorse = horse;
+    GameMessage::ResetForTests(); // refusals of the races tried first
+
+    // The view opens once the field is drawn, so the horse's race is the next one it is shown.
+    for (int t = 0; t < 600 && ask(QStringLiteral("get-race.php?r=%1").arg(race)).str("r0status") != QLatin1String("2"); ++t) {
+        Clock::advanceMs(500);
+        server.advance(500);
+    }
+    Races *races = Races::instance();
+    races->Init();
+    auto *track = view->rootObject()->findChild<RaceTrackItem *>();
+    ASSERT_NE(track, nullptr);
+    int frames = 0;
+    const int budget = 30 * 60 * 3;
+    auto ours = [&] { return races->race && races->race->raceID == race; };
+    while (!(ours() && races->phase == Races::Phase::Racing && races->raceClock > 4) && frames < budget)
+        Frame(), ++frames;
+    ASSERT_TRUE(ours()) << "the race with the horse never came";
+    int tagged = 0;
+    for (const TrackSprite &sp : track->BuildFrame(*races, track->size(), 0))
+        tagged += sp.key.startsWith(QLatin1String("ownMark/"));
+    EXPECT_EQ(tagged, 1);
+    Shot("server_own_race.png");
+    bool photo = false;
+    while (races->phase != Races::Phase::Finished && frames < budget) {
+        Frame(), ++frames;
+        if (!photo && races->phase == Races::Phase::PhotoPause) {
+            Frame();
+            EXPECT_FALSE(track->photoTarget().isEmpty());
+            Shot("server_own_photo.png");
+            photo = true;
+        }
+    }
+    EXPECT_TRUE(photo);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+

@@ -366,3 +366,93 @@ TEST(RaceTrackBlinkPatch, PatchOverTheOpenPictureShowsExactlyEitherPicture)
     EXPECT_TRUE(RaceTrackItem::MakeBlinkPatches(open, open).at.isEmpty());
     EXPECT_TRUE(RaceTrackItem::MakeBlinkPatches(open, picture(true, qRgba(15, 15, 15, 128))).at.isEmpty());
 }
+
+// The player's horse carries a tag in its saddle colour, above the weather, wherever the camera
+// looks; no other runner does. The photo caption points at the runner it names and stays on screen.
+TEST_F(RaceViewTest, OwnHorseTaggedOnTheTrackAndThePhotoCaptionPointsAtItsRunner)
+{
+    Races *races = Races::instance();
+    RaceData::GetCachedCreate(4800)->hasHorse = 480005;
+    races->Init();
+    ASSERT_EQ(http().replyMatching("get-next-race.php", Card(4800, 3, 2, 8, 1000, "Willowmere Downs")), 1);
+    MT19937 mt{3u};
+    WeatherController::instance()->Init(mt, 3);
+    auto *track = view->rootObject()->findChild<RaceTrackItem *>();
+    ASSERT_NE(track, nullptr);
+    const TrackRunner &own = *races->runners[4];
+    auto marks = [&] {
+        std::vector<TrackSprite> out;
+        int lastSnow = -1, firstMark = -1, i = 0;
+        for (const TrackSprite &sp : track->BuildFrame(*races, track->size(), 1.0)) {
+            if (sp.key.startsWith(QLatin1String("snow")))
+                lastSnow = i;
+            if (sp.key.startsWith(QLatin1String("ownMark/"))) {
+                out.push_back(sp);
+                firstMark = firstMark < 0 ? i : firstMark;
+            }
+            ++i;
+        }
+        EXPECT_TRUE(firstMark < 0 || firstMark > lastSnow) << "the tag is drawn over the snow";
+        return out;
+    };
+    while (races->phase == Races::Phase::CountingDown)
+        Frames(1);
+    while (races->raceClock < 5)
+        Frames(1);
+    for (int mode : {0, 5, 1}) { // the leader, the own horse, another runner
+        CameraModes::instance()->followMode = mode;
+        Frames(2);
+        const auto m = marks();
+        const QPointF tip = RaceTrackItem::MarkPoint(*races, own, track->size());
+        const bool onScreen = tip.x() > 0 && tip.x() < track->width();
+        ASSERT_EQ(m.size(), onScreen ? 1u : 0u) << "mode " << mode;
+        if (onScreen) {
+            EXPECT_EQ(m[0].key, QStringLiteral("ownMark/") + own.runnerData->col3.name());
+            EXPECT_NEAR(m[0].rect.center().x(), tip.x(), 1);
+            EXPECT_NEAR(m[0].rect.bottom(), tip.y(), 1);
+        }
+        if (mode == 5)
+            Shot("race_own_snow.png");
+    }
+    // Clear weather, and the upright window.
+    MT19937 clear{4u};
+    WeatherController::instance()->Init(clear, 0);
+    Frames(1);
+    Shot("race_own_clear.png");
+    view->resize(720, 1280);
+    view->rootObject()->setSize(QSizeF(720, 1280));
+    CameraModes::instance()->followMode = 5;
+    Frames(2);
+    ASSERT_EQ(marks().size(), 1u);
+    Shot("race_own_tall.png");
+    view->resize(1280, 720);
+    view->rootObject()->setSize(QSizeF(1280, 720));
+    CameraModes::instance()->followMode = 0;
+
+    while (races->phase != Races::Phase::PhotoPause)
+        Frames(1);
+    Frames(2);
+    const int b = races->photoBarrier();
+    ASSERT_GE(b, 1);
+    EXPECT_TRUE(races->photoCaption().contains(races->runners[size_t(b - 1)]->name));
+    const QRectF target = RaceTrackItem::RunnerBox(*races, *races->runners[size_t(b - 1)], track->size());
+    EXPECT_EQ(track->photoTarget(), target);
+    auto *card = view->rootObject()->findChild<QQuickItem *>("photoCaptionCard");
+    auto *leader = view->rootObject()->findChild<QQuickItem *>("photoLeader");
+    ASSERT_TRUE(card && leader);
+    const QRectF c = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+    EXPECT_TRUE(QRectF(0, 0, 1280, 720).contains(c)) << c.x() << "," << c.y();
+    // The leader runs from the card to the horse's top or hooves, level with its middle.
+    const QPointF end = leader->mapToScene(QPointF(leader->width(), leader->height() / 2));
+    EXPECT_NEAR(end.x(), target.center().x(), 12);
+    EXPECT_TRUE(std::abs(end.y() - target.top()) < 12 || std::abs(end.y() - target.bottom()) < 12) << end.y();
+    EXPECT_FALSE(c.intersects(target)) << "the card leaves the horse in sight";
+    Shot("race_photo_caption.png");
+    // At the edge the card stays on screen.
+    view->resize(600, 720);
+    view->rootObject()->setSize(QSizeF(600, 720));
+    Frames(1);
+    const QRectF narrow = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+    EXPECT_TRUE(QRectF(0, 0, 600, 720).contains(narrow)) << narrow.x() << "," << narrow.right();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}

@@ -46,4 +46,20 @@ inline constexpr char Fx[] = "fx";
 inline constexpr char Scenario[] = "scen";
 inline constexpr char Time[] = "time";
 
+// A bet slip, beside the answer's "betdesc": the bet's id and the odds of its picks when it was
+// taken ("1=3.50,3=4.20"; the win odds for the exotic types).
+inline constexpr char BetId[] = "betid";
+inline constexpr char BetOdds[] = "betodds";
+// The player's slips on one race: "slips" of them, each under "s0", "s1"... with its "betid"
+// and these. Once the race is decided: what was returned and one line per winning combination
+// ("3-1-4 paid 56.78 x $10 = $567").
+inline constexpr char Slips[] = "slips";
+inline constexpr char Slip[] = "s";
+inline constexpr char SlipDesc[] = "desc";
+inline constexpr char SlipOdds[] = "odds";
+inline constexpr char SlipCost[] = "cost";
+inline constexpr char SlipSettled[] = "settled";
+inline constexpr char SlipPaid[] = "paid";
+inline constexpr char SlipDividends[] = "div";
+
 } // namespace qm::proto::race::key

@@ -15,6 +15,8 @@ inline constexpr char GetRaceableHorses[] = "get-raceable-horses.php";
 inline constexpr char NewbieRace[] = "newbie-race.php";
 inline constexpr char MakeBet[] = "make-bet.php";
 inline constexpr char GetNextBettingRace[] = "get-next-betting-race.php";
+// Our server's: the player's slips on a race, with their dividends once it is decided.
+inline constexpr char GetBetSlips[] = "get-bet-slips.php";
 // Every race the player's horses are entered in, in every country: those to come, then the
 // recent results.
 inline constexpr char GetMyRaces[] = "get-my-races.php";
@@ -27,7 +29,7 @@ inline constexpr int BettingClosesBeforeStart = 10;
 inline constexpr std::array kClientScripts{
     GetNextRace, GetRaces, GetRace, GetActivity, EnterHorse,
     ScratchHorse, GetRaceableHorses, NewbieRace, MakeBet, GetNextBettingRace,
-    GetMyRaces,
+    GetBetSlips, GetMyRaces,
 };
 
 // The answer of GetMyRaces: races under "r" + N (the race keys, the upcoming ones soonest first,

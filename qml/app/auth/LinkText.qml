@@ -9,7 +9,7 @@ Text {
     font.family: Theme.fontFamily
     font.pixelSize: Theme.fontSmall
     font.underline: true
-    MouseArea {
+    PressArea {
         id: area
         anchors.fill: parent
         anchors.margins: -6

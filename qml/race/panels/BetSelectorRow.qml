@@ -40,6 +40,13 @@ Rectangle {
         runnerId: row.item.runnerId
         number: parseInt(row.item.barrier)
     }
+    OwnMark {
+        id: ownMark
+        visible: row.item.own
+        x: number.x + number.width - 14
+        y: number.y - 8
+        size: 24
+    }
     Column {
         anchors.verticalCenter: parent.verticalCenter
         anchors.left: picture.right
@@ -82,7 +89,7 @@ Rectangle {
             font.bold: true
         }
     }
-    MouseArea {
+    PressArea {
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
         onPressed: mouse => row.item.Press((mouse.modifiers & Qt.ShiftModifier) !== 0)

@@ -194,16 +194,70 @@ Item {
             border.color: Theme.leather
             border.width: 2
             clip: true
+            // One card per slip, newest first: what it covers, its odds when placed, what it paid.
             Flickable {
+                id: slipsFlick
                 anchors.fill: parent
                 anchors.margins: 8
+                contentWidth: width
                 contentHeight: slips.implicitHeight
-                RichLabel {
+                clip: true
+                Column {
                     id: slips
                     objectName: "betSlips"
-                    width: parent.width
-                    markup: BettingPanel.betSlips
-                    font.pixelSize: Theme.fontSmall
+                    width: slipsFlick.width
+                    spacing: 6
+                    Repeater {
+                        model: BettingPanel.slipRows
+                        delegate: Rectangle {
+                            id: slip
+                            required property var modelData
+                            width: parent ? parent.width : 0
+                            height: slipText.implicitHeight + 12
+                            radius: 6
+                            color: slip.modelData.won ? Theme.highlight : Theme.parchment
+                            border.color: slip.modelData.won ? Theme.goldDark : Theme.leather
+                            border.width: 1
+                            Column {
+                                id: slipText
+                                x: 8
+                                y: 6
+                                width: parent.width - 16
+                                spacing: 2
+                                Text {
+                                    width: parent.width
+                                    text: slip.modelData.title
+                                    wrapMode: Text.Wrap
+                                    color: Theme.ink
+                                    font.family: Theme.fontFamily
+                                    font.pixelSize: Theme.fontSmall
+                                    font.bold: true
+                                }
+                                Text {
+                                    width: parent.width
+                                    visible: text !== ""
+                                    text: slip.modelData.odds
+                                    wrapMode: Text.Wrap
+                                    maximumLineCount: 2
+                                    elide: Text.ElideRight
+                                    color: Theme.inkSoft
+                                    font.family: Theme.fontFamily
+                                    font.pixelSize: Theme.fontSmall - 2
+                                }
+                                Text {
+                                    objectName: "slipResult"
+                                    width: parent.width
+                                    text: slip.modelData.result
+                                    wrapMode: Text.Wrap
+                                    color: slip.modelData.won ? Theme.grassDark : Theme.inkSoft
+                                    font.family: Theme.fontFamily
+                                    font.pixelSize: Theme.fontSmall - 2
+                                    font.bold: slip.modelData.won
+                                    font.italic: !slip.modelData.settled
+                                }
+                            }
+                        }
+                    }
                 }
             }
         }

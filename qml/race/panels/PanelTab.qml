@@ -23,7 +23,7 @@ Rectangle {
         font.pixelSize: Theme.fontSmall + 1
         font.bold: true
     }
-    MouseArea {
+    PressArea {
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
         onClicked: tab.clicked()

@@ -1,7 +1,8 @@
 import QtQuick
 import Quellmare
 
-// One race of the race list: coloured by state, with a horseshoe when the player has a horse in.
+// One race of the race list: coloured by state, with a horseshoe when the player has a horse in
+// and the own-horse star.
 Rectangle {
     id: row
     required property var modelData
@@ -30,6 +31,13 @@ Rectangle {
         width: 34
         height: 34
         name: "horse"
+    }
+    // One of the player's horses runs: the star, on the horseshoe's corner when that shows.
+    OwnMark {
+        visible: row.item.ownHorse
+        size: row.item.horseIcon ? 20 : 30
+        x: row.item.horseIcon ? icon.x + icon.width - 14 : icon.x + 2
+        y: row.item.horseIcon ? icon.y + icon.height - 14 : (row.height - height) / 2
     }
     Text {
         anchors.verticalCenter: parent.verticalCenter
@@ -71,7 +79,7 @@ Rectangle {
             font.bold: true
         }
     }
-    MouseArea {
+    PressArea {
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
         onClicked: row.item.Click()

@@ -23,6 +23,14 @@ Item {
         y: Theme.pad
         width: Math.min(360, root.width * 0.42)
         height: cardColumn.implicitHeight + 2 * Theme.pad
+        // Room for the runner list between the card's other lines and the ticker (in the band,
+        // the camera button's row above it too): a long field scrolls inside the card instead of
+        // running under them and the chat below.
+        readonly property real runnerRoom: tickerBar.y - Theme.pad - (root.band ? Theme.buttonHeight + Theme.pad : 0)
+            - y - 2 * Theme.pad
+            - cardHeader.height - (countdownPill.visible ? countdownPill.height + cardColumn.spacing : 0)
+            - (raceInfoText.visible ? raceInfoText.height + cardColumn.spacing : 0)
+            - (runnerRule.visible ? runnerRule.height + cardColumn.spacing : 0) - cardColumn.spacing
         radius: Theme.radius
         color: "#e6f3e2bd"
         border.color: Theme.leatherDark
@@ -35,6 +43,7 @@ Item {
             width: parent.width - 2 * Theme.pad
             spacing: 4
             Row {
+                id: cardHeader
                 spacing: 10
                 Text {
                     objectName: "raceNum"
@@ -54,6 +63,7 @@ Item {
                 }
             }
             Rectangle {
+                id: countdownPill
                 visible: RaceUIPanel.countdownShown && RaceUIPanel.raceCountdown.text !== ""
                 width: countdownText.implicitWidth + 24
                 height: countdownText.implicitHeight + 8
@@ -71,37 +81,88 @@ Item {
                 }
             }
             Text {
+                id: raceInfoText
                 objectName: "raceInfo"
                 visible: RaceUIPanel.raceInfoShown
                 width: parent.width
-                text: RaceUIPanel.raceInfo
+                // The band is low: its lines run on, a little smaller, to leave the field room.
+                text: root.band ? RaceUIPanel.raceInfo.replace(/\n/g, " \u00b7 ") : RaceUIPanel.raceInfo
                 wrapMode: Text.Wrap
                 color: Theme.ink
                 font.family: Theme.fontFamily
-                font.pixelSize: Theme.fontSmall
+                font.pixelSize: root.band ? Theme.fontSmall - 2 : Theme.fontSmall
             }
             Rectangle {
+                id: runnerRule
                 visible: RaceUIPanel.runnerListShown
                 width: parent.width
                 height: 2
                 color: Theme.leather
                 opacity: 0.5
             }
-            RichLabel {
-                id: runners
-                objectName: "runnerList"
+            Flickable {
+                id: runnerScroll
+                objectName: "runnerScroll"
                 visible: RaceUIPanel.runnerListShown
                 width: parent.width
-                markup: RaceUIPanel.runnerList.replace(/\n/g, "<br>")
-                font.pixelSize: Theme.fontSmall
-                routeLinks: false
-                MouseArea {
-                    anchors.fill: parent
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: mouse => {
-                        const n = Math.max(1, RaceUIPanel.runnerCount)
-                        RaceUIPanel.ClickRunners(Math.floor(mouse.y / (runners.height / n)))
+                height: Math.min(runners.implicitHeight, Math.max(60, raceCard.runnerRoom))
+                contentWidth: width
+                contentHeight: runners.implicitHeight
+                clip: true
+                interactive: contentHeight > height
+                boundsBehavior: Flickable.StopAtBounds
+                // One line per runner; the player's own marked with the star.
+                Column {
+                    id: runners
+                    objectName: "runnerList"
+                    width: runnerScroll.width - (runnerScroll.interactive ? 10 : 0)
+                    spacing: 2
+                    Repeater {
+                        model: RaceUIPanel.runnerRows
+                        delegate: Item {
+                            id: runnerRow
+                            required property var modelData
+                            required property int index
+                            width: parent ? parent.width : 0
+                            height: Math.max(runnerText.implicitHeight, 22)
+                            OwnMark {
+                                id: runnerMark
+                                visible: runnerRow.modelData.own
+                                size: 20
+                                anchors.verticalCenter: parent.verticalCenter
+                            }
+                            Text {
+                                id: runnerText
+                                anchors.left: parent.left
+                                anchors.leftMargin: runnerRow.modelData.own ? runnerMark.width + 6 : 0
+                                anchors.right: parent.right
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: runnerRow.modelData.text
+                                elide: Text.ElideRight
+                                color: runnerRow.modelData.own ? Theme.goldDark : Theme.ink
+                                font.family: Theme.fontFamily
+                                font.pixelSize: Theme.fontSmall
+                                font.bold: runnerRow.modelData.own
+                            }
+                            PressArea {
+                                anchors.fill: parent
+                                cursorShape: Qt.PointingHandCursor
+                                onClicked: RaceUIPanel.ClickRunners(runnerRow.index)
+                            }
+                        }
                     }
+                }
+                // How far down the field the list is.
+                Rectangle {
+                    visible: runnerScroll.interactive
+                    parent: runnerScroll
+                    anchors.right: parent.right
+                    y: runnerScroll.visibleArea.yPosition * runnerScroll.height
+                    width: 6
+                    height: runnerScroll.visibleArea.heightRatio * runnerScroll.height
+                    radius: 3
+                    color: Theme.leather
+                    opacity: 0.6
                 }
             }
         }
@@ -253,7 +314,7 @@ Item {
             font.family: Theme.fontFamily
             font.pixelSize: Theme.fontNormal
         }
-        MouseArea {
+        PressArea {
             anchors.fill: parent
             cursorShape: Qt.PointingHandCursor
             onClicked: RaceUIPanel.ClickTicker()

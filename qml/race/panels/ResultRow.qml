@@ -28,6 +28,12 @@ Rectangle {
             number: row.item.barrier
         }
     }
+    OwnMark {
+        visible: row.item.own
+        x: 8
+        y: 6
+        size: 26
+    }
     RichLabel {
         id: info
         anchors.verticalCenter: parent.verticalCenter
@@ -39,7 +45,7 @@ Rectangle {
         font.pixelSize: row.item.alt ? Theme.fontSmall : Theme.fontSmall + 1
         routeLinks: false
     }
-    MouseArea {
+    PressArea {
         anchors.fill: parent
         enabled: row.item.portraitShown
         cursorShape: Qt.PointingHandCursor

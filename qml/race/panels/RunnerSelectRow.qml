@@ -48,7 +48,7 @@ Rectangle {
         font.pixelSize: Theme.fontSmall
         routeLinks: false
     }
-    MouseArea {
+    PressArea {
         id: area
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor

@@ -20,8 +20,6 @@ Rectangle {
         height: Math.min(width * 0.62, root.height - 220)
         radius: Theme.radius
         clip: true
-        border.color: Theme.gold
-        border.width: Theme.border
         gradient: Gradient {
             GradientStop { position: 0.0; color: "#8cc3e8" }
             GradientStop { position: 0.6; color: "#dff0fb" }
@@ -100,6 +98,23 @@ Rectangle {
             style: Text.Outline
             styleColor: Theme.grassDark
         }
+        // The frame on top, so the hills do not cover it.
+        Rectangle {
+            anchors.fill: parent
+            radius: art.radius
+            color: "transparent"
+            border.color: Theme.gold
+            border.width: Theme.border
+        }
+    }
+    // The picture clips square: this ring, the backdrop's colour, rounds its corners off.
+    Rectangle {
+        anchors.fill: art
+        anchors.margins: -art.radius
+        radius: 2 * art.radius
+        color: "transparent"
+        border.color: root.color
+        border.width: art.radius
     }
     // Time left until the reward is earned.
     Rectangle {

@@ -9,12 +9,24 @@ Item {
     property color edge: Theme.goldDark
     property color textColor: Theme.ink
     property bool enabledLook: enabled
+    // The button Enter presses: ringed, so the player sees which answer the key gives.
+    property bool isDefault: false
     signal clicked()
 
     implicitWidth: Math.max(160, label.implicitWidth + 2 * Theme.pad)
     implicitHeight: Theme.buttonHeight
     opacity: enabled ? 1 : 0.5
 
+    Rectangle {
+        objectName: "defaultRing"
+        visible: button.isDefault
+        anchors.fill: parent
+        anchors.margins: -5
+        radius: Theme.radius + 5
+        color: "transparent"
+        border.color: Theme.highlight
+        border.width: 3
+    }
     Rectangle {
         anchors.fill: parent
         anchors.topMargin: 6

@@ -14,6 +14,7 @@ GameMessageView {
     // While a message shows it has the keys: nothing behind it hears Escape or Enter.
     property Item focusBefore: null
     onVisibleChanged: {
+        scheduleRefit()
         if (visible) {
             focusBefore = Window.activeFocusItem
             forceActiveFocus()
@@ -31,7 +32,81 @@ GameMessageView {
     // long question fits 900 down; a phone held upright is bound by its width.
     readonly property real unit: Math.max(0.4, Math.min(width / 1000, height / 900))
     readonly property real pad: 36 * unit
-    readonly property real bodyPixelSize: GameMessage.fontSize * unit
+
+    // The body's size is chosen by its length, then shrunk (to 60 % at most, never below 13 px)
+    // until the whole text fits the room the card has on this screen; a text that does not fit
+    // even then scrolls inside the card.
+    readonly property real nominalPixelSize: GameMessage.fontSize * unit
+    readonly property real minimumPixelSize: Math.min(nominalPixelSize, Math.max(13, nominalPixelSize * 0.6))
+    property real bodyPixelSize: nominalPixelSize
+    // What sticks out of the card above and below: the header ribbon, the balance badge, the shadow.
+    readonly property real overhang: Math.max(header.visible ? header.height / 2 : 0,
+                                              balance.visible ? balance.height / 2 : 0, 12 * unit)
+    readonly property real columnRoom: height - 2 * (16 * unit + overhang) - 2 * pad
+                                       - (header.visible ? header.height / 2 : 0)
+    // The column's height without the body: added content, the buttons and the gaps between.
+    readonly property real othersHeight: {
+        let h = 0
+        for (let i = 0; i < contentColumn.children.length; ++i) {
+            const c = contentColumn.children[i]
+            if (c !== bodyBox && c.visible)
+                h += c.height + contentColumn.spacing
+        }
+        return h
+    }
+    readonly property real bodyRoom: Math.max(40 * unit, columnRoom - othersHeight)
+
+    function fits(size) {
+        measure.font.pixelSize = size
+        return measure.implicitHeight <= bodyRoom
+    }
+    function refit() {
+        if (!GameMessage.showing)
+            return
+        let best = minimumPixelSize
+        if (fits(nominalPixelSize)) {
+            best = nominalPixelSize
+        } else if (fits(minimumPixelSize)) {
+            let lo = minimumPixelSize, hi = nominalPixelSize
+            for (let i = 0; i < 7; ++i) {
+                const mid = (lo + hi) / 2
+                if (fits(mid))
+                    lo = mid
+                else
+                    hi = mid
+            }
+            best = lo
+        }
+        bodyPixelSize = Math.floor(best)
+    }
+    // At once, and again once every binding of a new message has settled.
+    function scheduleRefit() {
+        refit()
+        refitLater.restart()
+    }
+    Timer {
+        id: refitLater
+        interval: 0
+        onTriggered: root.refit()
+    }
+    onNominalPixelSizeChanged: scheduleRefit()
+    onBodyRoomChanged: scheduleRefit()
+    Connections {
+        target: GameMessage
+        function onMessageChanged() { root.scheduleRefit() }
+    }
+    // The body as it would be laid out at a trial size, never shown.
+    RichLabel {
+        id: measure
+        visible: false
+        width: bodyText.width
+        leftPadding: bodyText.leftPadding
+        rightPadding: bodyText.rightPadding
+        markup: GameMessage.body
+        routeLinks: false
+        onMarkupChanged: root.scheduleRefit()
+        onWidthChanged: root.scheduleRefit()
+    }
 
     // The shade takes every pointer event: nothing behind a message can be touched.
     Rectangle {
@@ -93,7 +168,7 @@ GameMessageView {
             Flickable {
                 id: bodyBox
                 width: parent.width
-                height: Math.max(Math.min(bodyText.implicitHeight, root.height * 0.55), 150 * root.unit)
+                height: Math.min(Math.max(bodyText.implicitHeight, 150 * root.unit), root.bodyRoom)
                 contentWidth: width
                 contentHeight: Math.max(bodyText.implicitHeight, height)
                 clip: true
@@ -136,6 +211,7 @@ GameMessageView {
                 GameButton {
                     objectName: "button1"
                     visible: GameMessage.button1Shown
+                    isDefault: GameMessage.button1Default && GameMessage.button2Shown
                     text: GameMessage.button1Text
                     width: Math.max(implicitWidth, 240 * root.unit)
                     onClicked: GameMessage.Button1Click()
@@ -143,6 +219,7 @@ GameMessageView {
                 GameButton {
                     objectName: "button2"
                     visible: GameMessage.button2Shown
+                    isDefault: !GameMessage.button1Default
                     text: GameMessage.button2Text
                     face: Theme.leather
                     edge: Theme.leatherDark
@@ -177,6 +254,9 @@ GameMessageView {
                 objectName: "messageHeader"
                 anchors.centerIn: parent
                 width: Math.min(implicitWidth, parent.width - 40 * root.unit)
+                // A long title gets smaller before it is cut short.
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 24 * root.unit
                 elide: Text.ElideRight
                 text: GameMessage.header
                 color: Theme.ink
@@ -187,6 +267,7 @@ GameMessageView {
         }
 
         BalanceBadge {
+            id: balance
             objectName: "messageBalance"
             visible: GameMessage.cashDisplayShown
             display: GameMessage.cashDisplay
@@ -216,7 +297,7 @@ GameMessageView {
                 font.pixelSize: parent.height * 0.5
                 font.bold: true
             }
-            MouseArea {
+            PressArea {
                 id: closeArea
                 anchors.fill: parent
                 anchors.margins: -10 * root.unit

@@ -39,7 +39,7 @@ Item {
             styleColor: Theme.ink
             font.pixelSize: Theme.fontSmall
         }
-        MouseArea {
+        PressArea {
             id: pickArea
             anchors.fill: parent
             hoverEnabled: true

@@ -54,7 +54,7 @@ Item {
                             border.color: cellArea.containsMouse ? Theme.gold : Theme.cream
                             border.width: cellArea.containsMouse ? 5 : 2
                         }
-                        MouseArea {
+                        PressArea {
                             id: cellArea
                             anchors.fill: parent
                             hoverEnabled: true

@@ -134,41 +134,110 @@ bool totalCost(const Bet &bet, int64_t &cost)
 int64_t payout(const Bet &bet, const std::vector<int> &finish, const std::vector<Odds> &odds, double quinella,
     double trifecta)
 {
+    int64_t total = 0;
+    for (const Paid &p : paidCombinations(bet, finish, odds, quinella, trifecta))
+        total += p.amount;
+    return total;
+}
+
+std::vector<Paid> paidCombinations(const Bet &bet, const std::vector<int> &finish, const std::vector<Odds> &odds,
+    double quinella, double trifecta)
+{
     const auto &s = bet.picks;
     auto at = [&](int place) { return place < int(finish.size()) ? finish[size_t(place)] : 0; };
     auto oddsOf = [&](int number) -> const Odds * {
         return number >= 1 && number <= int(odds.size()) ? &odds[size_t(number - 1)] : nullptr;
     };
-    int64_t total = 0;
+    auto order = [&](int places) {
+        std::string c;
+        for (int p = 0; p < places; ++p)
+            c += (p ? "-" : "") + std::to_string(at(p));
+        return c;
+    };
+    std::vector<Paid> out;
+    auto add = [&](std::string combination, double dividend) {
+        const int64_t amount = pays(bet.unit, dividend);
+        if (amount > 0)
+            out.push_back({std::move(combination), dividend, amount});
+    };
     switch (bet.type) {
     case WinBet:
     case PlaceBet:
     case ShowBet: {
+        static const char *placings[] = {"1st", "2nd", "3rd"};
         const int places = bet.type == WinBet ? 1 : bet.type == PlaceBet ? 2 : 3;
         for (int p = 0; p < places; ++p) {
             const int horse = at(p);
             const Odds *o = oddsOf(horse);
             if (!o || !contains(s[0], horse))
                 continue;
-            total += pays(bet.unit, bet.type == WinBet ? o->win : bet.type == PlaceBet ? o->place : o->show);
+            add(std::to_string(horse) + (bet.type == WinBet ? "" : std::string(" ") + placings[p]),
+                bet.type == WinBet ? o->win : bet.type == PlaceBet ? o->place : o->show);
         }
-        return total;
+        break;
     }
     case BoxedQuinellaBet:
-        return at(1) && contains(s[0], at(0)) && contains(s[0], at(1)) ? pays(bet.unit, quinella) : 0;
+        if (at(1) && contains(s[0], at(0)) && contains(s[0], at(1)))
+            add(order(2), quinella);
+        break;
     case QuinellaBet:
-        return at(1) && contains(s[0], at(0)) && contains(s[1], at(1)) ? pays(bet.unit, quinella) : 0;
+        if (at(1) && contains(s[0], at(0)) && contains(s[1], at(1)))
+            add(order(2), quinella);
+        break;
     case BoxedTrifectaBet:
-        return at(2) && contains(s[0], at(0)) && contains(s[0], at(1)) && contains(s[0], at(2))
-            ? pays(bet.unit, trifecta)
-            : 0;
+        if (at(2) && contains(s[0], at(0)) && contains(s[0], at(1)) && contains(s[0], at(2)))
+            add(order(3), trifecta);
+        break;
     case TrifectaBet:
-        return at(2) && contains(s[0], at(0)) && contains(s[1], at(1)) && contains(s[2], at(2))
-            ? pays(bet.unit, trifecta)
-            : 0;
+        if (at(2) && contains(s[0], at(0)) && contains(s[1], at(1)) && contains(s[2], at(2)))
+            add(order(3), trifecta);
+        break;
     default:
-        return 0;
+        break;
     }
+    return out;
+}
+
+namespace {
+
+std::string twoPlaces(double v)
+{
+    const int64_t cents = std::llround(std::clamp(v, 0.0, 1e12) * 100.0);
+    const int64_t part = cents % 100;
+    return std::to_string(cents / 100) + "." + (part < 10 ? "0" : "") + std::to_string(part);
+}
+
+} // namespace
+
+std::string paidText(const Bet &bet, const std::vector<Paid> &paid)
+{
+    std::string s;
+    for (const Paid &p : paid) {
+        if (!s.empty())
+            s += '\n';
+        s += p.combination + " paid " + twoPlaces(p.dividend) + " x " + formatDollars(bet.unit) + " = "
+            + formatDollars(p.amount);
+    }
+    return s;
+}
+
+std::string oddsAtPlacement(const Bet &bet, const std::vector<Odds> &odds)
+{
+    std::vector<int> horses;
+    for (int i = 0; i < pickLists(bet.type); ++i)
+        for (int h : bet.picks[i])
+            if (!contains(horses, h))
+                horses.push_back(h);
+    std::sort(horses.begin(), horses.end());
+    std::string s;
+    for (int h : horses) {
+        if (h < 1 || h > int(odds.size()))
+            continue;
+        const Odds &o = odds[size_t(h - 1)];
+        const double v = bet.type == PlaceBet ? o.place : bet.type == ShowBet ? o.show : o.win;
+        s += (s.empty() ? "" : ",") + std::to_string(h) + "=" + twoPlaces(v);
+    }
+    return s;
 }
 
 std::string formatDollars(int64_t amount)

@@ -45,6 +45,24 @@ bool totalCost(const Bet &bet, int64_t &cost);
 int64_t payout(const Bet &bet, const std::vector<int> &finish, const std::vector<Odds> &odds, double quinella,
     double trifecta);
 
+// One combination of a bet that came in: "3" (a Win), "3 2nd" (Place, Show), "3-1" or "3-1-4";
+// its dividend per unit and what it paid in all.
+struct Paid
+{
+    std::string combination;
+    double dividend = 0;
+    int64_t amount = 0;
+};
+// Every combination that came in; their amounts add up to payout().
+std::vector<Paid> paidCombinations(const Bet &bet, const std::vector<int> &finish, const std::vector<Odds> &odds,
+    double quinella, double trifecta);
+// "3-1-4 paid 56.78 x $10 = $567", one line per combination.
+std::string paidText(const Bet &bet, const std::vector<Paid> &paid);
+
+// The odds of each picked horse when the bet is taken, "1=3.50,3=4.20": the type's own odds for
+// Win, Place and Show, the win odds for the others (their dividend is only known at the finish).
+std::string oddsAtPlacement(const Bet &bet, const std::vector<Odds> &odds);
+
 // "$1,250"
 std::string formatDollars(int64_t amount);
 // A player-chosen name made safe inside rich text and bet lines: no tags, no entities, no "$".

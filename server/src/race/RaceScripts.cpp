@@ -8,6 +8,7 @@
 #include "ServerClock.h"
 #include "ServerContext.h"
 #include "World.h"
+#include "race/BetSlips.h"
 #include "race/Betting.h"
 #include "race/RaceEngine.h"
 #include "race/RacePlan.h"
@@ -424,17 +425,20 @@ void makeBet(Request &req, Reply &out)
             s += (k ? "," : "") + std::to_string(bet.picks[i][k]);
         return QString::fromStdString(s);
     };
+    const QString odds = QString::fromStdString(oddsAtPlacement(bet, cardOdds(ctx.db, r.id)));
     if (ctx.db.exec(
-            "INSERT INTO bets(race_id, player_id, bet_type, unit, picks1, picks2, picks3, cost, placed_ms) "
-            "VALUES(?,?,?,?,?,?,?,?,?)",
+            "INSERT INTO bets(race_id, player_id, bet_type, unit, picks1, picks2, picks3, cost, placed_ms, odds) "
+            "VALUES(?,?,?,?,?,?,?,?,?,?)",
             r.id, req.playerId, bet.type, qint64(bet.unit), picks(0), picks(1), picks(2), qint64(cost),
-            ctx.clock.nowMs())
+            ctx.clock.nowMs(), odds)
         != 1) {
         out.refuse(QStringLiteral("Your bet could not be placed. Please try again."));
         return;
     }
     out.set("bet", "1");
     out.set("betdesc", QString::fromStdString(slipLine(int(r.id % 1000), bet, cost)));
+    out.set(qm::proto::race::key::BetId, ctx.db.lastInsertId());
+    out.set(qm::proto::race::key::BetOdds, odds);
 }
 
 void getNextBettingRace(Request &req, Reply &out)

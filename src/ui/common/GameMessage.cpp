@@ -77,6 +77,12 @@ void GameMessage::AddMessage(const QString &body, const QString &header, const Q
     msg.initCallback = std::move(initCallback);
     msg.button1Func = std::move(button1Func);
     msg.button2Func = std::move(button2Func);
+    Queue(std::move(msg));
+}
+
+void GameMessage::Queue(MessageData msg)
+{
+    const QString body = msg.body;
     messageQueue.push_back(std::move(msg));
     qCDebug(lcUi).noquote() << "Message added to queue with body " + body;
 
@@ -94,6 +100,19 @@ void GameMessage::AddConfirmMessage(const QString &body, const QString &header, 
 {
     AddMessage(body, header, icon, QStringLiteral("YES"), std::move(button1Func), QStringLiteral("NO"),
                std::move(button2Func), false, std::move(initCallback));
+}
+
+void GameMessage::AddIrreversibleConfirmMessage(const QString &body, const QString &header,
+                                                MessageData::buttonDelegate button1Func)
+{
+    MessageData msg;
+    msg.header = header;
+    msg.body = body;
+    msg.button1Text = QStringLiteral("YES");
+    msg.button2Text = QStringLiteral("NO");
+    msg.button1Func = std::move(button1Func);
+    msg.noDefaultButton = true;
+    Queue(std::move(msg));
 }
 
 void GameMessage::AskSignOut(MessageData::buttonDelegate signOut)
@@ -242,8 +261,12 @@ bool GameMessage::KeyEnter()
 {
     if (!isVisible())
         return false;
-    if (m_button1Shown && !currentMsg.noDefaultButton)
-        Button1Click();
+    if (!currentMsg.noDefaultButton) {
+        if (m_button1Shown)
+            Button1Click();
+    } else if (m_button2Shown) {
+        Button2Click(); // NO is the default of a question that cannot be undone
+    }
     return true;
 }
 

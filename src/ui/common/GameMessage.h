@@ -60,6 +60,9 @@ public:
     static void AddConfirmMessage(const QString &body, const QString &header, const QString &icon,
                                   MessageData::buttonDelegate button1Func, MessageData::buttonDelegate button2Func,
                                   MessageData::buttonDelegate initCallback = {});
+    // YES and NO for a step that cannot be undone: NO is the default button, so Enter declines.
+    static void AddIrreversibleConfirmMessage(const QString &body, const QString &header,
+                                              MessageData::buttonDelegate button1Func);
     static void DisplayNextMessage();
     // "Sign out?" asked before the back key leaves the game's main places.
     static void AskSignOut(MessageData::buttonDelegate signOut);
@@ -79,7 +82,8 @@ public:
     Q_INVOKABLE void ClickClose();
     Q_INVOKABLE void HideButtons();
     // Keys go to the dialog first while it shows. Escape answers no (or closes a notice),
-    // Enter presses the default button. False when no dialog shows.
+    // Enter presses the default button (button 1, or button 2 when the message has no default
+    // yes). False when no dialog shows.
     Q_INVOKABLE bool KeyEscape();
     Q_INVOKABLE bool KeyEnter();
     Q_INVOKABLE void Init();
@@ -116,6 +120,7 @@ signals:
 
 private:
     GameMessage() = default;
+    static void Queue(MessageData msg);
     static void Display(MessageData &msg);
     void ButtonClick(const MessageData::buttonDelegate &func);
     void ReadSliderValue();

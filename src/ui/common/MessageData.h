@@ -17,7 +17,7 @@ struct MessageData
     QString button2Text;
     QString icon; // the server's message code
     bool forceCentered = false;
-    // Enter does not press button 1 (a question whose yes cannot be undone).
+    // Button 2 is the default, not button 1 (a question whose yes cannot be undone).
     bool noDefaultButton = false;
     buttonDelegate initCallback;
     buttonDelegate button1Func;

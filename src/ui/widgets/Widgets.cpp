@@ -25,7 +25,20 @@ void ButtonPress::moveChildren(double dy)
     if (!m_target)
         return;
     for (QQuickItem *c : m_target->childItems())
-        c->setY(c->y() + dy);
+        if (c != m_handle)
+            c->setY(c->y() + dy);
+}
+
+void ButtonPress::setInteractable(bool on)
+{
+    if (interactable == on)
+        return;
+    if (!on && m_down) {
+        m_down = false;
+        moveChildren(-m_yShift);
+    }
+    interactable = on;
+    emit changed();
 }
 
 void ButtonPress::playPress()

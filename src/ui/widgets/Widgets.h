@@ -14,12 +14,15 @@ namespace qm {
 // The pressed look of a button: on pointer down the face sinks by yShift (the button's height
 // times yOffset) and a sound plays, on pointer up it comes back. Only while the button is
 // interactable; ButtonPressPro skips that test and plays the shared tap instead of its own sound.
+// `handle`, when set, is the input area that drives the press: it stays put so that a release
+// near the button's edge still lands inside it.
 class ButtonPress : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QQuickItem *target READ target WRITE setTarget NOTIFY changed)
-    Q_PROPERTY(bool interactable MEMBER interactable NOTIFY changed)
+    Q_PROPERTY(QQuickItem *handle MEMBER m_handle NOTIFY changed)
+    Q_PROPERTY(bool interactable READ isInteractable WRITE setInteractable NOTIFY changed)
     Q_PROPERTY(double yOffset MEMBER yOffset NOTIFY changed)
     Q_PROPERTY(QString buttonPress MEMBER buttonPress NOTIFY changed)
     Q_PROPERTY(bool down READ down NOTIFY changed)
@@ -32,6 +35,9 @@ public:
 
     QQuickItem *target() const { return m_target; }
     void setTarget(QQuickItem *t);
+    bool isInteractable() const { return interactable; }
+    // A button disabled while held comes back up: a disabled control never stays sunk.
+    void setInteractable(bool on);
     bool down() const { return m_down; }
     double yShift() const { return m_yShift; }
 
@@ -47,6 +53,7 @@ protected:
     void moveChildren(double dy);
 
     QPointer<QQuickItem> m_target;
+    QPointer<QQuickItem> m_handle;
     bool m_down = false;
     double m_yShift = 0;
 };
