@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <QByteArray>
@@ -41,6 +42,10 @@ std::unique_ptr<QQuickView> MakeView(const QByteArray &qml);
 double RenderFrame(QQuickWindow *window, const std::function<void()> &step, int *rendered = nullptr);
 double RenderFrame(QQuickView *view, const std::function<void()> &step, int *rendered = nullptr);
 
+// With QM_BENCH_SHOTS set to a folder, writes the window there as <name>.png (outside the timed
+// part): the same frame before and after a change, to compare and to look at.
+void SaveShot(QQuickWindow *window, std::string name);
+
 // A picture as the race view makes its textures: scaled to its size on screen, premultiplied,
 // its fully transparent edges cut off (cut: the part kept, in the scaled picture).
 QImage PreparedCut(const QImage &src, QSize px, QRect *cut);
@@ -50,5 +55,16 @@ void Report(benchmark::State &state, std::vector<double> &ms, const char *prefix
 
 // CPU seconds of the whole process, all threads.
 double ProcessCpuSeconds();
+
+// Profiles only the timed part: with QM_PERF_CTL set to the control fifo of
+// `perf record --control fifo:PATH -D -1`, sampling is on while one of these lives.
+class PerfWindow
+{
+public:
+    PerfWindow();
+    ~PerfWindow();
+    PerfWindow(const PerfWindow &) = delete;
+    PerfWindow &operator=(const PerfWindow &) = delete;
+};
 
 } // namespace qm::bench

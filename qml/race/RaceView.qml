@@ -36,6 +36,7 @@ Item {
     Rectangle {
         id: strip
         objectName: "positionStrip"
+        layer.enabled: true // drawn once per change into a picture, not glyph by glyph every frame
         visible: Races.positionStrip.length > 0
         anchors.left: parent.left
         anchors.leftMargin: Theme.pad
@@ -67,11 +68,13 @@ Item {
                 }
             }
             Repeater {
-                model: Races.stripWanted ? Races.positionStrip : []
+                // Counted, not listed: the rows stay and only their texts change as the field moves.
+                model: Races.stripWanted ? Races.positionStrip.length : 0
                 Item {
                     id: stripRow
-                    required property string modelData
-                    readonly property var parts: modelData.split("\t")
+                    required property int index
+                    readonly property string line: Races.positionStrip[index] ?? ""
+                    readonly property var parts: line.split("\t")
                     width: 250 - Theme.pad
                     height: 20
                     Text {

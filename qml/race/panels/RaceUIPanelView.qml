@@ -172,6 +172,7 @@ Item {
     Column {
         objectName: "runnerOrder"
         visible: RaceUIPanel.runnerOrderShown
+        layer.enabled: true // drawn once into a picture, not glyph by glyph on every race frame
         x: Theme.pad
         y: Theme.pad
         spacing: 4
@@ -202,6 +203,7 @@ Item {
 
     // Cash, sound, settings.
     Row {
+        layer.enabled: true
         anchors.right: parent.right
         anchors.rightMargin: Theme.pad
         y: Theme.pad
@@ -251,6 +253,7 @@ Item {
     Flow {
         objectName: "mainNavButtons"
         visible: RaceUIPanel.mainNavShown
+        layer.enabled: true
         anchors.right: parent.right
         anchors.rightMargin: Theme.pad
         anchors.bottom: tickerBar.top
