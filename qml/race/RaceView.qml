@@ -184,14 +184,17 @@ Item {
         }
     }
 
-    // Camera selector: a strip that slides out from the left edge.
+    // Camera selector: a strip that slides out from the left edge. The band is too narrow for
+    // a row of every runner past that edge: there the strip opens flush with it, and its options
+    // wrap onto more rows, upwards.
     Item {
         id: cameraStrip
-        x: CameraModes.x
+        readonly property real closedX: 200 - root.width
+        x: root.band ? closedX + (CameraModes.x - closedX) * (Theme.pad / 2 - closedX) / (-80 - closedX) : CameraModes.x
         anchors.bottom: parent.bottom
         anchors.bottomMargin: root.bottomRow
         width: parent.width - 120
-        height: Theme.buttonHeight
+        height: root.band && CameraModes.frameShown ? Math.max(Theme.buttonHeight, bandOptions.height + 12) : Theme.buttonHeight
 
         Rectangle {
             visible: CameraModes.frameShown
@@ -202,6 +205,7 @@ Item {
             border.width: Theme.border
 
             Row {
+                visible: !root.band
                 anchors.right: parent.right
                 anchors.rightMargin: cameraButton.width + Theme.pad * 2
                 anchors.verticalCenter: parent.verticalCenter
@@ -231,6 +235,41 @@ Item {
                     }
                 }
             }
+            Flow {
+                id: bandOptions
+                objectName: "cameraOptionsInBand"
+                visible: root.band
+                anchors.right: parent.right
+                anchors.rightMargin: cameraButton.width + Theme.pad * 2
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: 6
+                width: parent.width - cameraButton.width - 2.5 * Theme.pad
+                spacing: 4
+                Repeater {
+                    model: root.band ? CameraModes.options : []
+                    Rectangle {
+                        required property string modelData
+                        required property int index
+                        width: Math.max(38, bandOptionText.implicitWidth + 12)
+                        height: 38
+                        radius: 8
+                        color: CameraModes.rowColor(index)
+                        Text {
+                            id: bandOptionText
+                            anchors.centerIn: parent
+                            text: parent.modelData
+                            color: Theme.cream
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.fontSmall - 2
+                            font.bold: true
+                        }
+                        PressArea {
+                            anchors.fill: parent
+                            onClicked: CameraModes.ClickOption(parent.modelData)
+                        }
+                    }
+                }
+            }
         }
 
         Rectangle {
@@ -238,7 +277,8 @@ Item {
             objectName: "cameraButton"
             anchors.right: parent.right
             anchors.rightMargin: Theme.pad
-            anchors.verticalCenter: parent.verticalCenter
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: (Theme.buttonHeight - height) / 2
             width: 48
             height: 48
             radius: 24

@@ -1,7 +1,6 @@
 #include "support/CoreFixture.h"
 
 #include <algorithm>
-#include <iostream>
 #include <memory>
 
 #include <QDir>
@@ -179,8 +178,7 @@ protected:
         ASSERT_TRUE(card && card->isVisible());
         for (const char *m : {"replayBar", "replayTag", "watchLive"}) {
             QQuickItem *a = Find(m);
-            EXPECT_FALSE(a && a->isVisible() && Rect(a).intersects(Rect(card))) << m << " over the race card " << Rect(a).x() << "," << Rect(a).y() << " " << Rect(a).width() << "x" << Rect(a).height() << " / " << Rect(card).x() << "," << Rect(card).y() << " " << Rect(card).width() << "x" << Rect(card).height();
-            view->grabWindow().save(QDir::temp().filePath(QStringLiteral("replay_countdown.png")));
+            EXPECT_FALSE(a && a->isVisible() && Rect(a).intersects(Rect(card))) << m << " over the race card";
         }
         for (int i = 0; i < 2000 && races->phase == Races::Phase::CountingDown; ++i)
             Frames(1);
@@ -229,11 +227,7 @@ protected:
         if (!runnersInView && seen == 0)
             return;
         ASSERT_GT(seen, 0) << phase.toStdString() << ": no runner in the band";
-        if (qEnvironmentVariableIsSet("QM_BAND_DEBUG"))
-            for (const auto &r : races.runners) {
-                const QRectF b = RaceTrackItem::RunnerBox(races, *r, band.size());
-                std::cerr << phase.toStdString() << " runner " << b.x() << "," << b.y() << " " << b.width() << "x" << b.height() << "\n";
-            }
+
         EXPECT_LE(hidden, seen / 10) << phase.toStdString() << ": " << hidden << " of " << seen << " runner points hidden";
     }
 
@@ -359,6 +353,10 @@ TEST_F(ReplayControlsViewTest, TallBandLeavesTheRunnersInSightAtEveryPhase)
     ASSERT_TRUE(nav && nav->isVisible());
     EXPECT_GE(Rect(nav).top(), 405) << "the navigation sits under the band";
     EXPECT_LE(Rect(nav).bottom(), 1280 * (1 - WebLayoutResizer::instance()->midpoint) + 84 + 1);
+    Click("myRacesButton");
+    EXPECT_TRUE(std::any_of(http().sent().begin(), http().sent().end(),
+                            [](const auto &r) { return r.url.toString().contains("get-my-races.php"); }))
+        << "a button in the dock acts";
 
     for (int i = 0; i < 3000 && races->phase != Races::Phase::Racing; ++i)
         Frames(1);
@@ -392,8 +390,36 @@ TEST_F(ReplayControlsViewTest, TallBandLeavesTheRunnersInSightAtEveryPhase)
     CheckBand("replay");
     Click("speed3");
     EXPECT_EQ(races->replaySpeed(), 2.0f);
-    CameraModes::instance()->ClickCamera();
+    // The camera selector opens along the bottom row, the replay row giving way; every option is
+    // inside the band, and a pick closes it and brings the row back.
+    Click("cameraButton");
     Frames(60);
     CheckBand("replay_camera");
+    QQuickItem *options = Find("cameraOptionsInBand");
+    ASSERT_TRUE(options && options->isVisible());
+    EXPECT_GE(Rect(options).left(), 0);
+    EXPECT_LE(Rect(options).right(), 720);
+    EXPECT_FALSE(Find("replayBar")->isVisible());
+    const QRectF first = Rect(options->childItems().first());
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, first.center().toPoint());
+    Frames(60);
+    EXPECT_EQ(CameraModes::instance()->windowState, 0);
+    EXPECT_TRUE(Find("replayBar")->isVisible());
+
+    // A live resize to a wide window and back: the dock goes, the buttons stand in their column
+    // over the track's right side, then come back under the band.
+    auto resize = [this](QSize to) {
+        WebLayoutResizer::instance()->SizeWindows(to.width(), to.height());
+        view->resize(to);
+        view->rootObject()->setSize(QSizeF(to));
+        Frames(2);
+    };
+    resize(QSize(1280, 720));
+    EXPECT_GT(Rect(nav).left(), 1000);
+    EXPECT_LE(Rect(nav).bottom(), 720 - 46);
+    EXPECT_EQ(Rect(Find("tickerBar")).bottom(), 720);
+    resize(QSize(720, 1280));
+    EXPECT_GE(Rect(nav).top(), 405);
+    EXPECT_EQ(Rect(Find("tickerBar")).top(), 405);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
