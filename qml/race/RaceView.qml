@@ -326,12 +326,12 @@ Item {
     Text {
         visible: Races.slowFrames
         objectName: "slowFramesLink"
-        anchors.left: parent.left
+        // Above the camera button, clear of the ticker and the navigation buttons; in the band
+        // at the right, where the position strip does not come down.
+        x: root.band ? parent.width - width - Theme.pad / 2 : Theme.pad
         anchors.bottom: parent.bottom
-        anchors.margins: Theme.pad
-        // Above the camera button, clear of the ticker and the navigation buttons.
-        anchors.bottomMargin: replayControls.coverTop > 0 ? parent.height - replayControls.coverTop + Theme.pad
-                              : root.bottomRow + Theme.buttonHeight + Theme.pad
+        anchors.bottomMargin: replayControls.coverTop > 0 ? parent.height - replayControls.coverTop + (root.band ? 4 : Theme.pad)
+                              : root.bottomRow + Theme.buttonHeight + (root.band ? 4 : Theme.pad)
         text: qsTr("Running slowly?")
         color: Theme.highlight
         font.family: Theme.fontFamily
