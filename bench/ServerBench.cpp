@@ -217,8 +217,10 @@ BENCHMARK_CAPTURE(ServerRequests, countries, "get-countries.php")->Arg(4)->Itera
 namespace {
 
 // One world cycle (two minutes of races at time scale 1, ticked every 250 ms as the live timer
-// does) with many countries and computer horses: the CPU of the whole cycle, and the longest
-// tick, which is how long the game lock is held at once.
+// does) with many countries and horses: the CPU of the whole cycle, and the longest tick, which is
+// how long the game lock is held at once. The horses are players' (living, ageing, a birthday
+// falling in every tick) beside the computer horses the world keeps itself; the hourly renewal
+// of the computer horses falls inside the measured cycle.
 void WorldTick(benchmark::State &state)
 {
     const int countries = int(state.range(0));
@@ -239,36 +241,63 @@ void WorldTick(benchmark::State &state)
         return;
     }
     qms::Db &db = game.db();
+    constexpr qint64 kTick = 250;
+    game.advance(kTick); // the world's own horses settle (first renewal)
     {
         qms::Db::Transaction tx(db);
         for (int i = int(db.value(0, "SELECT COUNT(*) FROM countries")); i < countries; ++i)
             db.exec("INSERT INTO countries(name, creq, ctab) VALUES(?,?,?)", QStringLiteral("Bench %1").arg(i), i % 22, 2);
-        db.script("CREATE TEMP TABLE seed_horses AS SELECT * FROM horses WHERE owner_id=0; UPDATE seed_horses SET id=NULL;");
-        while (db.value(0, "SELECT COUNT(*) FROM horses WHERE owner_id=0") < horses)
+        // Stables of 20 horses, copies of the computer horses, born at moments spread over a day.
+        const qint64 have = db.value(0, "SELECT COUNT(*) FROM horses WHERE alive=1");
+        const qint64 cid = db.value(0, "SELECT MIN(id) FROM countries");
+        for (qint64 i = 0; i < (horses - have + 19) / 20; ++i)
+            db.exec("INSERT INTO players(username, email, country_id) VALUES(?,?,?)", QStringLiteral("BenchOwner%1").arg(i),
+                    QStringLiteral("owner%1@bench.invalid").arg(i), cid);
+        db.script("CREATE TEMP TABLE seed_horses AS SELECT * FROM horses WHERE owner_id=0 AND alive=1;"
+                  "UPDATE seed_horses SET id=NULL, stud=0, cost=0;");
+        while (db.value(0, "SELECT COUNT(*) FROM horses WHERE alive=1") < horses)
             db.script("INSERT INTO horses SELECT * FROM seed_horses");
         db.script("DROP TABLE seed_horses");
+        const qint64 owners = db.value(0, "SELECT MAX(id) FROM players") - db.value(0, "SELECT MIN(id) FROM players WHERE username LIKE 'BenchOwner%'") + 1;
+        const qint64 firstOwner = db.value(0, "SELECT MIN(id) FROM players WHERE username LIKE 'BenchOwner%'");
+        db.exec("UPDATE horses SET owner_id=?+(id%?), birthday_ms=?+(id*7919)%86400000 WHERE owner_id=0 AND stud=0 AND id>(SELECT MAX(id) FROM horses)-?",
+                firstOwner, std::max<qint64>(1, owners), game.clock().nowMs(), qint64(horses) - have);
         tx.commit();
     }
-    constexpr qint64 kTick = 250;
     for (int i = 0; i < 480; ++i) // one cycle to settle into the steady state
         game.advance(kTick);
+    // The next renewal of the computer horses a minute into the measured cycle.
+    db.exec("INSERT OR REPLACE INTO world_meta(key, value) VALUES('breeding.renew_at', ?)",
+            QString::number(game.clock().nowMs() + 60'000));
+    auto renewAt = [&db] { return db.text("SELECT value FROM world_meta WHERE key='breeding.renew_at'"); };
     std::vector<double> ticks;
+    double renewTick = 0;
     for (auto _ : state) {
         ticks.clear();
-        const auto t0 = std::chrono::steady_clock::now();
+        double spent = 0;
         for (int i = 0; i < 480; ++i) {
+            const QString before = renewAt();
             const auto a = std::chrono::steady_clock::now();
             game.advance(kTick);
             ticks.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count());
+            spent += ticks.back() / 1000;
+            if (renewAt() != before)
+                renewTick = ticks.back();
         }
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        state.SetIterationTime(spent);
     }
     std::sort(ticks.begin(), ticks.end());
     state.counters["countries"] = countries;
-    state.counters["horses"] = double(db.value(0, "SELECT COUNT(*) FROM horses"));
+    state.counters["horses"] = double(db.value(0, "SELECT COUNT(*) FROM horses WHERE alive=1"));
+    state.counters["renew_tick_ms"] = renewTick;
     state.counters["tick_p50_ms"] = ticks[ticks.size() / 2];
+    state.counters["tick_p95_ms"] = ticks[size_t(double(ticks.size()) * 0.95)];
     state.counters["tick_p99_ms"] = ticks[size_t(double(ticks.size()) * 0.99)];
     state.counters["tick_max_ms"] = ticks.back();
+    // How late the world's most overdue race status change is at the end: a tick budget the
+    // races cannot keep up with shows here.
+    const qint64 now = game.clock().nowMs();
+    state.counters["behind_ms"] = double(now - db.value(now, "SELECT COALESCE(MIN(due_ms), ?1) FROM races WHERE status IN (1,2,3) AND due_ms<=?1", now));
 }
 
 } // namespace

@@ -18,12 +18,20 @@ import time
 import urllib.request
 
 DEMO_PW = "bench"
+# Every request carries a "chc" of its own, as a client's do (one thread's numbers never meet
+# another's); a repeated "chc" would make the server replay the first answer instead.
 LUA = r"""
 local path = "%(path)s"
 local body = "%(body)s"
-math.randomseed(os.time() + %(seed)d)
+local threads = 0
+function setup(thread)
+  thread:set("tid", threads)
+  threads = threads + 1
+end
+local sent = 0
 request = function()
-  return wrk.format("POST", path .. "&chc=" .. math.random(1, 999999999),
+  sent = sent + 1
+  return wrk.format("POST", path .. "&chc=" .. (%(seed)d * 1000 + tid) .. "x" .. sent,
     {["Content-Type"] = "application/x-www-form-urlencoded"}, body)
 end
 done = function(summary, latency, requests)
@@ -87,7 +95,7 @@ class Server:
 def wrk(port, path, connections, seconds, body="", threads=None):
     threads = threads or min(connections, 8)
     with tempfile.NamedTemporaryFile("w", suffix=".lua", delete=False) as f:
-        f.write(LUA % {"path": path, "body": body, "seed": connections})
+        f.write(LUA % {"path": path, "body": body, "seed": int(time.time()) % 100000})
         script = f.name
     try:
         out = subprocess.run(["wrk", "-t%d" % threads, "-c%d" % connections, "-d%ds" % seconds, "--timeout", "10s",

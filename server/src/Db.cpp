@@ -254,9 +254,10 @@ bool Db::open(const QString &path)
     m_serial = ++serials;
     sqlite3_busy_timeout(m_db, 2000);
     // A page cache that holds a big world (up to 64 MB, grown only as used), so that the world
-    // tick reads its horses from memory, not the file.
+    // tick reads its horses from memory, not the file. Statement journals in memory too: on
+    // disk one costs a temporary file for every update of a horse's indexed columns.
     if (!script("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;"
-                "PRAGMA cache_size=-65536;"
+                "PRAGMA cache_size=-65536; PRAGMA temp_store=MEMORY;"
                 "CREATE TABLE IF NOT EXISTS schema_versions(module TEXT PRIMARY KEY, version INTEGER NOT NULL);"))
         return false;
     // The log goes back into the file from a second connection; without one SQLite does it

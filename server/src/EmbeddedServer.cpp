@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
@@ -99,9 +100,11 @@ void serveGame(GameServer &game, std::mutex &lock, SlowPool &pool, const HttpInc
     // The common poll of an unchanged world needs no game lock.
     if (!p->call || !game.router().answerFromSnapshot(*p->call)) {
         std::lock_guard<std::mutex> hold(lock);
-        game.run(*p);
+        // Another loop may have answered the same poll while this one waited for the game.
+        if (!p->call || !game.router().answerFromSnapshot(*p->call))
+            game.run(*p);
     }
-    if (!p->call || (!Router::needsSlow(*p->call) && !p->call->isReplay)) {
+    if (!p->call || (!Router::needsSlow(*p->call) && !Router::mustWait(*p->call))) {
         done(outgoing(GameServer::answer(*p)));
         return;
     }
@@ -114,6 +117,47 @@ void serveGame(GameServer &game, std::mutex &lock, SlowPool &pool, const HttpInc
         done(outgoing(GameServer::answer(*p)));
     });
 }
+
+// The world timer on a thread of its own, so that a tick holds up no HTTP loop: requests that
+// need no game lock are answered meanwhile on every loop.
+class WorldTimer
+{
+public:
+    WorldTimer(int periodMs, std::function<void()> tick) : m_period(periodMs), m_tick(std::move(tick))
+    {
+        m_thread = std::thread([this] {
+            ::pthread_setname_np(::pthread_self(), "qm-world");
+            auto next = std::chrono::steady_clock::now() + m_period;
+            std::unique_lock<std::mutex> hold(m_lock);
+            while (!m_stop) {
+                if (m_wake.wait_until(hold, next, [this] { return m_stop; }))
+                    break;
+                hold.unlock();
+                m_tick();
+                hold.lock();
+                // A late tick does not bring a burst of ticks after it.
+                next = std::max(next + m_period, std::chrono::steady_clock::now());
+            }
+        });
+    }
+    ~WorldTimer()
+    {
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+
+private:
+    std::chrono::milliseconds m_period;
+    std::function<void()> m_tick;
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    bool m_stop = false;
+    std::thread m_thread;
+};
 
 // A listening socket that other threads may open on the same port (the kernel spreads new
 // connections over them). Returns -1 on failure; port 0 takes a free port, reported back.
@@ -169,8 +213,9 @@ struct EmbeddedServer::Impl
     // With a fixed clock the connection timeouts follow it too, so tests move them by hand.
     std::atomic<qint64> transportMs{0};
     std::unique_ptr<SlowPool> slow;
-    std::vector<std::unique_ptr<HttpTransport>> loops; // [0] also runs the world timer
+    std::vector<std::unique_ptr<HttpTransport>> loops;
     std::vector<std::thread> threads;
+    std::unique_ptr<WorldTimer> timer; // none with a fixed clock
 };
 
 EmbeddedServer::EmbeddedServer() = default;
@@ -251,11 +296,6 @@ QUrl EmbeddedServer::start(const Options &options)
                                                     });
         if (options.fixedClock)
             loop->setClock([d] { return d->transportMs.load(); });
-        if (i == 0 && !options.fixedClock)
-            loop->setPeriodic(std::max(10, options.tickMs), [d] {
-                std::lock_guard<std::mutex> hold(d->lock);
-                d->game.tick();
-            });
         d->loops.push_back(std::move(loop));
     }
     for (size_t i = 0; i < d->loops.size(); ++i) {
@@ -266,6 +306,11 @@ QUrl EmbeddedServer::start(const Options &options)
             loop->run();
         });
     }
+    if (!options.fixedClock)
+        d->timer = std::make_unique<WorldTimer>(std::max(10, options.tickMs), [d] {
+            std::lock_guard<std::mutex> hold(d->lock);
+            d->game.tick();
+        });
     m_impl = std::move(impl);
     QString host = address.toString();
     if (address.protocol() == QAbstractSocket::IPv6Protocol)
@@ -278,6 +323,7 @@ void EmbeddedServer::stop()
 {
     if (!m_impl)
         return;
+    m_impl->timer.reset();
     for (auto &loop : m_impl->loops)
         loop->stop();
     for (std::thread &t : m_impl->threads)

@@ -105,7 +105,8 @@ HttpAnswer GameServer::serve(const QString &path, const QByteArray &query, const
     Pending p = prepare(path, query, body, peer);
     if (!p.call || !m_router.answerFromSnapshot(*p.call)) {
         std::lock_guard<std::mutex> hold(lock);
-        run(p);
+        if (!p.call || !m_router.answerFromSnapshot(*p.call))
+            run(p);
     }
     while (p.call && Router::needsSlow(*p.call)) {
         Router::runSlow(*p.call);

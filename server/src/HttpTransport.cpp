@@ -164,6 +164,7 @@ struct HttpTransport::Impl
         bool isHead = false;
         bool closeAfter = false;
         bool counted = true;    // holds a place under the cap
+        uint32_t watched = EPOLLIN; // the events epoll watches for it now
         size_t headLen = 0;
         size_t bodyLen = 0;
         QByteArray method, target, peer;
@@ -229,6 +230,9 @@ struct HttpTransport::Impl
         epoll_event ev{};
         // While its answer is worked out, a connection is only watched for hang-ups.
         ev.events = c.waiting ? 0u : writing ? uint32_t(EPOLLOUT) : uint32_t(EPOLLIN);
+        if (ev.events == c.watched)
+            return; // most answers go out whole and leave it as it was: no call for nothing
+        c.watched = ev.events;
         ev.data.u64 = tagOf(c);
         ::epoll_ctl(epfd, EPOLL_CTL_MOD, c.fd, &ev);
     }

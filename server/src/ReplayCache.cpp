@@ -49,72 +49,81 @@ ReplayCache::Key ReplayCache::keyOf(std::initializer_list<QByteArrayView> pieces
 
 std::optional<QByteArray> ReplayEntry::wait()
 {
-    std::unique_lock<std::mutex> hold(cache->m_lock);
+    std::unique_lock<std::mutex> hold(shard->lock);
     // The first call is running right now on another thread; it never takes longer than this.
-    cache->m_done.wait_for(hold, std::chrono::seconds(30), [this] { return done; });
+    shard->done.wait_for(hold, std::chrono::seconds(30), [this] { return done; });
     if (!done || dropped)
         return std::nullopt;
     return body;
 }
 
+bool ReplayEntry::ready()
+{
+    std::lock_guard<std::mutex> hold(shard->lock);
+    return done;
+}
+
 std::shared_ptr<ReplayEntry> ReplayCache::find(const Key &key, qint64 now, std::shared_ptr<ReplayEntry> *fresh)
 {
-    std::lock_guard<std::mutex> hold(m_lock);
-    trim(now);
-    const auto it = m_map.find(key);
-    if (it != m_map.end())
+    ReplayShard &s = shardOf(key);
+    std::lock_guard<std::mutex> hold(s.lock);
+    trim(s, now);
+    const auto it = s.map.find(key);
+    if (it != s.map.end())
         return it->second.entry;
     auto e = std::make_shared<ReplayEntry>();
-    e->cache = this;
-    m_map.emplace(key, Slot{e, now});
-    m_order.emplace_back(key, now);
+    e->shard = &s;
+    s.map.emplace(key, ReplayShard::Slot{e, now});
+    s.order.emplace_back(key, now);
     *fresh = std::move(e);
     return nullptr;
 }
 
 void ReplayCache::fill(const Key &key, ReplayEntry &entry, QByteArray body)
 {
+    ReplayShard &s = shardOf(key);
     {
-        std::lock_guard<std::mutex> hold(m_lock);
+        std::lock_guard<std::mutex> hold(s.lock);
         entry.body = std::move(body);
         entry.done = true;
-        const auto it = m_map.find(key);
-        if (it != m_map.end() && it->second.entry.get() == &entry) {
+        const auto it = s.map.find(key);
+        if (it != s.map.end() && it->second.entry.get() == &entry) {
             entry.counted = entry.body.size();
-            m_bytes += entry.counted;
+            s.bytes += entry.counted;
         }
     }
-    m_done.notify_all(); // nearly always nobody waits, which costs nothing
+    s.done.notify_all(); // nearly always nobody waits, which costs nothing
 }
 
 void ReplayCache::drop(const Key &key, ReplayEntry &entry)
 {
+    ReplayShard &s = shardOf(key);
     {
-        std::lock_guard<std::mutex> hold(m_lock);
+        std::lock_guard<std::mutex> hold(s.lock);
         entry.dropped = entry.done = true;
-        const auto it = m_map.find(key);
-        if (it != m_map.end() && it->second.entry.get() == &entry)
-            erase(it); // its place in the order goes when it comes up
+        const auto it = s.map.find(key);
+        if (it != s.map.end() && it->second.entry.get() == &entry)
+            erase(s, it); // its place in the order goes when it comes up
     }
-    m_done.notify_all();
+    s.done.notify_all();
 }
 
-void ReplayCache::erase(std::unordered_map<Key, Slot, KeyHash>::iterator it)
+void ReplayCache::erase(ReplayShard &s, std::unordered_map<Key, ReplayShard::Slot, ReplayShard::KeyHash>::iterator it)
 {
-    m_bytes -= it->second.entry->counted;
-    m_map.erase(it);
+    s.bytes -= it->second.entry->counted;
+    s.map.erase(it);
 }
 
-void ReplayCache::trim(qint64 now)
+void ReplayCache::trim(ReplayShard &s, qint64 now)
 {
-    while (!m_order.empty()) {
-        const auto &[k, at] = m_order.front();
-        if (at > now - m_keep && m_bytes <= m_maxBytes && m_map.size() <= m_maxEntries)
+    while (!s.order.empty()) {
+        const auto &[k, at] = s.order.front();
+        if (at > now - m_keep && s.bytes <= m_maxBytes && s.map.size() <= m_maxEntries)
             break;
-        const auto it = m_map.find(k);
-        if (it != m_map.end() && it->second.at == at)
-            erase(it);
-        m_order.pop_front();
+        const auto it = s.map.find(k);
+        if (it != s.map.end() && it->second.at == at)
+            erase(s, it);
+        s.order.pop_front();
     }
 }
 

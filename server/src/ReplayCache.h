@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <condition_variable>
 #include <cstdint>
@@ -14,13 +15,13 @@
 
 namespace qms {
 
-class ReplayCache;
+struct ReplayShard;
 
 // One remembered answer. The first request fills it after writing its answer (outside the game
 // lock); a repeat that arrives meanwhile waits for it.
 struct ReplayEntry
 {
-    ReplayCache *cache = nullptr;
+    struct ReplayShard *shard = nullptr;
     bool done = false;
     bool dropped = false; // the first call failed: nothing to repeat
     QByteArray body;
@@ -28,17 +29,42 @@ struct ReplayEntry
 
     // The first answer, or nothing when it failed or did not come in time.
     std::optional<QByteArray> wait();
+    // True once wait() would return at once.
+    bool ready();
+};
+
+// One part of the cache: its own lock, so that the HTTP threads rarely wait for each other.
+struct ReplayShard
+{
+    using Key = std::array<uint64_t, 2>;
+    struct KeyHash
+    {
+        size_t operator()(const Key &k) const { return size_t(k[0] ^ (k[1] * 0x9E3779B97F4A7C15ull)); }
+    };
+    struct Slot
+    {
+        std::shared_ptr<ReplayEntry> entry;
+        qint64 at;
+    };
+    std::mutex lock;
+    std::condition_variable done;
+    qint64 bytes = 0;
+    std::unordered_map<Key, Slot, KeyHash> map;
+    std::deque<std::pair<Key, qint64>> order; // key and time, oldest first
 };
 
 // Answers by request key for a while, so that a request sent twice (a client or network re-send
-// with the same "chc") acts once. Bounded in bytes and entries; oldest go first.
+// with the same "chc") acts once. Bounded in bytes and entries (split evenly over the shards);
+// oldest go first.
 class ReplayCache
 {
 public:
-    using Key = std::array<uint64_t, 2>;
+    using Key = ReplayShard::Key;
+    static constexpr size_t kShards = 8;
 
     explicit ReplayCache(qint64 keepSeconds, qint64 maxBytes = 32 << 20, size_t maxEntries = 200'000)
-        : m_keep(keepSeconds), m_maxBytes(maxBytes), m_maxEntries(maxEntries)
+        : m_keep(keepSeconds), m_maxBytes(std::max<qint64>(1, maxBytes / qint64(kShards))),
+          m_maxEntries(std::max<size_t>(1, maxEntries / kShards))
     {
     }
 
@@ -54,26 +80,13 @@ public:
     void drop(const Key &key, ReplayEntry &entry);
 
 private:
-    friend struct ReplayEntry;
-    struct KeyHash
-    {
-        size_t operator()(const Key &k) const { return size_t(k[0] ^ (k[1] * 0x9E3779B97F4A7C15ull)); }
-    };
-    struct Slot
-    {
-        std::shared_ptr<ReplayEntry> entry;
-        qint64 at;
-    };
-    void trim(qint64 now);
-    void erase(std::unordered_map<Key, Slot, KeyHash>::iterator it);
+    ReplayShard &shardOf(const Key &key) { return m_shards[size_t(key[1] % kShards)]; }
+    void trim(ReplayShard &s, qint64 now);
+    static void erase(ReplayShard &s, std::unordered_map<Key, ReplayShard::Slot, ReplayShard::KeyHash>::iterator it);
 
-    std::mutex m_lock;
-    std::condition_variable m_done;
     qint64 m_keep, m_maxBytes;
     size_t m_maxEntries;
-    qint64 m_bytes = 0;
-    std::unordered_map<Key, Slot, KeyHash> m_map;
-    std::deque<std::pair<Key, qint64>> m_order; // key and time, oldest first
+    std::array<ReplayShard, kShards> m_shards;
 };
 
 } // namespace qms

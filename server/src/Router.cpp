@@ -1,5 +1,6 @@
 #include "Router.h"
 
+#include <cstdio>
 #include <exception>
 
 #include <QUrl>
@@ -258,10 +259,26 @@ void Router::keepSnapshot(const Call &call)
         return;
     snap->playerId = call.req.playerId;
     snap->countdownStart = out.m_countdownStart;
-    snap->members = out.json.members();
-    for (size_t i = 0; i < snap->members.size(); ++i)
-        if (snap->members[i].key == out.m_countdownKey)
-            snap->countdown = i;
+    // Written once here: a repeat copies the text and puts in the countdown of its moment.
+    const QByteArray body = out.body();
+    if (!out.m_countdownKey.empty()) {
+        const qm::Json *countdown = nullptr;
+        for (const auto &m : out.json.members())
+            if (m.key == out.m_countdownKey)
+                countdown = &m.value;
+        const std::string value = countdown && countdown->isString() ? countdown->text() : std::string();
+        if (value.empty() || value.find_first_not_of("-0123456789") != std::string::npos)
+            return;
+        const QByteArray pair = '"' + QByteArray::fromStdString(out.m_countdownKey) + "\":\"" + QByteArray::fromStdString(value) + '"';
+        const qsizetype at = body.indexOf(pair);
+        if (at < 0 || body.indexOf(pair, at + 1) >= 0)
+            return; // not found once as written: not kept
+        const qsizetype valueEnd = at + pair.size() - 1;
+        snap->head = body.left(valueEnd - qsizetype(value.size()));
+        snap->tail = body.mid(valueEnd);
+    } else {
+        snap->head = body;
+    }
     std::lock_guard<std::mutex> hold(m_snapLock);
     if (m_snapshots.size() >= 4096) { // stale ones pile up as the world moves on
         std::erase_if(m_snapshots, [&](const auto &kept) { return kept.second->generation != snap->generation; });
@@ -287,13 +304,32 @@ bool Router::answerFromSnapshot(Call &call) const
     if (snap->generation != m_generation.load(std::memory_order_acquire) || now >= snap->untilMs)
         return false;
     call.req.playerId = snap->playerId;
-    qm::Json &json = call.out.json;
-    json.reserve(snap->members.size());
-    for (size_t i = 0; i < snap->members.size(); ++i)
-        json.add(snap->members[i].key, i == snap->countdown
-                                           ? qm::Json(std::to_string(countdownSeconds(snap->countdownStart, now)))
-                                           : snap->members[i].value);
+    if (snap->tail.isNull()) {
+        call.encoded = snap->head;
+        return true;
+    }
+    const qint64 countdown = countdownSeconds(snap->countdownStart, now);
+    {
+        std::lock_guard<std::mutex> hold(snap->lastLock);
+        if (!snap->last.isNull() && snap->lastCountdown == countdown) {
+            call.encoded = snap->last;
+            return true;
+        }
+    }
+    char digits[24];
+    const int n = std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(countdown));
+    QByteArray &body = call.encoded;
+    body.reserve(snap->head.size() + n + snap->tail.size());
+    body.append(snap->head).append(digits, n).append(snap->tail);
+    std::lock_guard<std::mutex> hold(snap->lastLock);
+    snap->last = body;
+    snap->lastCountdown = countdown;
     return true;
+}
+
+bool Router::mustWait(const Call &call)
+{
+    return call.isReplay && call.replay && !call.replay->ready();
 }
 
 void Router::runSlow(Call &call)
@@ -328,7 +364,7 @@ HttpAnswer Router::answer(Call &call)
         a.body = r.body();
         return a;
     }
-    a.body = call.out.body();
+    a.body = call.encoded.isNull() ? call.out.body() : call.encoded;
     if (call.replay) {
         if (call.failed)
             call.replays->drop(call.replayKey, *call.replay);

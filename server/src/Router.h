@@ -186,6 +186,7 @@ public:
         std::array<uint64_t, 2> snapshotKey{}; // the request without "tok" and "chc", and its session
         qint64 changesAtRun = -1;
         quint64 generationAtRun = 0;
+        QByteArray encoded; // the answer already written (from a kept answer); else out is written
     };
     // Decodes the pairs, hashes the token and finds an earlier identical request; touches no
     // game state.
@@ -193,6 +194,8 @@ public:
     // With the game held. Afterwards, while needsSlow(): runSlow() without it, resume() with it.
     void run(Call &call);
     static bool needsSlow(const Call &call) { return call.slowPending; }
+    // A repeat whose first answer is not in yet: answer() would wait for it.
+    static bool mustWait(const Call &call);
     static void runSlow(Call &call);
     void resume(Call &call);
     // Writes the answer (any thread). A repeated request waits here for its first answer.
@@ -240,8 +243,12 @@ private:
         qint64 untilMs = 0;
         qint64 playerId = 0;
         qint64 countdownStart = 0;
-        size_t countdown = size_t(-1);
-        std::vector<qm::Json::Member> members;
+        // The answer as written, split around the countdown's value (all of it in head without one).
+        QByteArray head, tail;
+        // The last whole answer put together, shared by the repeats within the same second.
+        mutable std::mutex lastLock;
+        mutable qint64 lastCountdown = 0;
+        mutable QByteArray last;
     };
     void keepSnapshot(const Call &call);
     std::atomic<quint64> m_generation{1};

@@ -24,11 +24,13 @@ namespace {
 class Raw
 {
 public:
-    explicit Raw(quint16 port)
+    explicit Raw(quint16 port, int receiveBuffer = 0)
     {
         m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         timeval tv{5, 0};
         ::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+        if (receiveBuffer > 0)
+            ::setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_port = htons(port);
@@ -139,6 +141,36 @@ TEST_F(Reliability, HalfSentAndIdleConnectionsAreClosedAfterTheirTimeouts)
     // ... and closed once it has been quiet for longer.
     server.advance(limits.idleTimeoutMs + 1);
     EXPECT_TRUE(idle.closedByServer());
+}
+
+// Far more pipelined answers than the sockets hold: the server waits for the reader and goes on
+// where it stopped, every answer whole and in order.
+TEST_F(Reliability, PipelinedAnswersWaitForASlowReader)
+{
+    const std::string target = "/tarrow/get-countries.php?tok=" + signInDemo().toStdString() + "&ver=5.01&pfrm=1&n=";
+    Raw c(port(), 4096);
+    ASSERT_TRUE(c.ok());
+    constexpr int kRequests = 4000;
+    std::string all;
+    for (int i = 0; i < kRequests; ++i)
+        all += request(target + std::to_string(i));
+    bool sent = false;
+    std::thread writer([&] { sent = c.send(all); });
+    int whole = 0;
+    size_t bytes = 0;
+    for (int i = 0; i < kRequests; ++i) {
+        const std::string a = c.answer();
+        if (a.rfind("HTTP/1.1 200 ", 0) != 0 || a.find("\"c0cname\"") == std::string::npos) {
+            ADD_FAILURE() << "answer " << i << ": " << a.substr(0, 300);
+            break;
+        }
+        bytes += a.size();
+        ++whole;
+    }
+    writer.join();
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(whole, kRequests);
+    EXPECT_GT(bytes, size_t(8) << 20); // past what the socket buffers take at once
 }
 
 TEST_F(Reliability, ConnectionCloseIsHonoured)

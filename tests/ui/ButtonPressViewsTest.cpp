@@ -193,6 +193,10 @@ Item {
     Rectangle { objectName: "chip"; x: 400; y: 10; width: 160; height: 80
         Text { objectName: "chipLabel"; y: 20; text: "Go" }
         PressTap { } }
+    Rectangle { objectName: "own"; x: 600; y: 10; width: 160; height: 80
+        property int presses: 0
+        Text { objectName: "ownLabel"; y: 20; text: "Go" }
+        PressArea { anchors.fill: parent; onPressed: parent.presses++ } }
 })";
     ASSERT_EQ(test::ShowQmlHost(view, warnings, qml, QUrl("qrc:/PressHost.qml")), QString());
 
@@ -201,7 +205,9 @@ Item {
         const char *button, *label;
         bool sinks;
     };
-    for (const Case &c : {Case{"on", "onLabel", true}, Case{"off", "offLabel", false}, Case{"chip", "chipLabel", true}}) {
+    // "own" handles the press itself too (a selection row does): both run.
+    for (const Case &c : {Case{"on", "onLabel", true}, Case{"off", "offLabel", false}, Case{"chip", "chipLabel", true},
+                          Case{"own", "ownLabel", true}}) {
         SCOPED_TRACE(c.button);
         played.clear();
         QQuickItem *button = find(c.button), *label = find(c.label);
@@ -213,6 +219,7 @@ Item {
         release(centre);
         EXPECT_DOUBLE_EQ(label->y(), 20);
     }
+    EXPECT_EQ(find("own")->property("presses").toInt(), 1);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 

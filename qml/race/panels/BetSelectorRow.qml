@@ -89,7 +89,7 @@ Rectangle {
             font.bold: true
         }
     }
-    MouseArea {
+    PressArea {
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
         onPressed: mouse => row.item.Press((mouse.modifiers & Qt.ShiftModifier) !== 0)

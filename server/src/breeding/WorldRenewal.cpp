@@ -55,16 +55,19 @@ void ageHorses(ServerContext &ctx)
 {
     Db &db = ctx.db;
     const qint64 now = ctx.clock.nowMs();
-    // Most ticks end here: one look into the birthday index.
-    if (!db.value(0, "SELECT 1 FROM horses WHERE alive IN (1,3,4,6) AND birthday_ms<=? LIMIT 1", now))
+    // Most ticks end here: one look into the birthday index. Named, because the planner would
+    // rather walk every living horse along another index on alive.
+    if (!db.value(0, "SELECT 1 FROM horses INDEXED BY horses_birthday WHERE alive IN (1,3,4,6) AND birthday_ms<=? LIMIT 1",
+                  now))
         return;
     const qint64 day = dayMs(ctx);
     Db::Transaction tx(db);
     // Horses made elsewhere (the world's first horses, starter horses) get their first birthday.
-    db.exec("UPDATE horses SET birthday_ms=?+? WHERE alive IN (1,3,4,6) AND birthday_ms=0", now, day);
+    db.exec("UPDATE horses INDEXED BY horses_birthday SET birthday_ms=?+? WHERE alive IN (1,3,4,6) AND birthday_ms=0",
+            now, day);
     // Every day missed counts (a server that was stopped); market stock and frozen horses only
     // move their birthday on.
-    db.exec("UPDATE horses SET age=age+CASE WHEN alive IN (4,6) THEN 0 ELSE (?1-birthday_ms)/?2+1 END, "
+    db.exec("UPDATE horses INDEXED BY horses_birthday SET age=age+CASE WHEN alive IN (4,6) THEN 0 ELSE (?1-birthday_ms)/?2+1 END, "
             "birthday_ms=birthday_ms+((?1-birthday_ms)/?2+1)*?2 "
             "WHERE alive IN (1,3,4,6) AND birthday_ms>0 AND birthday_ms<=?1",
             now, day);
@@ -86,10 +89,12 @@ void renewComputerHorses(ServerContext &ctx)
         int breeding;
     };
     std::vector<Worn> worn;
+    // "In a race still to run" looks only at a horse's entries from the oldest such race on.
     {
         Query q = db.query("SELECT h.id, h.breeding FROM horses h WHERE h.owner_id=0 AND h.alive=1 AND (h.age>=? OR h.races>=?) "
-                           "AND NOT EXISTS (SELECT 1 FROM race_entries e JOIN races r ON r.id=e.race_id "
-                           "WHERE e.horse_id=h.id AND r.status<4) ORDER BY h.id LIMIT ?",
+                           "AND NOT EXISTS (SELECT 1 FROM race_entries e INDEXED BY race_entries_horse_race JOIN races r ON "
+                           "r.id=e.race_id WHERE e.horse_id=h.id AND e.race_id>=(SELECT COALESCE(MIN(id), 0) FROM races "
+                           "WHERE status<4) AND r.status<4) ORDER BY h.id LIMIT ?",
                            kComputerRetireAge, kComputerRetireRaces, kRetireBatch);
         while (q.next())
             worn.push_back({q.i64(0), q.i32(1)});
@@ -112,8 +117,9 @@ void renewComputerHorses(ServerContext &ctx)
             continue;
         std::vector<qint64> ids;
         Query q = db.query("SELECT h.id FROM horses h WHERE h.owner_id=0 AND h.alive=1 AND h.breeding=? AND h.stud=0 "
-                           "AND NOT EXISTS (SELECT 1 FROM race_entries e JOIN races r ON r.id=e.race_id "
-                           "WHERE e.horse_id=h.id AND r.status<4) ORDER BY h.races DESC, h.id LIMIT ?",
+                           "AND NOT EXISTS (SELECT 1 FROM race_entries e INDEXED BY race_entries_horse_race JOIN races r ON "
+                           "r.id=e.race_id WHERE e.horse_id=h.id AND e.race_id>=(SELECT COALESCE(MIN(id), 0) FROM races "
+                           "WHERE status<4) AND r.status<4) ORDER BY h.races DESC, h.id LIMIT ?",
                            b, extra);
         while (q.next())
             ids.push_back(q.i64(0));

@@ -7,7 +7,10 @@
 #include <cmath>
 #include <limits>
 #include <mutex>
+#include <memory>
 #include <random>
+#include <set>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -305,37 +308,30 @@ void readCandidates(Db &db, const RaceRow &r, bool band, std::mt19937 &rng, std:
             fromPlace(r.minPed, 0, kCandidateWindow - got);
     } else {
         // The other ratings in id order from a random place, wrapping round to the lowest ids:
-        // each rating's horses in id order, merged.
+        // their ids from the rating index alone, then just those rows.
         const int lowest = int(db.value(0, "SELECT MIN(breeding) FROM horses WHERE owner_id=0"));
         const int highest = int(db.value(-1, "SELECT MAX(breeding) FROM horses WHERE owner_id=0"));
+        static const std::string byIds = std::string("SELECT ") + kRunnerColumns
+            + " FROM horses h WHERE h.id IN (SELECT value FROM json_each(?))";
         auto merged = [&](qint64 from, int limit) {
-            struct Head
+            QByteArray ids = "[";
+            int got = 0;
             {
-                Query q;
-                Runner runner;
-            };
-            std::vector<Head> heads;
-            for (int b = lowest; b <= highest; ++b) {
-                if (b >= r.minPed && b <= r.maxPed)
-                    continue;
-                Query q = db.query(oneRating.c_str(), b, from, limit);
-                if (q.next()) {
-                    Runner first = readRunner(q);
-                    heads.push_back(Head{std::move(q), first});
+                Query q = db.query("SELECT h.id FROM horses h INDEXED BY horses_computer_rating WHERE h.owner_id=0 AND "
+                                   "h.alive=1 AND h.breeding BETWEEN ?1 AND ?2 AND (h.breeding<?3 OR h.breeding>?4) "
+                                   "AND h.id>=?5 ORDER BY h.id LIMIT ?6",
+                                   lowest, highest, r.minPed, r.maxPed, from, limit);
+                for (; q.next(); ++got) {
+                    if (got > 0)
+                        ids += ',';
+                    ids += QByteArray::number(q.i64(0));
                 }
             }
-            int got = 0;
-            while (got < limit && !heads.empty()) {
-                size_t best = 0;
-                for (size_t i = 1; i < heads.size(); ++i)
-                    if (heads[i].runner.id < heads[best].runner.id)
-                        best = i;
-                out.push_back(heads[best].runner);
-                ++got;
-                if (heads[best].q.next())
-                    heads[best].runner = readRunner(heads[best].q);
-                else
-                    heads.erase(heads.begin() + qsizetype(best));
+            ids += ']';
+            if (got > 0) {
+                Query q = db.query(byIds.c_str(), QString::fromLatin1(ids));
+                while (q.next())
+                    out.push_back(readRunner(q));
             }
             return got;
         };
@@ -366,9 +362,12 @@ std::vector<qint64> draftComputerHorses(Db &db, const RaceRow &r, int count, std
             ids += QByteArray::number(c.id);
         }
         ids += ']';
-        Query q = db.query("SELECT e.horse_id FROM race_entries e JOIN races x ON x.id=e.race_id "
-                           "WHERE x.status<4 AND e.owner_id=0 AND e.horse_id IN (SELECT value FROM json_each(?))",
-                           QString::fromLatin1(ids));
+        // Named: the planner would rather walk every computer entry of the open races by owner.
+        Query q = db.query("SELECT j.value FROM json_each(?1) j WHERE EXISTS (SELECT 1 FROM race_entries e "
+                           "INDEXED BY race_entries_horse_race JOIN races x ON x.id=e.race_id "
+                           "WHERE e.horse_id=j.value AND e.race_id>=?2 "
+                           "AND e.owner_id=0 AND x.status<4)",
+                           QString::fromLatin1(ids), db.value(0, "SELECT MIN(id) FROM races WHERE status<4"));
         while (q.next())
             busy.insert(q.i64(0));
         return busy;
@@ -450,6 +449,11 @@ bool migrateRaceSchema(Db &db)
         // without walking the retired ones or the other genders.
         "CREATE INDEX IF NOT EXISTS horses_computer_rating ON horses(owner_id, alive, breeding);"
         "CREATE INDEX IF NOT EXISTS horses_computer_gender ON horses(owner_id, alive, gender, breeding);",
+        // Whether a horse is in a race still to be run: its entries from the oldest such race on,
+        // not every race it ever ran in.
+        "CREATE INDEX IF NOT EXISTS race_entries_horse_race ON race_entries(horse_id, race_id);"
+        "DROP INDEX IF EXISTS race_entries_horse;"
+        "CREATE INDEX IF NOT EXISTS races_open ON races(id) WHERE status<4;",
     };
     return db.migrate(QStringLiteral("race"), kSteps) && db.migrate(QStringLiteral("race-indexes"), kIndexSteps);
 }
@@ -738,25 +742,45 @@ void catchUpCountry(ServerContext &ctx, qint64 cid)
 }
 
 namespace {
+// The latest scheduled start of every country, so that a tick finds the countries whose
+// schedule runs short without asking each one. It only ever lags behind the database (a
+// request may schedule a country itself), which costs a call that schedules nothing.
 struct ScheduleMemo
 {
     quint64 db = 0;
     qint64 countries = -1;
-    qint64 shortAt = 0;
+    std::set<std::pair<qint64, qint64>> byLatest; // (latest start, country)
+    std::unordered_map<qint64, qint64> latest;    // country -> latest start
+    double stepMicros[4] = {0, 0, 0, 0};           // recent cost of a step by the status it leaves
 };
 // Per database (one per server), found by its open serial; used with the game held.
 ScheduleMemo &scheduleMemo(const Db &db)
 {
     static std::mutex lock;
-    static std::vector<ScheduleMemo> memos;
+    static std::vector<std::unique_ptr<ScheduleMemo>> memos;
     std::lock_guard<std::mutex> hold(lock);
-    for (ScheduleMemo &m : memos)
-        if (m.db == db.serial())
-            return m;
+    for (auto &m : memos)
+        if (m->db == db.serial())
+            return *m;
     if (memos.size() >= 64)
         memos.erase(memos.begin());
-    memos.push_back(ScheduleMemo{db.serial(), -1, 0});
-    return memos.back();
+    memos.push_back(std::make_unique<ScheduleMemo>());
+    memos.back()->db = db.serial();
+    return *memos.back();
+}
+
+qint64 latestStart(Db &db, qint64 cid)
+{
+    return db.value(0, "SELECT MAX(start_ms) FROM races WHERE cid=? AND race_type=''", cid);
+}
+
+void noteLatest(ScheduleMemo &memo, qint64 cid, qint64 latest)
+{
+    const auto it = memo.latest.find(cid);
+    if (it != memo.latest.end())
+        memo.byLatest.erase({it->second, cid});
+    memo.latest[cid] = latest;
+    memo.byLatest.insert({latest, cid});
 }
 } // namespace
 
@@ -766,28 +790,33 @@ void advanceAll(ServerContext &ctx)
     Db &db = ctx.db;
     const qint64 now = ctx.clock.nowMs();
     const qint64 period = spanMs(ctx, Timing::Period);
-    // Only countries whose schedule runs short; most ticks find none, and need not look: the
-    // earliest moment one runs short is remembered (and looked at again when countries change).
+    // Only countries whose schedule runs short, in id order; most ticks find none.
     const qint64 countryMark = db.value(0, "SELECT COUNT(*) * 1000003 + COALESCE(MAX(id), 0) FROM countries");
     ScheduleMemo &memo = scheduleMemo(db);
-    if (memo.countries != countryMark || now + Timing::SlotsAhead * period >= memo.shortAt) {
-        std::vector<std::pair<qint64, int>> countries;
-        {
-            Query q = db.query(
-                "SELECT c.id, c.creq FROM countries c WHERE COALESCE((SELECT MAX(r.start_ms) FROM races r "
-                "WHERE r.cid=c.id AND r.race_type=''), 0) < ? ORDER BY c.id",
-                now + Timing::SlotsAhead * period);
-            while (q.next())
-                countries.emplace_back(q.i64(0), q.i32(1));
-        }
-        for (const auto &[cid, creq] : countries) {
-            Db::Transaction tx(db);
-            scheduleCountry(ctx, cid, creq);
-            tx.commit();
-        }
+    if (memo.countries != countryMark) {
+        memo.byLatest.clear();
+        memo.latest.clear();
+        Query q = db.query("SELECT c.id, COALESCE((SELECT MAX(r.start_ms) FROM races r "
+                           "WHERE r.cid=c.id AND r.race_type=''), 0) FROM countries c");
+        while (q.next())
+            noteLatest(memo, q.i64(0), q.i64(1));
         memo.countries = countryMark;
-        memo.shortAt = db.value(0, "SELECT MIN(COALESCE((SELECT MAX(r.start_ms) FROM races r "
-                                   "WHERE r.cid=c.id AND r.race_type=''), 0)) FROM countries c");
+    }
+    const qint64 horizon = now + Timing::SlotsAhead * period;
+    if (!memo.byLatest.empty() && memo.byLatest.begin()->first < horizon) {
+        std::vector<qint64> shortOnes;
+        for (auto it = memo.byLatest.begin(); it != memo.byLatest.end() && it->first < horizon; ++it)
+            shortOnes.push_back(it->second);
+        std::sort(shortOnes.begin(), shortOnes.end());
+        for (const qint64 cid : shortOnes) {
+            // Read again: a request may have scheduled it meanwhile.
+            if (latestStart(db, cid) < horizon) {
+                Db::Transaction tx(db);
+                scheduleCountry(ctx, cid, int(db.value(0, "SELECT creq FROM countries WHERE id=?", cid)));
+                tx.commit();
+            }
+            noteLatest(memo, cid, latestStart(db, cid));
+        }
     }
     // Every due race in the world, oldest first; a race far behind moves several steps. With a
     // step budget the rest waits for the next tick.
@@ -797,7 +826,7 @@ void advanceAll(ServerContext &ctx)
         std::vector<std::pair<qint64, int>> due;
         {
             Query q = db.query(
-                "SELECT id, status FROM races WHERE status<4 AND due_ms<=? ORDER BY due_ms LIMIT ?", now,
+                "SELECT id, status FROM races WHERE status IN (1,2,3) AND due_ms<=? ORDER BY due_ms LIMIT ?", now,
                 std::min(budget, 500));
             while (q.next())
                 due.emplace_back(q.i64(0), q.i32(1));
@@ -805,14 +834,20 @@ void advanceAll(ServerContext &ctx)
         if (due.empty())
             break;
         for (const auto &[id, status] : due) {
+            // A step that would likely run past the tick's time waits for the next tick.
+            const auto stepStart = std::chrono::steady_clock::now();
+            const size_t kind = size_t(std::clamp(status, 0, 3));
             if (ctx.raceTickMicros > 0 && stepped > 0
-                && std::chrono::steady_clock::now() - started >= std::chrono::microseconds(ctx.raceTickMicros)) {
+                && std::chrono::duration<double, std::micro>(stepStart - started).count() + memo.stepMicros[kind]
+                       >= ctx.raceTickMicros) {
                 budget = 0;
                 break;
             }
             --budget;
             ++stepped;
             stepRace(ctx, id, status);
+            const double took = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - stepStart).count();
+            memo.stepMicros[kind] += (took - memo.stepMicros[kind]) / 8; // a running mean of recent steps
         }
     }
     // Run races stay viewable for a while (their due time says until when), then go a few at a time.
