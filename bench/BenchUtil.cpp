@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -172,6 +173,26 @@ double ProcessCpuSeconds()
     timespec ts {};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+static void PerfControl(const char *command)
+{
+    const QByteArray path = qgetenv("QM_PERF_CTL");
+    if (path.isEmpty())
+        return;
+    QFile f(QString::fromLocal8Bit(path));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        f.write(command);
+}
+
+PerfWindow::PerfWindow()
+{
+    PerfControl("enable\n");
+}
+
+PerfWindow::~PerfWindow()
+{
+    PerfControl("disable\n");
 }
 
 } // namespace qm::bench

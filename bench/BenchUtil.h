@@ -51,4 +51,15 @@ void Report(benchmark::State &state, std::vector<double> &ms, const char *prefix
 // CPU seconds of the whole process, all threads.
 double ProcessCpuSeconds();
 
+// Profiles only the timed part: with QM_PERF_CTL set to the control fifo of
+// `perf record --control fifo:PATH -D -1`, sampling is on while one of these lives.
+class PerfWindow
+{
+public:
+    PerfWindow();
+    ~PerfWindow();
+    PerfWindow(const PerfWindow &) = delete;
+    PerfWindow &operator=(const PerfWindow &) = delete;
+};
+
 } // namespace qm::bench

@@ -4,7 +4,9 @@
 //  - RaceView/<weather>: logic + the real RaceView with the race panel overlay, field in full stride;
 //  - RaceViewWholeRace: countdown, start, photo pauses and finish of a whole race;
 //  - FairBaseline16: the race view's own runner textures (pre-scaled, cut) as 16 moving sprites on a
-//    plain window, same renderer and frame loop: the cost of drawing a field and nothing else.
+//    plain window, same renderer and frame loop: the cost of drawing a field and nothing else;
+//  - FullRepaintFloor(Field16): one opaque full-window picture moved a pixel every frame (alone,
+//    then under the baseline's field): what any scrolling view costs at least on this renderer.
 // Each reports the median and 95th percentile of per-frame times.
 #include <benchmark/benchmark.h>
 
@@ -45,6 +47,9 @@ public:
     std::vector<QImage> images;
     std::vector<QPointF> at;
     double offset = 0;
+    // For the floor: an opaque picture under the sprites that moves a pixel every frame, so every
+    // frame repaints the whole window, as a scrolling camera makes it do.
+    QImage scroller;
 
 protected:
     QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override
@@ -52,6 +57,13 @@ protected:
         QSGNode *root = old;
         if (!root) {
             root = new QSGNode;
+            if (!scroller.isNull()) {
+                auto *n = window()->createImageNode();
+                n->setTexture(window()->createTextureFromImage(scroller));
+                n->setOwnsTexture(true);
+                n->setFiltering(QSGTexture::Nearest);
+                root->appendChildNode(n);
+            }
             for (const QImage &img : images) {
                 auto *n = window()->createImageNode();
                 n->setTexture(window()->createTextureFromImage(img));
@@ -61,8 +73,14 @@ protected:
                 root->appendChildNode(n);
             }
         }
+        QSGNode *n = root->firstChild();
+        if (!scroller.isNull()) {
+            static_cast<QSGImageNode *>(n)->setRect(
+                QRectF(QPointF(-double(int(offset) % 2), 0), QSizeF(scroller.size())));
+            n = n->nextSibling();
+        }
         size_t i = 0;
-        for (QSGNode *n = root->firstChild(); n; n = n->nextSibling(), ++i) {
+        for (; n; n = n->nextSibling(), ++i) {
             auto *img = static_cast<QSGImageNode *>(n);
             // Each runner drifts against the others, as a field does under a following camera.
             const double dx = std::fmod(offset * (1.0 + double(i % 5) * 0.35), 120.0) - 60;
@@ -72,16 +90,35 @@ protected:
     }
 };
 
+// QM_BENCH_HOST: other QML in place of the race host, to see what each layer costs.
+QByteArray RaceHost()
+{
+    return qEnvironmentVariableIsSet("QM_BENCH_HOST") ? qgetenv("QM_BENCH_HOST") : QByteArray(kRaceHost);
+}
+
+// With QM_BENCH_SHOTS set to a folder, the first timed frame of each run is written there as a
+// PNG: the same frame before and after a change, to compare.
+void SaveShot(QQuickWindow *window, std::string name)
+{
+    const QString dir = qEnvironmentVariable("QM_BENCH_SHOTS");
+    if (dir.isEmpty())
+        return;
+    std::replace(name.begin(), name.end(), '/', '_');
+    window->grabWindow().save(dir + QLatin1Char('/') + QString::fromStdString(name) + QStringLiteral(".png"));
+}
+
 void RaceViewFrames(benchmark::State &state, int weather)
 {
     StartRace(SixteenRunnerRace(7002, 0, 3), weather, 40);
-    auto view = MakeView(kRaceHost);
+    auto view = MakeView(RaceHost());
     Races *races = Races::instance();
     for (int i = 0; i < 120; ++i) // textures made once, before timing
         RenderFrame(view.get(), [] { FrameTicker::instance().advance(kDt); });
+    SaveShot(view.get(), "frames-" + std::to_string(weather));
     std::vector<double> ms;
     int rendered = 0;
     for (auto _ : state) {
+        PerfWindow perf;
         ms.clear();
         for (int i = 0; i < kFrames; ++i) {
             if (races->phase == Races::Phase::Finished) {
@@ -122,15 +159,16 @@ static void RaceLogic16(benchmark::State &state)
 }
 BENCHMARK(RaceLogic16)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-static void FairBaseline16(benchmark::State &state)
+// The field's pictures as the race view draws them at this size, as sprites on a plain window;
+// scrolling: over a full-window opaque picture that moves every frame.
+static void FieldSprites(benchmark::State &state, bool sprites16, bool scrolling)
 {
-    // The field's pictures as the race view draws them at this size.
     StartRace(SixteenRunnerRace(7003, 0, 3), 0, 40);
     std::vector<QImage> images;
     std::vector<QPointF> at;
     RaceTrackItem probe;
     for (const TrackSprite &sp : probe.BuildFrame(*Races::instance(), QSizeF(1280, 720), 0)) {
-        if (!sp.key.startsWith(QLatin1String("runner/")))
+        if (!sprites16 || !sp.key.startsWith(QLatin1String("runner/")))
             continue;
         QRect cut;
         images.push_back(PreparedCut(sp.make(), sp.rect.size().toSize(), &cut));
@@ -142,6 +180,16 @@ static void FairBaseline16(benchmark::State &state)
     auto *sprites = new FairSprites;
     sprites->images = images;
     sprites->at = at;
+    if (scrolling) {
+        // A landscape-like picture: a gradient with some detail, opaque.
+        QImage land(1281, 720, QImage::Format_RGB32);
+        for (int y = 0; y < land.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(land.scanLine(y));
+            for (int x = 0; x < land.width(); ++x)
+                line[x] = qRgb(60 + (x * 7 + y) % 60, 120 + y / 8, 50 + (x ^ y) % 40);
+        }
+        sprites->scroller = land;
+    }
     sprites->setParentItem(view->rootObject());
     sprites->setSize(QSizeF(1280, 720));
     auto step = [sprites] {
@@ -153,6 +201,7 @@ static void FairBaseline16(benchmark::State &state)
     std::vector<double> ms;
     int rendered = 0;
     for (auto _ : state) {
+        PerfWindow perf;
         ms.clear();
         for (int i = 0; i < kFrames; ++i)
             ms.push_back(RenderFrame(view.get(), step, &rendered));
@@ -161,7 +210,26 @@ static void FairBaseline16(benchmark::State &state)
     state.counters["rendered"] = rendered;
     Report(state, ms);
 }
+
+static void FairBaseline16(benchmark::State &state)
+{
+    FieldSprites(state, true, false);
+}
 BENCHMARK(FairBaseline16)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The floor under any scrolling view on this renderer: one opaque full-window picture moved a
+// pixel every frame, nothing else; then the same with the fair baseline's field over it.
+static void FullRepaintFloor(benchmark::State &state)
+{
+    FieldSprites(state, false, true);
+}
+BENCHMARK(FullRepaintFloor)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+static void FullRepaintFloorField16(benchmark::State &state)
+{
+    FieldSprites(state, true, true);
+}
+BENCHMARK(FullRepaintFloorField16)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(RaceViewFrames, clear, 0)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RaceViewFrames, rain, 1)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -175,11 +243,12 @@ BENCHMARK_CAPTURE(RaceViewFrames, tint_dusk, 5)->Iterations(1)->Unit(benchmark::
 static void RaceViewWholeRace(benchmark::State &state)
 {
     const int weather = int(state.range(0));
-    auto view = MakeView(kRaceHost);
+    auto view = MakeView(RaceHost());
     Races *races = Races::instance();
     std::vector<double> ms;
     int rendered = 0;
     for (auto _ : state) {
+        PerfWindow perf;
         state.PauseTiming();
         StartRace(SixteenRunnerRace(7004, 3, 3, true), weather, -1);
         RenderFrame(view.get(), [] {});
@@ -206,12 +275,13 @@ static void RaceViewStallFrames(benchmark::State &state)
 {
     const int weather = int(state.range(0));
     StartRace(SixteenRunnerRace(7005, 600, 2), weather, -1);
-    auto view = MakeView(kRaceHost);
+    auto view = MakeView(RaceHost());
     for (int i = 0; i < 400; ++i) // the bird lands, pictures made
         RenderFrame(view.get(), [] { FrameTicker::instance().advance(kDt); });
     std::vector<double> ms;
     int rendered = 0;
     for (auto _ : state) {
+        PerfWindow perf;
         ms.clear();
         for (int i = 0; i < kFrames; ++i)
             ms.push_back(RenderFrame(view.get(), [] { FrameTicker::instance().advance(kDt); }, &rendered));
@@ -226,7 +296,7 @@ BENCHMARK(RaceViewStallFrames)->ArgName("weather")->Arg(0)->Arg(1)->Arg(2)->Arg(
 // end of a 5 s countdown, then the first second of the race: does any frame wait for pictures?
 static void RaceViewColdStart(benchmark::State &state)
 {
-    auto view = MakeView(kRaceHost);
+    auto view = MakeView(RaceHost());
     std::vector<double> ms;
     double setup = 0, first = 0, worst = 0;
     for (auto _ : state) {

@@ -35,6 +35,7 @@ void RaceViewWaiting(benchmark::State &state)
     FrameTicker::instance().setManual(false);
     RunFor(6000); // the first pictures made, the bird landed, the field standing in its stalls
     for (auto _ : state) {
+        PerfWindow perf;
         frames = 0;
         QElapsedTimer wall;
         wall.start();

@@ -16,7 +16,7 @@ export QT_LOGGING_RULES="*.debug=false;*.info=false;qt.*=false"
 XDG_RUNTIME_DIR=$(mktemp -d)
 export XDG_RUNTIME_DIR
 "$build/bench/quellmare-bench" \
-    --benchmark_filter='^(RaceLogic16|FairBaseline16|RaceViewFrames|RaceViewWholeRace|RaceViewStallFrames|RaceViewColdStart|RaceViewWaiting|BM_ColdField|BM_StablesAnswer)' \
+    --benchmark_filter='^(RaceLogic16|FairBaseline16|FullRepaintFloor|RaceViewFrames|RaceViewWholeRace|RaceViewStallFrames|RaceViewColdStart|RaceViewWaiting|BM_ColdField|BM_StablesAnswer)' \
     --benchmark_out="$out" --benchmark_out_format=json >/dev/null 2>&1
 # The stables one size per process: each peak is that of a fresh start.
 for n in 100 300 400; do
@@ -47,6 +47,12 @@ def row(what, value, base, target, ok):
 base = find("FairBaseline16/")
 bm, bp = base["median_ms"], base["p95_ms"]
 row("fair baseline, 16 cut sprites (median / p95 ms)", f"{bm:.3f} / {bp:.3f}", "", "", True)
+for name, what in [("FullRepaintFloor/", "floor: one full-window repaint, nothing else"),
+                   ("FullRepaintFloorField16/", "floor: full-window repaint + the 16 sprites")]:
+    b = find(name)
+    if b:
+        row(f"{what} (median / p95 ms)", f"{b['median_ms']:.3f} / {b['p95_ms']:.3f}",
+            f"{b['median_ms'] / bm:.2f}x / {b['p95_ms'] / bp:.2f}x", "", True)
 for w in ["clear", "rain", "fog", "snow", "tint_night", "tint_dusk"]:
     b = find(f"RaceViewFrames/{w}/")
     m, p = b["median_ms"] / bm, b["p95_ms"] / bp

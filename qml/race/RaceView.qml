@@ -45,6 +45,7 @@ Item {
     Rectangle {
         id: strip
         objectName: "positionStrip"
+        layer.enabled: true // drawn once per change into a picture, not glyph by glyph every frame
         visible: Races.positionStrip.length > 0
         x: root.band ? Theme.pad / 2 : Theme.pad
         // Clear of the replay controls: above them, with only the leading rows that fit.
@@ -85,11 +86,13 @@ Item {
                 }
             }
             Repeater {
-                model: root.stripOpen ? Races.positionStrip : []
+                // Counted, not listed: the rows stay and only their texts change as the field moves.
+                model: root.stripOpen ? Races.positionStrip.length : 0
                 Item {
                     id: stripRow
-                    required property string modelData
-                    readonly property var parts: modelData.split("\t")
+                    required property int index
+                    readonly property string line: Races.positionStrip[index] ?? ""
+                    readonly property var parts: line.split("\t")
                     // (a delegate sees the singletons, not the view's ids: the band is the tall window's)
                     width: parent ? parent.width : 0
                     height: WebLayoutResizer.tall ? 14 : 20

@@ -636,6 +636,39 @@ static QImage CutImage(const QImage &img, QRect *at)
     return box == img.rect() ? img : img.copy(box);
 }
 
+RaceTrackItem::BlinkPatches RaceTrackItem::MakeBlinkPatches(const QImage &open, const QImage &shut)
+{
+    BlinkPatches out;
+    if (open.size() != shut.size() || open.format() != shut.format() || open.depth() != 32)
+        return out;
+    int l = open.width(), r = -1, t = open.height(), b = -1;
+    for (int y = 0; y < open.height(); ++y) {
+        const QRgb *a = reinterpret_cast<const QRgb *>(open.constScanLine(y));
+        const QRgb *c = reinterpret_cast<const QRgb *>(shut.constScanLine(y));
+        for (int x = 0; x < open.width(); ++x)
+            if (a[x] != c[x]) {
+                l = std::min(l, x), r = std::max(r, x), t = std::min(t, y), b = y;
+            }
+    }
+    if (r < 0)
+        return out;
+    const QRect box(QPoint(l, t), QPoint(r, b));
+    // Drawn over the open picture, a patch shows exactly its own pixels only where it is opaque.
+    for (const QImage *img : {&open, &shut})
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            const QRgb *line = reinterpret_cast<const QRgb *>(img->constScanLine(y));
+            for (int x = box.left(); x <= box.right(); ++x)
+                if (qAlpha(line[x]) != 255)
+                    return out;
+        }
+    // Kept with an alpha channel although opaque: an opaque picture would cut holes in the
+    // renderer's repaint of everything under it, and a clip of many rectangles is its slow path.
+    out.open = open.copy(box);
+    out.shut = shut.copy(box);
+    out.at = box;
+    return out;
+}
+
 static TrackRootNode::Cut CutPicture(QQuickWindow *win, const QImage &img)
 {
     QRect at;
@@ -680,8 +713,21 @@ void RaceTrackItem::prepareField()
             ready->pictures.insert(runnerTextureKey(artKey, pose, frame, px), std::move(pic));
         };
         for (const auto &[artKey, look] : field) {
-            one(artKey, look, art::Pose::Standing, 0);
-            one(artKey, look, art::Pose::Blinking, 0);
+            const QImage open = PreparedImage(runnerWithShadow(look, art::Pose::Standing, 0), px, false);
+            const QImage shut = PreparedImage(runnerWithShadow(look, art::Pose::Blinking, 0), px, false);
+            ReadyPicture a, b;
+            a.image = CutImage(open, &a.at);
+            b.image = CutImage(shut, &b.at);
+            BlinkPatches patches = MakeBlinkPatches(open, shut);
+            QMutexLocker lock(&ready->mutex);
+            ready->pictures.insert(runnerTextureKey(artKey, art::Pose::Standing, 0, px), std::move(a));
+            ready->pictures.insert(runnerTextureKey(artKey, art::Pose::Blinking, 0, px), std::move(b));
+            if (!patches.at.isEmpty()) {
+                const QString stem = QStringLiteral("runner/") + artKey;
+                const QString at = QStringLiteral("@%1x%2").arg(px.width()).arg(px.height());
+                ready->pictures.insert(stem + QStringLiteral("/blink0") + at, {patches.open, patches.at});
+                ready->pictures.insert(stem + QStringLiteral("/blink1") + at, {patches.shut, patches.at});
+            }
         }
         for (const auto &[artKey, look] : field)
             for (int f = 0; f < art::gallopFrameCount(); ++f)
@@ -738,6 +784,7 @@ QSGNode *RaceTrackItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     std::vector<std::pair<QSGTexture *, QRectF>> draws;
     draws.reserve(96);
     std::vector<QSGTexture *> retired;
+    size_t landscapeDraws = 0; // the first draws: the landscape under everything
 
     // Turns a sprite into its texture, made the first time its picture is seen at this size.
     const bool deferring = deferUnreadyRunners
@@ -791,9 +838,43 @@ QSGNode *RaceTrackItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         return it->texture ? &*it : nullptr; // an empty picture draws nothing
     };
     auto pixelSize = [](const QRectF &r) { return QSize(qMax(1, qRound(r.width())), qMax(1, qRound(r.height()))); };
+    // A texture already made, or made ready on the worker (null: neither).
+    auto known = [&](const QString &k) -> const TrackRootNode::Cut * {
+        auto it = root->textures.find(k);
+        if (it == root->textures.end() && ready) {
+            QMutexLocker lock(&ready->mutex);
+            const auto r = ready->pictures.constFind(k);
+            if (r == ready->pictures.cend())
+                return nullptr;
+            it = root->textures.insert(k, TextureOf(win, *r));
+        }
+        return it != root->textures.end() && it->texture ? &*it : nullptr;
+    };
+    // A standing runner is its eyes-open picture and, over it, a small patch of its eyes open or
+    // shut: a blink then repaints the eyes alone, not the whole horse.
+    auto blinkParts = [&](const TrackSprite &sp, QSize px, const TrackRootNode::Cut *&body,
+                          const TrackRootNode::Cut *&patch) {
+        if (!useBlinkPatches || !sp.key.startsWith(QLatin1String("runner/")))
+            return false;
+        const bool shut = sp.key.endsWith(QLatin1String("/100"));
+        if (!shut && !sp.key.endsWith(QLatin1String("/0")))
+            return false;
+        const QString stem = sp.key.left(sp.key.lastIndexOf(QLatin1Char('/')));
+        const QString at = QStringLiteral("@%1x%2").arg(px.width()).arg(px.height());
+        body = known(stem + QStringLiteral("/0") + at);
+        patch = body ? known(stem + (shut ? QStringLiteral("/blink1") : QStringLiteral("/blink0")) + at) : nullptr;
+        return body && patch;
+    };
     auto plain = [&](const std::vector<TrackSprite> &sprites) {
         for (const TrackSprite &sp : sprites) {
             const QSize px = pixelSize(sp.rect);
+            const TrackRootNode::Cut *body = nullptr, *patch = nullptr;
+            if (blinkParts(sp, px, body, patch)) {
+                const QPointF origin(std::round(sp.rect.x()), std::round(sp.rect.y()));
+                draws.emplace_back(body->texture, QRectF(body->at).translated(origin));
+                draws.emplace_back(patch->texture, QRectF(patch->at).translated(origin));
+                continue;
+            }
             if (const TrackRootNode::Cut *cut = cutFor(sp, px))
                 draws.emplace_back(cut->texture,
                                    QRectF(cut->at).translated(std::round(sp.rect.x()), std::round(sp.rect.y())));
@@ -885,6 +966,7 @@ QSGNode *RaceTrackItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
                 retired.push_back(c.texture);
         root->columns = std::move(kept);
 
+        landscapeDraws = draws.size();
         std::vector<TrackSprite> front;
         front.reserve(64);
         AppendFrontLayer(front, races, sz, m_time);
@@ -893,14 +975,18 @@ QSGNode *RaceTrackItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     m_time = FrameTicker::instance().frameTime();
 
     size_t used = 0;
+    double changed = 0; // pixels to repaint for the pictures that changed
     for (const auto &[tex, rect] : draws) {
         if (used < root->nodes.size()) {
             QSGImageNode *node = root->nodes[used];
+            if (node->texture() != tex || node->rect() != rect)
+                changed += node->rect().width() * node->rect().height() + rect.width() * rect.height();
             if (node->texture() != tex)
                 node->setTexture(tex);
             if (node->rect() != rect)
                 node->setRect(rect);
         } else {
+            changed += rect.width() * rect.height();
             // A node joins the graph only once it has its texture: the renderer reads it at once.
             QSGImageNode *node = win->createImageNode();
             node->setOwnsTexture(false);
@@ -912,6 +998,12 @@ QSGNode *RaceTrackItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         }
         ++used;
     }
+    // Much changed (a running field): the whole landscape is repainted. The software renderer
+    // would otherwise repaint it under a clip of many rectangles, which goes through its slow span
+    // path (split across threads) and costs more than one plain full copy.
+    if (changed > kPartialRepaintShare * sz.width() * sz.height())
+        for (size_t i = 0; i < std::min(landscapeDraws, used); ++i)
+            root->nodes[i]->markDirty(QSGNode::DirtyMaterial);
     while (root->nodes.size() > used) {
         QSGImageNode *n = root->nodes.back();
         root->nodes.pop_back();

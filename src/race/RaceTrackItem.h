@@ -50,6 +50,9 @@ public:
     // left out of the frame rather than have the frame wait (tests may want every frame complete).
     static inline bool deferUnreadyRunners = true;
     static constexpr int kRunnerTexturesPerFrame = 4;
+    // While the pictures that changed cover less than this share of the view, a frame repaints
+    // only where they are.
+    static constexpr double kPartialRepaintShare = 0.25;
     ~RaceTrackItem() override;
 
     // Scene layout: where the runner layer and the scenery holder stand (world y, up).
@@ -88,6 +91,16 @@ public:
         bool done = false; // the worker is through
     };
     static QString runnerTextureKey(const QString &artKey, art::Pose pose, int frame, QSize px);
+    // The part of a standing runner's picture that a blink changes, eyes open and shut, where
+    // both are opaque (else at is empty): drawn over the open picture it shows either exactly.
+    struct BlinkPatches
+    {
+        QImage open, shut;
+        QRect at;
+    };
+    static BlinkPatches MakeBlinkPatches(const QImage &open, const QImage &shut);
+    // Tests: false draws a blink as the whole eyes-shut picture.
+    static inline bool useBlinkPatches = true;
 
 signals:
     void framed();

@@ -693,10 +693,25 @@ void Races::UpdateStrip()
             lines << QStringLiteral("%1. %2%3 %4\t%5").arg(i + 1).arg(mark).arg(r->barrier).arg(r->name, gap);
         }
     }
-    if (lines != m_strip) {
+    if (lines != m_strip && !OnlyDistancesMoved(m_strip, lines, FrameTicker::instance().frameTime() - m_stripAt)) {
+        m_stripAt = FrameTicker::instance().frameTime();
         m_strip = lines;
         emit stripChanged();
     }
+}
+
+// A new order or a placing shows at once; distances alone move a few times a second, so the
+// strip is redrawn that often rather than on every frame.
+bool Races::OnlyDistancesMoved(const QStringList &was, const QStringList &now, double secondsSince)
+{
+    if (secondsSince >= 0.5 || was.size() != now.size())
+        return false;
+    for (qsizetype i = 0; i < now.size(); ++i) {
+        const qsizetype a = was[i].indexOf(QLatin1Char('\t')), b = now[i].indexOf(QLatin1Char('\t'));
+        if (was[i].left(a) != now[i].left(b) || !was[i].endsWith(QLatin1String(" m")) || !now[i].endsWith(QLatin1String(" m")))
+            return false;
+    }
+    return true;
 }
 
 void Races::LiveAnswerDuringReplay(const RacePtr &r)

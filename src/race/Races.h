@@ -129,6 +129,7 @@ public:
     bool stripWanted() const { return m_stripWanted; }
     Q_INVOKABLE void ToggleStrip();
     void UpdateStrip();
+    static bool OnlyDistancesMoved(const QStringList &was, const QStringList &now, double secondsSince);
     // Leaves the replay for the live race now.
     Q_INVOKABLE void WatchLive();
     // True when one of the player's horses runs in the race.
@@ -279,6 +280,7 @@ private:
     RacePtr m_liveRace;
     QString m_liveOffer;
     QStringList m_strip;
+    double m_stripAt = 0; // frame time of the strip's last change
     bool m_stripWanted = true;
     float m_replaySpeed = 1;
     bool m_scrubbing = false;

@@ -6,6 +6,7 @@
 #include <QEasingCurve>
 
 #include "core/Config.h"
+#include "platform/FrameTicker.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Tweens.h"
@@ -271,12 +272,28 @@ void TrackRunner::Show()
         SetupFinchos();
 }
 
+namespace {
+
+// A field's blinks fall on a shared half-second beat of the frame clock, so a field standing in
+// its stalls wakes the program at most twice a second rather than at every horse's own blink.
+float onBlinkBeat(float wait, float shortest)
+{
+    constexpr double beat = 0.5;
+    const double now = FrameTicker::instance().frameTime();
+    double end = std::round((now + wait) / beat) * beat;
+    while (end - now < shortest)
+        end += beat;
+    return float(end - now);
+}
+
+} // namespace
+
 void TrackRunner::BlinkOpen()
 {
     if (running || !hasPicture)
         return;
     animator.play(QStringLiteral("Standing"), 0.25f, 0);
-    const float wait = 1.5f + float(randomUnit()) * 3.5f;
+    const float wait = onBlinkBeat(1.5f + float(randomUnit()) * 3.5f, 1.25f);
     Tweens::instance().delay(blinkKey(), wait, [this] { BlinkClosed(); });
 }
 
@@ -285,7 +302,7 @@ void TrackRunner::BlinkClosed()
     if (running || !hasPicture)
         return;
     animator.play(QStringLiteral("Standing"), 0.75f, 0);
-    const float wait = 0.3f + float(randomUnit()) * 0.4f;
+    const float wait = onBlinkBeat(0.3f + float(randomUnit()) * 0.4f, 0.25f);
     Tweens::instance().delay(blinkKey(), wait, [this] { BlinkOpen(); });
 }
 

@@ -555,3 +555,25 @@ TEST_F(RacesTest, WatchLiveLeavesTheReplayAtOnce)
     EXPECT_EQ(races->race->raceID, 630);
     EXPECT_EQ(races->phase, Phase::Waiting);
 }
+
+// The position strip: distances alone wait half a second between updates; a new order, a
+// placing or a different field shows at once.
+TEST(RaceStrip, OnlyMovedDistancesWaitForTheNextUpdate)
+{
+    const QStringList was = {"1. 4 Comet\t120 m", "2. 2 Wren\t131 m"};
+    struct Case
+    {
+        QStringList now;
+        double since;
+        bool waits;
+    };
+    const Case cases[] = {
+        {{"1. 4 Comet\t118 m", "2. 2 Wren\t130 m"}, 0.1, true},
+        {{"1. 4 Comet\t118 m", "2. 2 Wren\t130 m"}, 0.5, false},
+        {{"1. 2 Wren\t118 m", "2. 4 Comet\t119 m"}, 0.1, false},
+        {{"1. 4 Comet\t1st", "2. 2 Wren\t3 m"}, 0.1, false},
+        {{"1. 4 Comet\t118 m"}, 0.1, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(qm::Races::OnlyDistancesMoved(was, c.now, c.since), c.waits) << c.now.join("|").toStdString();
+}

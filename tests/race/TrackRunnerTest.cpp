@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <set>
 
 #include "core/Config.h"
+#include "platform/FrameTicker.h"
 #include "platform/Tweens.h"
 #include "race/TrackRunner.h"
 
@@ -228,6 +231,50 @@ TEST_F(TrackRunnerTest, BlinksWhileStandingAndStopsOnceRunning)
         qm::Tweens::instance().advance(0.01);
     EXPECT_EQ(r.animator.state, "Running");
     EXPECT_FALSE(qm::Tweens::instance().isRunning(r.blinkKey()));
+}
+
+// A standing field blinks on a shared half-second beat of the frame clock, so it wakes the
+// program at most twice a second; each horse still keeps its own rhythm within the usual ranges.
+TEST_F(TrackRunnerTest, AFieldBlinksOnAHalfSecondBeat)
+{
+    qm::FrameTicker &ticker = qm::FrameTicker::instance();
+    ticker.setManual(true);
+    std::vector<std::unique_ptr<TrackRunner>> field;
+    for (int i = 0; i < 16; ++i) {
+        field.push_back(std::make_unique<TrackRunner>(&host, qm::RunnerTemplate::Standard));
+        field.back()->barrier = i + 1;
+        field.back()->Show();
+    }
+    const double dt = 1.0 / 60;
+    const double start = ticker.frameTime();
+    std::vector<bool> open(field.size(), true);
+    std::vector<double> since(field.size(), start);
+    std::set<long> beats;
+    int changes = 0;
+    for (int f = 0; f < 60 * 30; ++f) {
+        ticker.advance(dt);
+        const double now = ticker.frameTime();
+        for (size_t i = 0; i < field.size(); ++i) {
+            if (field[i]->eyesOpen() == open[i])
+                continue;
+            ++changes;
+            // On the first frame at or after a beat.
+            const double beat = std::floor((now + 1e-6) / 0.5) * 0.5;
+            EXPECT_LT(now - beat, dt + 2e-6) << "runner " << i << " at " << now;
+            beats.insert(std::lround(beat * 2));
+            const double held = now - since[i];
+            if (since[i] != start) {
+                if (open[i]) // the eyes were open
+                    EXPECT_TRUE(held > 1.2 && held < 5.3) << held;
+                else
+                    EXPECT_TRUE(held > 0.2 && held < 0.8) << held;
+            }
+            open[i] = !open[i];
+            since[i] = now;
+        }
+    }
+    EXPECT_GT(changes, 16 * 2 * 4); // every horse blinked several times
+    EXPECT_LE(beats.size(), size_t(30 * 2 + 1));
 }
 
 TEST_F(TrackRunnerTest, BirdFliesInAndTheHorseWaitsForItsAnimation)

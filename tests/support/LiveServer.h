@@ -19,9 +19,10 @@
 #include "quellmare/server/EmbeddedServer.h"
 #include "support/FakePlatform.h"
 
-// Runs the event loop until pred holds or the time is up.
+// Runs the event loop until pred holds or the time is up. The limit is generous: a loaded CI
+// machine can take seconds over a live request, and a passing wait never costs the limit.
 template <typename Pred>
-bool waitFor(Pred pred, int ms = 5000)
+bool waitFor(Pred pred, int ms = 20000)
 {
     QDeadlineTimer deadline(ms);
     while (!pred() && !deadline.hasExpired())

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QDir>
+#include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -323,6 +324,47 @@ TEST_F(RaceViewTest, OwnHorseFollowedWithThePositionStripAndTheReplayOffer)
     EXPECT_EQ(races->liveOffer(), QStringLiteral("Your horse runs in 40 s \u2014 watch live"));
     Shot("race_replay_offer.png");
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+// A blink is drawn as a small patch over the eyes-open picture: over any ground, open picture +
+// shut patch must be exactly the shut picture, and open + open patch the open one. A patch is
+// only made where both pictures are opaque, so it never blends twice.
+TEST(RaceTrackBlinkPatch, PatchOverTheOpenPictureShowsExactlyEitherPicture)
+{
+    auto picture = [](bool shut, QRgb eyeEdge) {
+        QImage img(40, 30, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        for (int y = 5; y < 25; ++y)
+            for (int x = 5; x < 35; ++x)
+                img.setPixel(x, y, qRgb(120 + x, 80, 40 + y));
+        if (shut) {
+            for (int y = 8; y < 12; ++y)
+                for (int x = 10; x < 15; ++x)
+                    img.setPixel(x, y, qRgb(20, 20, 30));
+            img.setPixel(14, 12, eyeEdge);
+        }
+        return img;
+    };
+    auto over = [](const QImage &ground, const QImage &a, const QImage &patch, QPoint at) {
+        QImage out = ground.copy();
+        QPainter p(&out);
+        p.drawImage(0, 0, a);
+        if (!patch.isNull())
+            p.drawImage(at, patch);
+        return out;
+    };
+    QImage ground(40, 30, QImage::Format_ARGB32_Premultiplied);
+    ground.fill(QColor(90, 160, 70));
+    const QImage open = picture(false, 0), shut = picture(true, qRgb(30, 30, 30));
+
+    const RaceTrackItem::BlinkPatches p = RaceTrackItem::MakeBlinkPatches(open, shut);
+    EXPECT_EQ(p.at, QRect(QPoint(10, 8), QPoint(14, 12)));
+    EXPECT_EQ(over(ground, open, p.shut, p.at.topLeft()), over(ground, shut, {}, {}));
+    EXPECT_EQ(over(ground, open, p.open, p.at.topLeft()), over(ground, open, {}, {}));
+
+    // No patch: the pictures are the same, or a changed pixel is see-through.
+    EXPECT_TRUE(RaceTrackItem::MakeBlinkPatches(open, open).at.isEmpty());
+    EXPECT_TRUE(RaceTrackItem::MakeBlinkPatches(open, picture(true, qRgba(15, 15, 15, 128))).at.isEmpty());
 }
 
 // The player's horse carries a tag in its saddle colour, above the weather, wherever the camera

@@ -184,6 +184,7 @@ Item {
     Column {
         objectName: "runnerOrder"
         visible: RaceUIPanel.runnerOrderShown
+        layer.enabled: true // drawn once into a picture, not glyph by glyph on every race frame
         x: root.band ? Theme.pad / 2 : Theme.pad
         y: root.band ? Theme.raceBandOrderTop : Theme.pad // in the band: under the player's name
         spacing: root.band ? 3 : 4
@@ -217,6 +218,7 @@ Item {
     Row {
         id: moneyRow
         objectName: "cashRow"
+        layer.enabled: true
         anchors.right: parent.right
         anchors.rightMargin: root.band ? Theme.pad / 2 : Theme.pad
         y: root.band ? Theme.pad / 2 : Theme.pad
@@ -270,6 +272,7 @@ Item {
         id: nav
         objectName: "mainNavButtons"
         visible: RaceUIPanel.mainNavShown
+        layer.enabled: true
         readonly property int count: 5 + (RaceUIPanel.chatButtonShown ? 1 : 0) + (RaceUIPanel.profileButtonShown ? 1 : 0)
         readonly property real cell: root.band ? Math.floor((width - (count - 1) * spacing) / count) : 170
         readonly property real cellHeight: root.band ? Theme.raceDockHeight - Theme.raceDockTicker - 10 : Theme.buttonHeight
