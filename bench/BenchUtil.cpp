@@ -195,4 +195,13 @@ PerfWindow::~PerfWindow()
     PerfControl("disable\n");
 }
 
+void SaveShot(QQuickWindow *window, std::string name)
+{
+    const QString dir = qEnvironmentVariable("QM_BENCH_SHOTS");
+    if (dir.isEmpty())
+        return;
+    std::replace(name.begin(), name.end(), '/', '_');
+    window->grabWindow().save(dir + QLatin1Char('/') + QString::fromStdString(name) + QStringLiteral(".png"));
+}
+
 } // namespace qm::bench

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <QByteArray>
@@ -40,6 +41,10 @@ std::unique_ptr<QQuickView> MakeView(const QByteArray &qml);
 // the window really swapped. Queued events are handled afterwards, outside the timing.
 double RenderFrame(QQuickWindow *window, const std::function<void()> &step, int *rendered = nullptr);
 double RenderFrame(QQuickView *view, const std::function<void()> &step, int *rendered = nullptr);
+
+// With QM_BENCH_SHOTS set to a folder, writes the window there as <name>.png (outside the timed
+// part): the same frame before and after a change, to compare and to look at.
+void SaveShot(QQuickWindow *window, std::string name);
 
 // A picture as the race view makes its textures: scaled to its size on screen, premultiplied,
 // its fully transparent edges cut off (cut: the part kept, in the scaled picture).

@@ -96,17 +96,6 @@ QByteArray RaceHost()
     return qEnvironmentVariableIsSet("QM_BENCH_HOST") ? qgetenv("QM_BENCH_HOST") : QByteArray(kRaceHost);
 }
 
-// With QM_BENCH_SHOTS set to a folder, the first timed frame of each run is written there as a
-// PNG: the same frame before and after a change, to compare.
-void SaveShot(QQuickWindow *window, std::string name)
-{
-    const QString dir = qEnvironmentVariable("QM_BENCH_SHOTS");
-    if (dir.isEmpty())
-        return;
-    std::replace(name.begin(), name.end(), '/', '_');
-    window->grabWindow().save(dir + QLatin1Char('/') + QString::fromStdString(name) + QStringLiteral(".png"));
-}
-
 void RaceViewFrames(benchmark::State &state, int weather)
 {
     StartRace(SixteenRunnerRace(7002, 0, 3), weather, 40);

@@ -55,6 +55,7 @@ void StablesManyStalls(benchmark::State &state)
         state.counters["peak_MB"] = StatusKb("VmHWM") / 1024;
         state.counters["growth_MB"] = (StatusKb("VmHWM") - before) / 1024;
     }
+    bench::SaveShot(view.get(), "stables-" + std::to_string(stalls));
     state.counters["stalls"] = Stables::instance()->slotCount();
     state.counters["answer_ok"] = ok;
 }
