@@ -53,9 +53,10 @@ Item {
         readonly property int rowHeight: root.band ? 15 : 22
         readonly property real bandRoom: (replayControls.coverTop > 0 ? replayControls.coverTop
                                           : parent.height - root.bottomRow - Theme.buttonHeight) - Theme.pad / 2 - y
-        readonly property int rows: Math.max(0, Math.floor(((root.band ? bandRoom : room - Theme.pad) - 19) / rowHeight))
+        readonly property int rows: Math.max(0, Math.floor(((root.band ? bandRoom : room - Theme.raceWideStripTop) - 19) / rowHeight))
+        // Wide: under the leaders' four chips, which a big field's strip would otherwise run into.
         y: root.band ? Theme.raceBandStripTop
-                     : Math.max(Theme.pad, Math.min((parent.height - height) / 2, room + Theme.pad - height))
+                     : Math.max(Theme.raceWideStripTop, Math.min((parent.height - height) / 2, room + Theme.pad - height))
         width: root.band ? (root.stripOpen ? 160 : stripTitle.implicitWidth + Theme.pad) : 250
         height: Math.min(stripColumn.implicitHeight + Theme.pad, Theme.pad / 2 + 19 + rowHeight * rows)
         clip: true

@@ -41,6 +41,8 @@ QtObject {
     readonly property int raceBandChip: 26
     readonly property int raceBandOrderTop: 32
     readonly property int raceBandStripTop: raceBandOrderTop + 4 * raceBandChip + 3 * 3 + 8
+    // The wide race view's strip starts under the leaders' chips (four of 40 px, 4 px apart).
+    readonly property int raceWideStripTop: pad + 4 * 40 + 3 * 4 + 8
 
     // Item panels: icons, cells and the drop targets.
     readonly property int itemIconSize: 84
