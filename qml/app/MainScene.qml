@@ -24,13 +24,18 @@ Item {
         color: Theme.sky
     }
 
-    // Tall window: the race view takes the 16:9 band at the top, the chat the rest.
+    // Tall window: the race view takes the 16:9 band at the top, the race panel's ticker and
+    // navigation a row under it, the chat the rest.
     Item {
         id: raceLayer
         objectName: "raceLayer"
         width: parent.width
-        height: WebLayoutResizer.tall ? parent.height * (1 - WebLayoutResizer.midpoint) : parent.height
-        RaceView { anchors.fill: parent }
+        height: WebLayoutResizer.tall ? parent.height * (1 - WebLayoutResizer.midpoint) + Theme.raceDockHeight
+                                      : parent.height
+        RaceView {
+            width: parent.width
+            height: parent.height - (WebLayoutResizer.tall ? Theme.raceDockHeight : 0)
+        }
         RaceUIPanelView {}
     }
 

@@ -10,6 +10,14 @@ Item {
     clip: true
     Component.onCompleted: Races.view = root
 
+    // The tall window's race band: low, with the ticker and the navigation in a dock below it.
+    readonly property bool band: WebLayoutResizer.tall && height < width
+    // What the bottom row (camera button, its selector, the replay bar) leaves above it.
+    readonly property real bottomRow: band ? Theme.pad / 2 : Theme.tickerHeight + Theme.pad
+    // The position strip starts folded in the band, whatever the wide window's strip does.
+    property bool bandStripOpen: false
+    readonly property bool stripOpen: band ? bandStripOpen : Races.stripWanted
+
     RaceTrack {
         id: track
         anchors.fill: parent
@@ -32,20 +40,25 @@ Item {
     }
 
     // The position strip: all runners in order and their distance to the line; the player's
-    // own horses starred. A tap on its title folds it.
+    // own horses starred. A tap on its title folds it. In the band: a slim column at the left
+    // edge under the running order, where only the last runners pass.
     Rectangle {
         id: strip
         objectName: "positionStrip"
         layer.enabled: true // drawn once per change into a picture, not glyph by glyph every frame
         visible: Races.positionStrip.length > 0
-        anchors.left: parent.left
-        anchors.leftMargin: Theme.pad
+        x: root.band ? Theme.pad / 2 : Theme.pad
         // Clear of the replay controls: above them, with only the leading rows that fit.
         readonly property real room: replayControls.coverTop > 0 ? replayControls.coverTop - 2 * Theme.pad : parent.height
-        readonly property int rows: Math.max(0, Math.floor((room - Theme.pad - 19) / 22))
-        y: Math.max(Theme.pad, Math.min((parent.height - height) / 2, room + Theme.pad - height))
-        width: 250
-        height: Math.min(stripColumn.implicitHeight + Theme.pad, Theme.pad / 2 + 19 + 22 * rows)
+        readonly property int rowHeight: root.band ? 15 : 22
+        readonly property real bandRoom: (replayControls.coverTop > 0 ? replayControls.coverTop
+                                          : parent.height - root.bottomRow - Theme.buttonHeight) - Theme.pad / 2 - y
+        readonly property int rows: Math.max(0, Math.floor(((root.band ? bandRoom : room - Theme.raceWideStripTop) - 19) / rowHeight))
+        // Wide: under the leaders' four chips, which a big field's strip would otherwise run into.
+        y: root.band ? Theme.raceBandStripTop
+                     : Math.max(Theme.raceWideStripTop, Math.min((parent.height - height) / 2, room + Theme.pad - height))
+        width: root.band ? (root.stripOpen ? 160 : stripTitle.implicitWidth + Theme.pad) : 250
+        height: Math.min(stripColumn.implicitHeight + Theme.pad, Theme.pad / 2 + 19 + rowHeight * rows)
         clip: true
         radius: Theme.radius
         color: Theme.shade
@@ -54,29 +67,36 @@ Item {
             x: Theme.pad / 2
             y: Theme.pad / 2
             width: parent.width - Theme.pad
-            spacing: 2
+            spacing: root.band ? 1 : 2
             Text {
-                text: Races.stripWanted ? qsTr("Positions \u25be") : qsTr("Positions \u25b8")
+                id: stripTitle
+                text: root.stripOpen ? qsTr("Positions \u25be") : qsTr("Positions \u25b8")
                 color: Theme.gold
                 font.family: Theme.fontFamily
-                font.pixelSize: Theme.fontSmall
+                font.pixelSize: root.band ? Theme.fontSmall - 2 : Theme.fontSmall
                 font.bold: true
                 PressArea {
                     anchors.fill: parent
                     anchors.margins: -8
-                    onClicked: Races.ToggleStrip()
+                    onClicked: {
+                        if (root.band)
+                            root.bandStripOpen = !root.bandStripOpen
+                        else
+                            Races.ToggleStrip()
+                    }
                 }
             }
             Repeater {
                 // Counted, not listed: the rows stay and only their texts change as the field moves.
-                model: Races.stripWanted ? Races.positionStrip.length : 0
+                model: root.stripOpen ? Races.positionStrip.length : 0
                 Item {
                     id: stripRow
                     required property int index
                     readonly property string line: Races.positionStrip[index] ?? ""
                     readonly property var parts: line.split("\t")
-                    width: 250 - Theme.pad
-                    height: 20
+                    // (a delegate sees the singletons, not the view's ids: the band is the tall window's)
+                    width: parent ? parent.width : 0
+                    height: WebLayoutResizer.tall ? 14 : 20
                     Text {
                         anchors.left: parent.left
                         width: parent.width - 64
@@ -84,7 +104,7 @@ Item {
                         text: stripRow.parts[0]
                         color: text.indexOf("\u2605") >= 0 ? Theme.gold : Theme.cream
                         font.family: Theme.fontFamily
-                        font.pixelSize: 14
+                        font.pixelSize: WebLayoutResizer.tall ? 11 : 14
                         font.bold: text.indexOf("\u2605") >= 0
                     }
                     Text {
@@ -92,7 +112,7 @@ Item {
                         text: stripRow.parts.length > 1 ? stripRow.parts[1] : ""
                         color: Theme.highlight
                         font.family: Theme.fontFamily
-                        font.pixelSize: 14
+                        font.pixelSize: WebLayoutResizer.tall ? 11 : 14
                     }
                 }
             }
@@ -168,14 +188,17 @@ Item {
         }
     }
 
-    // Camera selector: a strip that slides out from the left edge.
+    // Camera selector: a strip that slides out from the left edge. The band is too narrow for
+    // a row of every runner past that edge: there the strip opens flush with it, and its options
+    // wrap onto more rows, upwards.
     Item {
         id: cameraStrip
-        x: CameraModes.x
+        readonly property real closedX: 200 - root.width
+        x: root.band ? closedX + (CameraModes.x - closedX) * (Theme.pad / 2 - closedX) / (-80 - closedX) : CameraModes.x
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: Theme.tickerHeight + Theme.pad
+        anchors.bottomMargin: root.bottomRow
         width: parent.width - 120
-        height: Theme.buttonHeight
+        height: root.band && CameraModes.frameShown ? Math.max(Theme.buttonHeight, bandOptions.height + 12) : Theme.buttonHeight
 
         Rectangle {
             visible: CameraModes.frameShown
@@ -186,6 +209,7 @@ Item {
             border.width: Theme.border
 
             Row {
+                visible: !root.band
                 anchors.right: parent.right
                 anchors.rightMargin: cameraButton.width + Theme.pad * 2
                 anchors.verticalCenter: parent.verticalCenter
@@ -215,6 +239,41 @@ Item {
                     }
                 }
             }
+            Flow {
+                id: bandOptions
+                objectName: "cameraOptionsInBand"
+                visible: root.band
+                anchors.right: parent.right
+                anchors.rightMargin: cameraButton.width + Theme.pad * 2
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: 6
+                width: parent.width - cameraButton.width - 2.5 * Theme.pad
+                spacing: 4
+                Repeater {
+                    model: root.band ? CameraModes.options : []
+                    Rectangle {
+                        required property string modelData
+                        required property int index
+                        width: Math.max(38, bandOptionText.implicitWidth + 12)
+                        height: 38
+                        radius: 8
+                        color: CameraModes.rowColor(index)
+                        Text {
+                            id: bandOptionText
+                            anchors.centerIn: parent
+                            text: parent.modelData
+                            color: Theme.cream
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.fontSmall - 2
+                            font.bold: true
+                        }
+                        PressArea {
+                            anchors.fill: parent
+                            onClicked: CameraModes.ClickOption(parent.modelData)
+                        }
+                    }
+                }
+            }
         }
 
         Rectangle {
@@ -222,7 +281,8 @@ Item {
             objectName: "cameraButton"
             anchors.right: parent.right
             anchors.rightMargin: Theme.pad
-            anchors.verticalCenter: parent.verticalCenter
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: (Theme.buttonHeight - height) / 2
             width: 48
             height: 48
             radius: 24
@@ -254,10 +314,11 @@ Item {
         }
     }
 
+    // The player's name, top left (in the band the running order starts under it).
     Text {
-        anchors.left: parent.left
-        anchors.top: parent.top
-        anchors.margins: Theme.pad
+        objectName: "playerName"
+        x: root.band ? Theme.pad / 2 : Theme.pad
+        y: root.band ? Theme.pad / 4 : Theme.pad
         text: Races.playerName
         color: Theme.cream
         font.family: Theme.fontFamily
@@ -269,12 +330,12 @@ Item {
     Text {
         visible: Races.slowFrames
         objectName: "slowFramesLink"
-        anchors.left: parent.left
+        // Above the camera button, clear of the ticker and the navigation buttons; in the band
+        // at the right, where the position strip does not come down.
+        x: root.band ? parent.width - width - Theme.pad / 2 : Theme.pad
         anchors.bottom: parent.bottom
-        anchors.margins: Theme.pad
-        // Above the camera button, clear of the ticker and the navigation buttons.
-        anchors.bottomMargin: replayControls.coverTop > 0 ? parent.height - replayControls.coverTop + Theme.pad
-                              : Theme.tickerHeight + Theme.buttonHeight + 2 * Theme.pad
+        anchors.bottomMargin: replayControls.coverTop > 0 ? parent.height - replayControls.coverTop + (root.band ? 4 : Theme.pad)
+                              : root.bottomRow + Theme.buttonHeight + (root.band ? 4 : Theme.pad)
         text: qsTr("Running slowly?")
         color: Theme.highlight
         font.family: Theme.fontFamily

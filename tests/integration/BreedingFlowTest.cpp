@@ -28,19 +28,12 @@
 #include "ui/common/Navigator.h"
 #include "util/Utils.h"
 #include "world/MapPanel.h"
+#include "support/LiveServer.h"
 #include "support/FakePlatform.h"
 
 using namespace qm;
 
 namespace {
-
-template <typename Pred> bool waitFor(Pred pred, int ms = 5000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!pred() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return pred();
-}
 
 constexpr double kTimeScale = 20;
 

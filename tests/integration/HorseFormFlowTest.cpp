@@ -25,22 +25,10 @@
 #include "ui/common/GameMessage.h"
 #include "ui/common/Navigator.h"
 #include "world/MapPanel.h"
+#include "support/LiveServer.h"
 #include "support/FakePlatform.h"
 
 using namespace qm;
-
-namespace {
-
-template <typename Pred>
-bool waitFor(Pred pred, int ms = 5000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!pred() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return pred();
-}
-
-} // namespace
 
 // The horse panel's form and the race list's marks against the real server.
 class HorseFormFlowTest : public ::testing::Test

@@ -25,22 +25,10 @@
 #include "stable/TrainerSelection.h"
 #include "ui/common/GameMessage.h"
 #include "world/MapPanel.h"
+#include "support/LiveServer.h"
 #include "support/FakePlatform.h"
 
 using namespace qm;
-
-namespace {
-
-template <typename Pred>
-bool waitFor(Pred pred, int ms = 5000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!pred() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return pred();
-}
-
-} // namespace
 
 // The stables against the real server over loopback: open them, feed and train a horse, expand,
 // and enter a race from the horse panel.

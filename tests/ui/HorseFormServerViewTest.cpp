@@ -23,23 +23,11 @@
 #include "stable/RunnerDetail.h"
 #include "stable/Stables.h"
 #include "ui/common/GameMessage.h"
+#include "support/LiveServer.h"
 #include "support/FakePlatform.h"
 #include "support/QmlHost.h"
 
 using namespace qm;
-
-namespace {
-
-template <typename Pred>
-bool waitFor(Pred pred, int ms = 5000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!pred() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return pred();
-}
-
-} // namespace
 
 // The horse panel's form drawn from runs the substitute server ran and settled, wide and tall.
 TEST(HorseFormServerView, TheFormOfAHorseThatRanOnTheServer)

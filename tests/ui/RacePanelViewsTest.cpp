@@ -269,7 +269,7 @@ TEST_F(RacePanelViewsTest, RaceListForAHorseShowsWhyARaceIsClosedToIt)
 TEST_F(RacePanelViewsTest, RaceCardFitsTheBandAboveTheChat)
 {
     WebLayoutResizer::instance()->SizeWindows(720, 1280);
-    load(QSize(720, 405));
+    load(QSize(720, 405 + 84)); // the band and the dock under it
     fill();
     gm->currentRace = makeRace(4126, 2, 16);
     RaceUIPanel::instance()->UpdateRaceInfo();

@@ -30,22 +30,10 @@
 #include "ui/common/GameMessage.h"
 
 #include "quellmare/server/EmbeddedServer.h"
+#include "support/LiveServer.h"
 #include "support/FakePlatform.h"
 
 using namespace qm;
-
-namespace {
-
-template <typename Pred>
-bool waitFor(Pred pred, int ms = 5000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!pred() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return pred();
-}
-
-} // namespace
 
 // The race view against the substitute server: signs in as the demo player and plays races one
 // after another, taking pictures at the countdown, mid-race, the photo and the finish.

@@ -1,5 +1,6 @@
 #include "support/CoreFixture.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <QDir>
@@ -19,9 +20,11 @@
 #include "race/CameraModes.h"
 #include "race/RaceBackground.h"
 #include "race/RaceNotice.h"
+#include "race/RaceTrackItem.h"
 #include "race/RaceUIPanel.h"
 #include "race/Races.h"
 #include "race/ReplayControls.h"
+#include "race/TrackRunner.h"
 #include "ui/widgets/WebLayoutResizer.h"
 
 using namespace qm;
@@ -29,14 +32,14 @@ using namespace qm;
 namespace {
 
 // n runners 0.4 s apart (close: the first two 0.02 s apart, on the same curve).
-QByteArray Card(qint64 id, int status, int timeToRace, int n, bool close = false)
+QByteArray Card(qint64 id, int status, int timeToRace, int n, bool close = false, int length = 1000)
 {
     Json j = Json::object();
     auto put = [&j](const std::string &k, const QString &v) { j.add(k, Json(v)); };
     put("raceid", QString::number(id));
     put("sraceid", QString::number(id));
     put("trackname", "Willowmere Downs");
-    put("racelength", "1000");
+    put("racelength", QString::number(length));
     put("horses", QString::number(n));
     put("trackcondition", "2");
     put("status", QString::number(status));
@@ -110,15 +113,19 @@ protected:
         CoreFixture::TearDown();
     }
 
-    // The race layer as the main scene lays it out for a window of this size.
+    // The race layer as the main scene lays it out for a window of this size (tall: the band,
+    // and the dock under it).
     void Host(QSize size)
     {
         WebLayoutResizer::instance()->SizeWindows(size.width(), size.height());
         auto *component = new QQmlComponent(view->engine(), view.get());
         component->setData("import QtQuick\nimport Quellmare\nItem {\n"
                            "  Item { width: parent.width\n"
-                           "    height: WebLayoutResizer.tall ? parent.height * (1 - WebLayoutResizer.midpoint) : parent.height\n"
-                           "    RaceView { anchors.fill: parent }\n    RaceUIPanelView {} }\n"
+                           "    height: WebLayoutResizer.tall ? parent.height * (1 - WebLayoutResizer.midpoint)"
+                           " + Theme.raceDockHeight : parent.height\n"
+                           "    RaceView { width: parent.width\n"
+                           "      height: parent.height - (WebLayoutResizer.tall ? Theme.raceDockHeight : 0) }\n"
+                           "    RaceUIPanelView {} }\n"
                            "  RaceNoticeView {} }",
                            QUrl("qrc:/ReplayHost.qml"));
         ASSERT_TRUE(component->isReady()) << component->errorString().toStdString();
@@ -180,6 +187,50 @@ protected:
         ASSERT_GE(races->raceClock, 6) << races->phaseName().toStdString();
     }
 
+    // The tall window's race band at one moment: no two of the controls and overlays meet, and
+    // together they hide no more than a tenth of the runners on screen.
+    void CheckBand(const QString &phase, bool runnersInView = true)
+    {
+        Frames(2);
+        view->grabWindow().save(QDir::temp().filePath(QStringLiteral("band_%1.png").arg(phase)));
+        const QRectF band(0, 0, 720, 405);
+        QList<QPair<QString, QRectF>> shown;
+        for (const char *n : {"raceCard", "runnerOrder", "cashRow", "positionStrip", "playerName", "cameraButton",
+                              "replayBar", "watchLive", "photoCaptionCard", "slowFramesLink", "mainNavButtons",
+                              "tickerBar", "raceNoticeCard"}) {
+            QQuickItem *item = Find(n);
+            if (item && item->isVisible() && item->width() > 0 && item->height() > 0)
+                shown.append({QString::fromLatin1(n), Rect(item)});
+        }
+        for (int i = 0; i < shown.size(); ++i)
+            for (int j = i + 1; j < shown.size(); ++j) {
+                const QRectF a = shown[i].second, b = shown[j].second;
+                EXPECT_FALSE(a.intersects(b))
+                    << phase.toStdString() << ": " << shown[i].first.toStdString() << " (" << a.x() << "," << a.y()
+                    << " " << a.width() << "x" << a.height() << ") meets " << shown[j].first.toStdString() << " ("
+                    << b.x() << "," << b.y() << " " << b.width() << "x" << b.height() << ")";
+            }
+        // The runners' boxes, sampled on a grid: how many of the points an overlay hides.
+        const Races &races = *Races::instance();
+        int seen = 0, hidden = 0;
+        for (const auto &r : races.runners) {
+            const QRectF box = RaceTrackItem::RunnerBox(races, *r, band.size()) & band;
+            if (box.isEmpty())
+                continue;
+            for (int gy = 0; gy < 8; ++gy)
+                for (int gx = 0; gx < 8; ++gx) {
+                    const QPointF p(box.x() + (gx + 0.5) * box.width() / 8, box.y() + (gy + 0.5) * box.height() / 8);
+                    ++seen;
+                    hidden += std::any_of(shown.begin(), shown.end(), [&p](const auto &o) { return o.second.contains(p); });
+                }
+        }
+        if (!runnersInView && seen == 0)
+            return;
+        ASSERT_GT(seen, 0) << phase.toStdString() << ": no runner in the band";
+
+        EXPECT_LE(hidden, seen / 10) << phase.toStdString() << ": " << hidden << " of " << seen << " runner points hidden";
+    }
+
     std::unique_ptr<QQuickView> view;
     QStringList warnings;
 };
@@ -193,7 +244,8 @@ TEST_F(ReplayControlsViewTest, ControlsSitClearOfThePanelAndEachOneActs)
         Frames(2);
         view->grabWindow().save(QDir::temp().filePath(QStringLiteral("replay_controls_%1.png").arg(tag)));
 
-        const QList<const char *> mine = {"replayBar", "replayTag", "watchLive"};
+        // (in the tall window's band the tag rides in the bar)
+        const QList<const char *> mine = {"replayBar", size.width() == 1280 ? "replayTag" : "replayTagInBar", "watchLive"};
         const QList<const char *> theirs = {"raceCard", "runnerOrder", "soundToggle", "settingsButton", "cash",
                                             "mainNavButtons", "tickerBar", "cameraButton", "positionStrip"};
         for (const char *m : mine) {
@@ -283,5 +335,91 @@ TEST_F(ReplayControlsViewTest, SlowMotionShowsOnACloseFinish)
     QQuickItem *caption = Find("photoCaptionCard");
     ASSERT_TRUE(caption && caption->isVisible());
     EXPECT_FALSE(Rect(caption).intersects(Rect(Find("replayBar"))));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+// In the tall window the race band shows the horses at every phase, live and in a replay; the
+// navigation and the ticker wait in the dock under it, and still act.
+TEST_F(ReplayControlsViewTest, TallBandLeavesTheRunnersInSightAtEveryPhase)
+{
+    Host(QSize(720, 1280));
+    Races *races = Races::instance();
+    RaceData::GetCachedCreate(7501)->hasHorse = 750102;
+    races->Init();
+    ASSERT_EQ(http().replyMatching("get-next-race.php", Card(7501, 3, 6, 10, false, 2400)), 1);
+    RaceUIPanel::instance()->Init();
+    CheckBand("countdown");
+    QQuickItem *nav = Find("mainNavButtons");
+    ASSERT_TRUE(nav && nav->isVisible());
+    EXPECT_GE(Rect(nav).top(), 405) << "the navigation sits under the band";
+    EXPECT_LE(Rect(nav).bottom(), 1280 * (1 - WebLayoutResizer::instance()->midpoint) + 84 + 1);
+    Click("myRacesButton");
+    EXPECT_TRUE(std::any_of(http().sent().begin(), http().sent().end(),
+                            [](const auto &r) { return r.url.toString().contains("get-my-races.php"); }))
+        << "a button in the dock acts";
+
+    for (int i = 0; i < 3000 && races->phase != Races::Phase::Racing; ++i)
+        Frames(1);
+    for (int i = 0; i < 3000 && races->raceClock < 5; ++i)
+        Frames(1);
+    ASSERT_EQ(races->phase, Races::Phase::Racing);
+    QQuickItem *order = Find("runnerOrder");
+    ASSERT_TRUE(order && order->isVisible()) << "the running order shows in a long race";
+    CheckBand("racing");
+    // The position strip starts folded; opened, it is a slim column that still keeps apart.
+    QQuickItem *strip = Find("positionStrip");
+    ASSERT_TRUE(strip && strip->isVisible());
+    const qreal folded = strip->height();
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, Rect(strip).center().toPoint());
+    Frames(2);
+    EXPECT_GT(strip->height(), folded + 40);
+    CheckBand("racing_strip");
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, Rect(strip).topLeft().toPoint() + QPoint(30, 16));
+    Frames(2);
+    EXPECT_EQ(strip->height(), folded);
+
+    for (int i = 0; i < 3000 && races->phase != Races::Phase::PhotoPause; ++i)
+        Frames(1);
+    ASSERT_EQ(races->phase, Races::Phase::PhotoPause);
+    CheckBand("photo");
+    for (int i = 0; i < 3000 && races->phase != Races::Phase::Finished; ++i)
+        Frames(1);
+    CheckBand("finish", false); // the field may be past the post and out of the picture
+
+    ReplayWithOffer(7600);
+    CheckBand("replay");
+    Click("speed3");
+    EXPECT_EQ(races->replaySpeed(), 2.0f);
+    // The camera selector opens along the bottom row, the replay row giving way; every option is
+    // inside the band, and a pick closes it and brings the row back.
+    Click("cameraButton");
+    Frames(60);
+    CheckBand("replay_camera");
+    QQuickItem *options = Find("cameraOptionsInBand");
+    ASSERT_TRUE(options && options->isVisible());
+    EXPECT_GE(Rect(options).left(), 0);
+    EXPECT_LE(Rect(options).right(), 720);
+    EXPECT_FALSE(Find("replayBar")->isVisible());
+    const QRectF first = Rect(options->childItems().first());
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, first.center().toPoint());
+    Frames(60);
+    EXPECT_EQ(CameraModes::instance()->windowState, 0);
+    EXPECT_TRUE(Find("replayBar")->isVisible());
+
+    // A live resize to a wide window and back: the dock goes, the buttons stand in their column
+    // over the track's right side, then come back under the band.
+    auto resize = [this](QSize to) {
+        WebLayoutResizer::instance()->SizeWindows(to.width(), to.height());
+        view->resize(to);
+        view->rootObject()->setSize(QSizeF(to));
+        Frames(2);
+    };
+    resize(QSize(1280, 720));
+    EXPECT_GT(Rect(nav).left(), 1000);
+    EXPECT_LE(Rect(nav).bottom(), 720 - 46);
+    EXPECT_EQ(Rect(Find("tickerBar")).bottom(), 720);
+    resize(QSize(720, 1280));
+    EXPECT_GE(Rect(nav).top(), 405);
+    EXPECT_EQ(Rect(Find("tickerBar")).top(), 405);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }

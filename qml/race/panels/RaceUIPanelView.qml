@@ -10,23 +10,35 @@ Item {
     visible: RaceUIPanel.visible
     Component.onCompleted: RaceUIPanel.view = root
 
-    // Portrait: in its own view, or the race band above the permanent chat.
+    // Portrait: in its own view, or the race band above the permanent chat. Under the band a dock
+    // holds the ticker and one row of navigation, so the track is left to the horses.
     readonly property bool tall: height > width || WebLayoutResizer.tall
     readonly property bool band: WebLayoutResizer.tall && height < width
+    readonly property real bandHeight: height - (band ? Theme.raceDockHeight : 0)
 
-    // Race card.
+    // The dock under the race band: behind the ticker and the navigation row.
+    Rectangle {
+        visible: root.band
+        y: root.bandHeight
+        width: root.width
+        height: Theme.raceDockHeight
+        color: Theme.night
+    }
+
+    // Race card. In the band it stands at the right under the cash: the field waits at the start
+    // on the left.
     Rectangle {
         id: raceCard
         objectName: "raceCard"
         visible: RaceUIPanel.raceInfoShown || RaceUIPanel.runnerListShown
-        x: Theme.pad
-        y: Theme.pad
+        x: root.band ? root.width - width - Theme.pad / 2 : Theme.pad
+        y: root.band ? moneyRow.y + moneyRow.height * moneyRow.scale + 4 : Theme.pad
         width: Math.min(360, root.width * 0.42)
         height: cardColumn.implicitHeight + 2 * Theme.pad
         // Room for the runner list between the card's other lines and the ticker (in the band,
         // the camera button's row above it too): a long field scrolls inside the card instead of
         // running under them and the chat below.
-        readonly property real runnerRoom: tickerBar.y - Theme.pad - (root.band ? Theme.buttonHeight + Theme.pad : 0)
+        readonly property real runnerRoom: (root.band ? root.bandHeight - Theme.buttonHeight - Theme.pad : tickerBar.y) - Theme.pad
             - y - 2 * Theme.pad
             - cardHeader.height - (countdownPill.visible ? countdownPill.height + cardColumn.spacing : 0)
             - (raceInfoText.visible ? raceInfoText.height + cardColumn.spacing : 0)
@@ -168,23 +180,24 @@ Item {
         }
     }
 
-    // Running order of the leaders.
+    // Running order of the leaders; slim chips in the band, where the horses need the room.
     Column {
         objectName: "runnerOrder"
         visible: RaceUIPanel.runnerOrderShown
         layer.enabled: true // drawn once into a picture, not glyph by glyph on every race frame
-        x: Theme.pad
-        y: Theme.pad
-        spacing: 4
+        x: root.band ? Theme.pad / 2 : Theme.pad
+        y: root.band ? Theme.raceBandOrderTop : Theme.pad // in the band: under the player's name
+        spacing: root.band ? 3 : 4
         Repeater {
             model: RaceUIPanel.runnerOrder
             delegate: Rectangle {
                 id: place
                 required property string modelData
                 required property int index
-                width: placeText.implicitWidth + 28
-                height: 40
-                radius: 20
+                // (the band is the tall window's: a delegate sees the singletons, not the view's ids)
+                width: placeText.implicitWidth + (WebLayoutResizer.tall ? 18 : 28)
+                height: WebLayoutResizer.tall ? Theme.raceBandChip : 40
+                radius: height / 2
                 color: index === 0 ? Theme.gold : Theme.shade
                 border.color: index === 0 ? Theme.goldDark : Theme.cream
                 border.width: 2
@@ -194,19 +207,23 @@ Item {
                     text: place.modelData
                     color: place.index === 0 ? Theme.ink : Theme.cream
                     font.family: Theme.fontFamily
-                    font.pixelSize: Theme.fontNormal
+                    font.pixelSize: WebLayoutResizer.tall ? Theme.fontSmall - 3 : Theme.fontNormal
                     font.bold: true
                 }
             }
         }
     }
 
-    // Cash, sound, settings.
+    // Cash, sound, settings; a size smaller in the band, over the leaders' heads.
     Row {
+        id: moneyRow
+        objectName: "cashRow"
         layer.enabled: true
         anchors.right: parent.right
-        anchors.rightMargin: Theme.pad
-        y: Theme.pad
+        anchors.rightMargin: root.band ? Theme.pad / 2 : Theme.pad
+        y: root.band ? Theme.pad / 2 : Theme.pad
+        scale: root.band ? 0.8 : 1
+        transformOrigin: Item.TopRight
         spacing: 8
         Rectangle {
             anchors.verticalCenter: parent.verticalCenter
@@ -249,25 +266,45 @@ Item {
         }
     }
 
-    // Navigation.
+    // Navigation: a column over the track's right side on a wide window; under the race band of a
+    // tall one, a single row of smaller buttons in the dock.
     Flow {
+        id: nav
         objectName: "mainNavButtons"
         visible: RaceUIPanel.mainNavShown
         layer.enabled: true
-        anchors.right: parent.right
-        anchors.rightMargin: Theme.pad
-        anchors.bottom: tickerBar.top
-        anchors.bottomMargin: Theme.pad
-        // The race band above the chat is wide but low: the buttons go in pairs beside the card.
-        width: root.band ? 2 * 170 + 8 : root.tall ? root.width - 2 * Theme.pad : 180
-        layoutDirection: Qt.RightToLeft
-        spacing: 8
-        GameButton { width: 170; text: "Map"; onClicked: RaceUIPanel.ClickMap() }
-        GameButton { width: 170; text: "Stables"; onClicked: RaceUIPanel.ClickStables() }
-        GameButton { width: 170; text: "Race List"; onClicked: RaceUIPanel.ClickRaceList() }
-        GameButton { objectName: "myRacesButton"; width: 170; text: "My Races"; onClicked: Navigator.open("MyRaces") }
+        readonly property int count: 5 + (RaceUIPanel.chatButtonShown ? 1 : 0) + (RaceUIPanel.profileButtonShown ? 1 : 0)
+        readonly property real cell: root.band ? Math.floor((width - (count - 1) * spacing) / count) : 170
+        readonly property real cellHeight: root.band ? Theme.raceDockHeight - Theme.raceDockTicker - 10 : Theme.buttonHeight
+        readonly property int cellFont: root.band ? Theme.fontSmall - 1 : Theme.fontNormal
+        x: root.band ? Theme.pad / 2 : parent.width - Theme.pad - width
+        y: root.band ? root.bandHeight + Theme.raceDockTicker + 4 : tickerBar.y - Theme.pad - height
+        width: root.band ? root.width - Theme.pad : root.tall ? root.width - 2 * Theme.pad : 180
+        layoutDirection: root.band ? Qt.LeftToRight : Qt.RightToLeft
+        spacing: root.band ? 6 : 8
         GameButton {
-            width: 170
+            width: nav.cell; height: nav.cellHeight; fontSize: nav.cellFont
+            text: "Map"
+            onClicked: RaceUIPanel.ClickMap()
+        }
+        GameButton {
+            width: nav.cell; height: nav.cellHeight; fontSize: nav.cellFont
+            text: "Stables"
+            onClicked: RaceUIPanel.ClickStables()
+        }
+        GameButton {
+            width: nav.cell; height: nav.cellHeight; fontSize: nav.cellFont
+            text: "Race List"
+            onClicked: RaceUIPanel.ClickRaceList()
+        }
+        GameButton {
+            objectName: "myRacesButton"
+            width: nav.cell; height: nav.cellHeight; fontSize: nav.cellFont
+            text: "My Races"
+            onClicked: Navigator.open("MyRaces")
+        }
+        GameButton {
+            width: nav.cell; height: nav.cellHeight; fontSize: nav.cellFont
             text: "Bet"
             face: Theme.ok
             edge: Theme.grassDark
@@ -276,7 +313,7 @@ Item {
         }
         GameButton {
             visible: RaceUIPanel.chatButtonShown
-            width: 170
+            width: nav.cell; height: nav.cellHeight; fontSize: nav.cellFont
             text: "Chat"
             face: Theme.sky
             edge: Theme.night
@@ -285,7 +322,7 @@ Item {
         }
         GameButton {
             visible: RaceUIPanel.profileButtonShown
-            width: 170
+            width: nav.cell; height: nav.cellHeight; fontSize: nav.cellFont
             text: "Profile"
             face: Theme.sky
             edge: Theme.night
@@ -294,13 +331,14 @@ Item {
         }
     }
 
-    // Activity ticker.
+    // Activity ticker: along the bottom edge, or at the top of the tall window's dock.
     Rectangle {
         id: tickerBar
         objectName: "tickerBar"
-        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-        height: Theme.tickerHeight
-        color: Theme.shade
+        anchors { left: parent.left; right: parent.right }
+        y: root.band ? root.bandHeight : root.height - height
+        height: root.band ? Theme.raceDockTicker : Theme.tickerHeight
+        color: root.band ? Theme.sky : Theme.shade
         clip: true
         Text {
             id: tickerText
@@ -312,7 +350,7 @@ Item {
             text: RaceUIPanel.ticker
             color: Theme.cream
             font.family: Theme.fontFamily
-            font.pixelSize: Theme.fontNormal
+            font.pixelSize: root.band ? Theme.fontSmall : Theme.fontNormal
         }
         PressArea {
             anchors.fill: parent

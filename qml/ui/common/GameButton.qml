@@ -9,6 +9,7 @@ Item {
     property color edge: Theme.goldDark
     property color textColor: Theme.ink
     property bool enabledLook: enabled
+    property int fontSize: Theme.fontNormal
     // The button Enter presses: ringed, so the player sees which answer the key gives.
     property bool isDefault: false
     signal clicked()
@@ -63,7 +64,7 @@ Item {
                 anchors.centerIn: parent
                 color: button.textColor
                 font.family: Theme.fontFamily
-                font.pixelSize: Theme.fontNormal
+                font.pixelSize: button.fontSize
                 font.bold: true
             }
         }

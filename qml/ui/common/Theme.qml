@@ -33,6 +33,16 @@ QtObject {
     readonly property int buttonHeight: 56
     // The race view's activity ticker along the bottom edge; nothing else sits in it.
     readonly property int tickerHeight: 46
+    // Under the tall window's race band: the ticker and one row of navigation, clear of the track.
+    readonly property int raceDockTicker: 34
+    readonly property int raceDockHeight: 84
+    // In the band the left edge stacks the player's name, the running order (four slim chips)
+    // and the position strip.
+    readonly property int raceBandChip: 26
+    readonly property int raceBandOrderTop: 32
+    readonly property int raceBandStripTop: raceBandOrderTop + 4 * raceBandChip + 3 * 3 + 8
+    // The wide race view's strip starts under the leaders' chips (four of 40 px, 4 px apart).
+    readonly property int raceWideStripTop: pad + 4 * 40 + 3 * 4 + 8
 
     // Item panels: icons, cells and the drop targets.
     readonly property int itemIconSize: 84
