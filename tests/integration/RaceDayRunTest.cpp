@@ -232,6 +232,13 @@ protected:
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
         QDir().mkpath(dirName);
+        // One frame drawn the usual way first: the grab alone leaves layered items as last drawn.
+        bool drawn = false;
+        const auto c = QObject::connect(view.get(), &QQuickWindow::afterRendering, view.get(), [&drawn] { drawn = true; },
+                                        Qt::DirectConnection);
+        view->update();
+        waitFor([&drawn] { return drawn; }, 2000);
+        QObject::disconnect(c);
         const QString shape = GetParam().width() > GetParam().height() ? QStringLiteral("wide") : QStringLiteral("tall");
         view->grabWindow().save(QDir(dirName).filePath(QStringLiteral("raceday-run-%1-%2.png").arg(shape, name)));
     }
@@ -370,11 +377,11 @@ TEST_P(RaceDayRunTest, ReplayThenTheLiveRaceThenResultsUnderTheBetsThenABoxedTri
     // Once it runs, it says it is a replay and shows its controls.
     ASSERT_TRUE(playUntil([&] { return races->phase == Races::Phase::Racing; }, 8));
     play(3);
-    QQuickItem *replayTag = item("replayTag");
+    // (The tag sits over the bar in a wide window, at the head of its one row in the tall band.)
+    QQuickItem *replayControls = item("replayControlsView");
     QQuickItem *replayBar = item("replayBar");
-    ASSERT_TRUE(replayTag && replayBar);
-    EXPECT_TRUE(replayTag->isVisible());
-    EXPECT_EQ(shownText(replayTag), QStringLiteral("REPLAY"));
+    ASSERT_TRUE(replayControls && replayBar);
+    EXPECT_TRUE(shownText(replayControls).split(QLatin1Char('\n')).contains(QStringLiteral("REPLAY")));
     EXPECT_TRUE(replayBar->isVisible()) << "the replay's controls";
     shot("03-replay");
 
@@ -401,7 +408,7 @@ TEST_P(RaceDayRunTest, ReplayThenTheLiveRaceThenResultsUnderTheBetsThenABoxedTri
     EXPECT_TRUE(inside(taker, watchLive)) << nameOf(taker).toStdString();
     settle();
     EXPECT_FALSE(races->isReplaying());
-    EXPECT_FALSE(replayTag->isVisible());
+    EXPECT_FALSE(shownText(replayControls).contains(QStringLiteral("REPLAY")));
     EXPECT_FALSE(replayBar->isVisible());
     ASSERT_EQ(races->race, ours) << "the live race is on the track";
     EXPECT_EQ(RaceUIPanel::instance()->raceNum(), QStringLiteral("Race #%1").arg(ours->shortID));
@@ -426,6 +433,10 @@ TEST_P(RaceDayRunTest, ReplayThenTheLiveRaceThenResultsUnderTheBetsThenABoxedTri
     QQuickItem *strip = item("positionStrip");
     ASSERT_TRUE(strip);
     EXPECT_TRUE(strip->isVisible());
+    if (!shownText(strip).contains(horseName)) { // folded (the tall band starts it so): the player opens it
+        click(strip->mapToScene(QPointF(24, 10)).toPoint());
+        frame();
+    }
     const QStringList lines = races->positionStrip();
     EXPECT_EQ(lines.size(), qsizetype(ours->horses.size()));
     bool starred = false;
@@ -436,6 +447,11 @@ TEST_P(RaceDayRunTest, ReplayThenTheLiveRaceThenResultsUnderTheBetsThenABoxedTri
     const TrackRunner *mine = ourRunner();
     ASSERT_TRUE(mine);
     EXPECT_TRUE(ownTagOver(*mine)) << "no tag over our horse";
+    // The strip and the running order of the first four tell the same order.
+    const QStringList order = RaceUIPanel::instance()->runnerOrder();
+    for (qsizetype i = 0; i < order.size() && i < races->positionStrip().size(); ++i)
+        EXPECT_TRUE(races->positionStrip()[i].section(QLatin1Char('\t'), 0, 0).endsWith(order[i].section(QLatin1Char(' '), 1)))
+            << races->positionStrip()[i].toStdString() << " vs " << order[i].toStdString();
     shot("07-racing-strip");
 
     // 6. Near the end the player opens the betting panel for the next race.
