@@ -105,11 +105,12 @@ const RaceNotice::Upcoming *RaceNotice::find(int64_t raceId) const
 
 QString RaceNotice::RunsInText(const QString &horses, int horseCount, int seconds)
 {
+    // A no-break space: a narrow card must not wrap the "s" away from its number.
     if (horseCount > 1)
-        return QStringLiteral("Your horses run in %1 s").arg(seconds);
+        return QStringLiteral("Your horses run in %1\u00a0s").arg(seconds);
     if (!horses.isEmpty() && horses.size() <= 24)
-        return QStringLiteral("Your horse %1 runs in %2 s").arg(horses).arg(seconds);
-    return QStringLiteral("Your horse runs in %1 s").arg(seconds);
+        return QStringLiteral("Your horse %1 runs in %2\u00a0s").arg(horses).arg(seconds);
+    return QStringLiteral("Your horse runs in %1\u00a0s").arg(seconds);
 }
 
 void RaceNotice::showFor(const Upcoming &u, int left)

@@ -644,7 +644,7 @@ TEST_P(RaceDayRunTest, TheNoticeOverTheStablesBringsTheLiveRace)
     ASSERT_TRUE(playUntil([&] { dismissAdOffer(); return card->isVisible(); }, 240)) << "no notice before our race";
     EXPECT_TRUE(Stables::instance()->isVisible()) << "the notice comes over the stables";
     const QString text = shownText(item("raceNoticeText"));
-    const auto m = QRegularExpression(QStringLiteral("^Your horse (.+) runs in (\\d+) s$")).match(text);
+    const auto m = QRegularExpression(QStringLiteral("^Your horse (.+) runs in (\\d+)\u00a0s$")).match(text);
     ASSERT_TRUE(m.hasMatch()) << text.toStdString();
     EXPECT_EQ(m.captured(1), ourHorse);
     EXPECT_LE(m.captured(2).toInt(), RaceNotice::noticeSeconds);

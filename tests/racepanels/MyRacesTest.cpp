@@ -169,10 +169,10 @@ TEST_F(MyRacesTest, NoticeComesOnceThirtySecondsBeforeARaceHere)
     EXPECT_FALSE(notice->isVisible()) << "31 s before the start";
     tick(1);
     ASSERT_TRUE(notice->isVisible());
-    EXPECT_EQ(notice->text(), QStringLiteral("Your horse Copper Kettle runs in 30 s"));
+    EXPECT_EQ(notice->text(), QStringLiteral("Your horse Copper Kettle runs in 30\u00a0s"));
     EXPECT_EQ(notice->actionText(), QStringLiteral("Watch"));
     tick(1);
-    EXPECT_EQ(notice->text(), QStringLiteral("Your horse Copper Kettle runs in 29 s"));
+    EXPECT_EQ(notice->text(), QStringLiteral("Your horse Copper Kettle runs in 29\u00a0s"));
 
     // Closed, it stays closed, also when the list is read again.
     notice->Dismiss();
@@ -211,7 +211,7 @@ TEST_F(MyRacesTest, NoticeAbroadNamesTheCountryAndOpensTheList)
     addMine(j, 0, 9202, 2, 20, 8, "Farland", "A Horse With A Very Long Name Indeed");
     notice->GotMyRaces(j);
     ASSERT_TRUE(notice->isVisible()) << "learnt late, it still says so";
-    EXPECT_EQ(notice->text(), QStringLiteral("Your horse runs in 20 s in Farland"));
+    EXPECT_EQ(notice->text(), QStringLiteral("Your horse runs in 20\u00a0s in Farland"));
     EXPECT_EQ(notice->actionText(), QStringLiteral("My Races"));
 
     notice->Act();
@@ -304,7 +304,7 @@ TEST_F(MyRacesTest, TwoRacesCloseTogetherEachGetTheirNotice)
     tick(20); // the first one starts; the second still has 8 s
     ASSERT_TRUE(notice->isVisible());
     EXPECT_EQ(notice->raceId(), 9202);
-    EXPECT_EQ(notice->text(), QStringLiteral("Your horse Ashfoot runs in 8 s in Farland"));
+    EXPECT_EQ(notice->text(), QStringLiteral("Your horse Ashfoot runs in 8\u00a0s in Farland"));
     tick(8);
     EXPECT_FALSE(notice->isVisible());
 }
