@@ -184,8 +184,12 @@ void RaceList::EnterRaceReturn(const Json &j, const RacePtr &race, int64_t horse
         const int64_t answeredRace = j.str("raceid").toLongLong();
         if (answeredRace > 0)
             target = RaceData::GetCachedCreate(answeredRace);
-        if (target)
+        if (target) {
+            // The shown field counts the new entry at once; the next list from the server agrees.
+            if (target->status == 1 && target->hasHorse <= 0)
+                ++target->numHorses;
             target->hasHorse = entered;
+        }
         if (RunnerPtr h = gm->player ? gm->player->GetRunner(entered) : RunnerPtr()) {
             if (answeredRace > 0)
                 h->enteredIn = answeredRace;
@@ -201,6 +205,7 @@ void RaceList::EnterRaceReturn(const Json &j, const RacePtr &race, int64_t horse
             if (currentRace && currentRace->hasHorse > 0 && currentRace->status == 1)
                 setAction(QStringLiteral("Scratch Horse"), m_actionShown);
             RefreshRaceList();
+            ShowCurrentAgain();
             emit entriesChanged();
             nav->close(QStringLiteral("HorseList"));
         }
@@ -225,11 +230,16 @@ void RaceList::ScratchHorseReturn(const Json &j)
         h->enteredInShort = 0;
     }
     const int64_t raceId = j.str("raceid").toLongLong();
-    if (raceId > 0)
-        RaceData::GetCachedCreate(raceId)->hasHorse = 0;
+    if (raceId > 0) {
+        RacePtr race = RaceData::GetCachedCreate(raceId);
+        if (race->status == 1 && race->hasHorse > 0 && race->numHorses > 0)
+            --race->numHorses;
+        race->hasHorse = 0;
+    }
     if (currentRace && currentRace->hasHorse <= 0 && currentRace->status == 1)
         setAction(QStringLiteral("Enter Race"), m_actionShown);
     RefreshRaceList();
+    ShowCurrentAgain();
     emit entriesChanged();
     Navigator::instance()->close(QStringLiteral("HorseList"));
 }
@@ -237,6 +247,18 @@ void RaceList::ScratchHorseReturn(const Json &j)
 RunnerPtr RaceList::horseForEntry() const
 {
     return Navigator::instance()->isOpen(QStringLiteral("RunnerDetail")) ? m_forHorse : nullptr;
+}
+
+// The details pane is written when a race is picked: write it again after the race changed.
+void RaceList::ShowCurrentAgain()
+{
+    if (!currentRace)
+        return;
+    for (size_t i = 0; i < raceList.size(); ++i)
+        if (raceList[i] == currentRace) {
+            ClickItem(int(i));
+            return;
+        }
 }
 
 void RaceList::RefreshRaceList()

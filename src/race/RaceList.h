@@ -76,6 +76,7 @@ signals:
     void entriesChanged();
 
 private:
+    void ShowCurrentAgain();
     RaceList();
     void ClearRows();
     void setAction(const QString &text, bool shown, bool enabled = true);

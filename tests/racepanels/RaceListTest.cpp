@@ -109,8 +109,11 @@ TEST_F(RaceListTest, EnteringThroughThePickerWithRaceOfChampionsConfirmation)
     EXPECT_EQ(1, sentCount("enter-horse.php?r=8001&h=301&confirm=1"));
 
     gm->player->AddRunner(RunnerData::GetCachedCreate(301));
+    const int field = RaceData::GetCached(8001)->numHorses;
     ASSERT_EQ(1, http().replyMatching("confirm=1", body({{"success", "301"}, {"raceid", "8001"}, {"sraceid", "8001"}})));
     EXPECT_EQ(301, RaceData::GetCached(8001)->hasHorse);
+    EXPECT_EQ(field + 1, RaceData::GetCached(8001)->numHorses) << "the new entry counts at once";
+    EXPECT_TRUE(list->raceInfo().contains(QStringLiteral("Number of Horses: %1").arg(field + 1))) << list->raceInfo().toStdString();
     EXPECT_EQ(8001, RunnerData::GetCachedCreate(301)->enteredIn);
     EXPECT_EQ(1, RunnerData::GetCachedCreate(301)->enteredInShort);
     EXPECT_EQ("Scratch Horse", list->actionText());
@@ -134,6 +137,7 @@ TEST_F(RaceListTest, ScratchingTheOnlyHorse)
 {
     open(0, races({1}, {{0, {}}}));
     RaceData::GetCached(8000)->hasHorse = 301;
+    RaceData::GetCached(8000)->numHorses = 3;
     list->RefreshRaceList();
     ASSERT_TRUE(row(0)->horseIcon());
     list->ClickItem(0);
@@ -141,6 +145,8 @@ TEST_F(RaceListTest, ScratchingTheOnlyHorse)
     list->ClickAction();
     ASSERT_EQ(1, http().replyMatching("scratch-horse.php?h=301", body({{"success", "301"}, {"raceid", "8000"}})));
     EXPECT_EQ("Enter Race", list->actionText());
+    EXPECT_EQ(2, RaceData::GetCached(8000)->numHorses);
+    EXPECT_TRUE(list->raceInfo().contains(QStringLiteral("Number of Horses: 2"))) << list->raceInfo().toStdString();
     EXPECT_FALSE(row(0)->horseIcon());
 }
 
