@@ -209,12 +209,22 @@ void login(Guards &guards, Request &req, Reply &out)
         });
 }
 
-QString signUpNotice()
+// Where the "mail" went, in words a player can follow: the folder itself when the player sits at
+// this machine.
+QString outboxWhere(const ServerContext &ctx)
+{
+    if (ctx.localOnly)
+        return QStringLiteral("the message was written to the folder %1.")
+            .arg(QDir::toNativeSeparators(QDir(ctx.dataDir).filePath(QStringLiteral("outbox"))).toHtmlEscaped());
+    return QStringLiteral("the message was written to the outbox folder next to the game database.");
+}
+
+QString signUpNotice(const ServerContext &ctx)
 {
     // The same whether or not the address already has an account, so it tells nobody which
     // addresses play here; the mail tells the address's owner.
-    return QStringLiteral("Thank you! The details are on their way to that address. This server sends no e-mail: the "
-                          "message was written to the outbox folder next to the game database.");
+    return QStringLiteral("Thank you! The details are on their way to that address. This server sends no e-mail: ")
+        + outboxWhere(ctx);
 }
 
 void signUp(Guards &guards, Request &req, Reply &out)
@@ -251,7 +261,7 @@ void signUp(Guards &guards, Request &req, Reply &out)
             return;
         }
         out.success();
-        out.notice(signUpNotice());
+        out.notice(signUpNotice(ctx));
         return;
     }
     have = Query();
@@ -265,7 +275,7 @@ void signUp(Guards &guards, Request &req, Reply &out)
                   const qint64 now = ctx.clock.now();
                   if (ctx.db.value(0, "SELECT 1 FROM players WHERE username=? OR email=? COLLATE NOCASE", email, email)) {
                       out.success(); // made by a request in between; its mail went out
-                      out.notice(signUpNotice());
+                      out.notice(signUpNotice(ctx));
                       return;
                   }
                   const QString username = newUsername(ctx);
@@ -294,7 +304,7 @@ void signUp(Guards &guards, Request &req, Reply &out)
                       return;
                   }
                   out.success();
-                  out.notice(signUpNotice());
+                  out.notice(signUpNotice(ctx));
               });
 }
 
@@ -307,15 +317,15 @@ void forgottenPassword(Request &req, Reply &out)
         out.refuse(QStringLiteral("Please enter a valid e-mail address."));
         return;
     }
-    auto done = [](Reply &out) {
+    auto done = [](const ServerContext &ctx, Reply &out) {
         // The same answer whether or not the address has an account.
         out.success();
         out.notice(QStringLiteral("If an account uses that address, a new password is on its way. This server sends no "
-                                  "e-mail: the message was written to the outbox folder next to the game database."));
+                                  "e-mail: ") + outboxWhere(ctx));
     };
     Query q = ctx.db.query("SELECT id, username FROM players WHERE email=? COLLATE NOCASE", email);
     if (!q.next()) {
-        done(out);
+        done(ctx, out);
         return;
     }
     const qint64 pid = q.i64(0);
@@ -338,7 +348,7 @@ void forgottenPassword(Request &req, Reply &out)
                       out.refuse(QStringLiteral("The message could not be written. Please try again."));
                       return;
                   }
-                  done(out);
+                  done(ctx, out);
               });
 }
 

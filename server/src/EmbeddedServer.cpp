@@ -244,6 +244,7 @@ QUrl EmbeddedServer::start(const Options &options)
     s.raceTickMicros = s.raceStepsPerTick == 0 || options.raceTickMicros <= 0
         ? 0
         : int(std::min(1e6, std::ceil(options.raceTickMicros * std::max(1.0, options.timeScale))));
+    s.localOnly = QHostAddress(options.bindAddress).isLoopback();
     if (!impl->game.open(s)) {
         m_error = impl->game.error();
         return {};

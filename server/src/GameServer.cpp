@@ -34,6 +34,7 @@ bool GameServer::open(const Settings &s)
     m_ctx.passwordIterations = s.passwordIterations;
     m_ctx.raceStepsPerTick = std::max(0, s.raceStepsPerTick);
     m_ctx.raceTickMicros = std::max(0, s.raceTickMicros);
+    m_ctx.localOnly = s.localOnly;
 
     if (s.dbPath.isEmpty()) {
         m_error = QStringLiteral("no database file given");

@@ -30,6 +30,7 @@ public:
         qint64 startMs = 0;         // with fixedClock: its start (0 = now)
         int raceStepsPerTick = 0;   // 0: every due race status change in one tick
         int raceTickMicros = 0;     // 0: no time limit for a tick's races
+        bool localOnly = false;     // listens on loopback only: its players sit at this machine
     };
 
     GameServer();

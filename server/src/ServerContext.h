@@ -26,6 +26,9 @@ struct ServerContext
     // And the time (microseconds) one tick may spend on the races; what is left waits for the
     // next tick (0: no limit). At least one due status change is always made.
     int raceTickMicros = 0;
+    // Listening on loopback only: whoever signs up sits at this machine, so notices may name
+    // local folders (the outbox), which a public server keeps to itself.
+    bool localOnly = false;
 
     // Real seconds for a span of world time, at least 1 ms worth.
     double scaled(double worldSeconds) const

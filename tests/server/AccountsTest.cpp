@@ -108,7 +108,9 @@ TEST_F(Accounts, SignUpWritesPasswordToPrivateOutboxAndStartsTutorial)
 {
     const Answer a = post(QStringLiteral("sendSignup.php"), {{QStringLiteral("email"), QStringLiteral("Rider@Example.org")}});
     EXPECT_EQ(a.str("success"), QStringLiteral("1"));
-    EXPECT_TRUE(a.str("message").contains(QLatin1String("outbox")));
+    // On loopback the player sits at this machine: the notice names the folder to open.
+    EXPECT_TRUE(a.str("message").contains(QDir::toNativeSeparators(dir.filePath(QStringLiteral("outbox")))))
+        << qPrintable(a.str("message"));
     ASSERT_EQ(outbox().size(), 1);
     const QString file = QDir(dir.filePath(QStringLiteral("outbox"))).filePath(outbox().first());
     EXPECT_EQ(QFile::permissions(file) & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::ReadUser), QFileDevice::ReadUser);
