@@ -1,4 +1,5 @@
 #include "support/LiveServer.h"
+#include "support/MainScenePanels.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,22 +72,7 @@ protected:
         Clock::useSystem();
         LiveServerTest::TearDown();
     }
-    static void resetPanels()
-    {
-        Races::instance()->ResetForTests();
-        RaceList::instance()->ResetForTests();
-        HorseList::instance()->ResetForTests();
-        BettingPanel::instance()->ResetForTests();
-        RaceResults::instance()->ResetForTests();
-        RaceUIPanel::instance()->ResetForTests();
-        Stables::ResetForTests();
-        RunnerDetail::ResetForTests();
-        MapPanel::ResetForTests();
-        HorseDesigner::ResetForTests();
-        RandomColorSelector::ResetForTests();
-        AirportNew::ResetForTests();
-        CityHall::ResetForTests();
-    }
+    static void resetPanels() { test::ResetMainScenePanels(); }
     // The game's main scene, as the app shows it once signed in.
     void showMainScene()
     {

@@ -1,4 +1,5 @@
 #include "support/LiveServer.h"
+#include "support/MainScenePanels.h"
 
 #include <QDir>
 #include <QQmlEngine>
@@ -32,6 +33,7 @@
 #include "stable/RunnerDetail.h"
 #include "stable/Stables.h"
 #include "support/CountingHttpClient.h"
+#include "support/QmlHost.h"
 #include "ui/common/Navigator.h"
 #include "ui/common/Tutorial.h"
 #include "world/AirportNew.h"
@@ -54,14 +56,7 @@ bool inside(const QQuickItem *item, const QQuickItem *ancestor)
 // By the visual tree: items a Repeater or a ListView makes are not QObject children of the view.
 QQuickItem *findItem(QQuickItem *root, const QString &name)
 {
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *c : root->childItems())
-        if (QQuickItem *f = findItem(c, name))
-            return f;
-    return nullptr;
+    return test::FindItem(root, name);
 }
 
 // The item and its named ancestors, for a message: "bettingPanelView/closeButton/(MouseArea)".
@@ -135,21 +130,7 @@ protected:
         Clock::useSystem();
         LiveServerTest::TearDown();
     }
-    static void resetPanels()
-    {
-        Races::instance()->ResetForTests();
-        RaceList::instance()->ResetForTests();
-        HorseList::instance()->ResetForTests();
-        BettingPanel::instance()->ResetForTests();
-        RaceResults::instance()->ResetForTests();
-        RaceUIPanel::instance()->ResetForTests();
-        Stables::ResetForTests();
-        RunnerDetail::ResetForTests();
-        MapPanel::ResetForTests();
-        RaceNotice::instance()->ResetForTests();
-        MyRacesPanel::instance()->ResetForTests();
-        AirportNew::ResetForTests();
-    }
+    static void resetPanels() { test::ResetMainScenePanels(); }
 
     // Every answer in: the next step of game time starts from the same state on every run.
     void settle()

@@ -18,6 +18,20 @@
 
 namespace qm::test {
 
+// The first item at or under root with this object name (with visibleOnly, the first visible one).
+inline QQuickItem *FindItem(QQuickItem *root, const QString &name, bool visibleOnly = false)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name && (!visibleOnly || root->isVisible()))
+        return root;
+    const auto kids = root->childItems();
+    for (QQuickItem *child : kids)
+        if (QQuickItem *found = FindItem(child, name, visibleOnly))
+            return found;
+    return nullptr;
+}
+
 // Empty when the host shows; otherwise why it did not.
 inline QString ShowQmlHost(std::unique_ptr<QQuickView> &view, QStringList &warnings, const QByteArray &qml,
                            const QUrl &url, QSize size = QSize(1280, 720))

@@ -5,6 +5,7 @@
 #include "core/Loading.h"
 #include "core/Login.h"
 #include "ui/common/GameMessage.h"
+#include "support/QmlHost.h"
 
 #include <QDir>
 #include <QQmlComponent>
@@ -49,12 +50,7 @@ protected:
     }
     static QQuickItem *findIn(QQuickItem *item, const QString &name)
     {
-        if (item->objectName() == name)
-            return item;
-        for (QQuickItem *child : item->childItems())
-            if (QQuickItem *found = findIn(child, name))
-                return found;
-        return nullptr;
+        return test::FindItem(item, name);
     }
     QQuickItem *find(const QString &name) { return findIn(view->rootObject(), name); }
     void tap(const QString &name)

@@ -53,12 +53,7 @@ protected:
     }
     static QQuickItem *findIn(QQuickItem *item, const QString &name)
     {
-        if (item->objectName() == name)
-            return item;
-        for (QQuickItem *child : item->childItems())
-            if (QQuickItem *found = findIn(child, name))
-                return found;
-        return nullptr;
+        return test::FindItem(item, name);
     }
     int countIn(QQuickItem *item, const QString &name)
     {

@@ -15,6 +15,7 @@
 
 #if __has_include("art/ArtLibrary.h")
 #include "art/ArtLibrary.h"
+#include "support/QmlHost.h"
 #define QM_DIALOG_TEST_ART 1
 #endif
 
@@ -112,13 +113,7 @@ protected:
     QQuickItem *find(const QString &name) { return findIn(view->rootObject(), name); }
     static QQuickItem *findIn(QQuickItem *item, const QString &name)
     {
-        if (!item || item->objectName() == name)
-            return item;
-        const auto kids = item->childItems();
-        for (QQuickItem *child : kids)
-            if (QQuickItem *hit = findIn(child, name))
-                return hit;
-        return nullptr;
+        return test::FindItem(item, name);
     }
 
     QImage grab(const QString &file)

@@ -109,12 +109,7 @@ protected:
     }
     static QQuickItem *findIn(QQuickItem *item, const QString &name)
     {
-        if (item->objectName() == name && item->isVisible())
-            return item;
-        for (QQuickItem *child : item->childItems())
-            if (QQuickItem *found = findIn(child, name))
-                return found;
-        return nullptr;
+        return test::FindItem(item, name, true);
     }
     // The n-th cell of a grid.
     QQuickItem *cellItem(const QString &grid, int n)

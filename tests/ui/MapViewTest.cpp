@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "world/MapPanel.h"
 #include "world/MapPicture.h"
+#include "support/QmlHost.h"
 
 using namespace qm;
 
@@ -77,12 +78,7 @@ protected:
     // Walks the visual tree: items made by a Repeater are not QObject children of the view.
     static QQuickItem *findIn(QQuickItem *item, const QString &name)
     {
-        if (item->objectName() == name)
-            return item;
-        for (QQuickItem *child : item->childItems())
-            if (QQuickItem *found = findIn(child, name))
-                return found;
-        return nullptr;
+        return test::FindItem(item, name);
     }
     QQuickItem *find(const QString &name) { return findIn(view->rootObject(), name); }
 

@@ -57,13 +57,7 @@ protected:
     // not under the view's objects.
     static QQuickItem *findItem(QQuickItem *in, const QString &name)
     {
-        for (QQuickItem *k : in->childItems()) {
-            if (k->objectName() == name && k->isVisible())
-                return k;
-            if (QQuickItem *f = findItem(k, name))
-                return f;
-        }
-        return nullptr;
+        return test::FindItem(in, name, true);
     }
     static int colours(const QImage &img)
     {
