@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
+#include "BenchWorld.h"
 #include "GameServer.h"
 #include "platform/Json.h"
 
@@ -24,13 +25,7 @@ QByteArray StablesAnswerFromServer(int horses)
     {
         QTemporaryDir dir;
         qms::GameServer game;
-        qms::GameServer::Settings s;
-        s.dbPath = dir.filePath(QStringLiteral("bench.sqlite"));
-        s.seed = 99;
-        s.demoPassword = QStringLiteral("bench");
-        s.passwordIterations = 1000;
-        s.fixedClock = true;
-        s.startMs = 1'800'000'000'000;
+        qms::GameServer::Settings s = qm::bench::BenchWorldSettings(dir);
         if (!game.open(s))
             return QByteArray();
         // Give the demo player computer-owned horses until the stable holds kHorses.

@@ -2,6 +2,7 @@
 
 #include <QTemporaryDir>
 
+#include "BenchWorld.h"
 #include "Db.h"
 #include "GameServer.h"
 #include "Router.h"
@@ -15,13 +16,7 @@ void MyRacesScript(benchmark::State &state)
 {
     QTemporaryDir dir;
     qms::GameServer game;
-    qms::GameServer::Settings s;
-    s.dbPath = dir.filePath(QStringLiteral("bench.sqlite"));
-    s.seed = 99;
-    s.demoPassword = QStringLiteral("bench");
-    s.passwordIterations = 1000;
-    s.fixedClock = true;
-    s.startMs = 1'800'000'000'000;
+    qms::GameServer::Settings s = qm::bench::BenchWorldSettings(dir);
     if (!game.open(s)) {
         state.SkipWithError("server did not open");
         return;

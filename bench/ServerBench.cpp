@@ -17,6 +17,7 @@
 
 #include <QTemporaryDir>
 
+#include "BenchWorld.h"
 #include "quellmare/server/EmbeddedServer.h"
 #include "GameServer.h"
 
@@ -179,13 +180,7 @@ void ServerScriptLocked(benchmark::State &state, const char *script)
 {
     QTemporaryDir dir;
     qms::GameServer game;
-    qms::GameServer::Settings s;
-    s.dbPath = dir.filePath(QStringLiteral("bench.sqlite"));
-    s.seed = 99;
-    s.demoPassword = QStringLiteral("bench");
-    s.passwordIterations = 1000;
-    s.fixedClock = true;
-    s.startMs = 1'800'000'000'000;
+    qms::GameServer::Settings s = qm::bench::BenchWorldSettings(dir);
     if (!game.open(s)) {
         state.SkipWithError("server did not open");
         return;
@@ -227,13 +222,7 @@ void WorldTick(benchmark::State &state)
     const int horses = int(state.range(1));
     QTemporaryDir dir;
     qms::GameServer game;
-    qms::GameServer::Settings s;
-    s.dbPath = dir.filePath(QStringLiteral("bench.sqlite"));
-    s.seed = 99;
-    s.demoPassword = QStringLiteral("bench");
-    s.passwordIterations = 1000;
-    s.fixedClock = true;
-    s.startMs = 1'800'000'000'000;
+    qms::GameServer::Settings s = qm::bench::BenchWorldSettings(dir);
     s.raceStepsPerTick = qms::EmbeddedServer::Options().raceStepsPerTick;
     s.raceTickMicros = qms::EmbeddedServer::Options().raceTickMicros;
     if (!game.open(s)) {

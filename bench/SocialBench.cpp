@@ -4,6 +4,7 @@
 
 #include <QTemporaryDir>
 
+#include "BenchWorld.h"
 #include "GameServer.h"
 
 namespace {
@@ -12,13 +13,7 @@ void Rankings(benchmark::State &state, const char *script)
 {
     QTemporaryDir dir;
     qms::GameServer game;
-    qms::GameServer::Settings s;
-    s.dbPath = dir.filePath(QStringLiteral("bench.sqlite"));
-    s.seed = 7;
-    s.demoPassword = QStringLiteral("bench");
-    s.passwordIterations = 1000;
-    s.fixedClock = true;
-    s.startMs = 1'800'000'000'000;
+    qms::GameServer::Settings s = qm::bench::BenchWorldSettings(dir, 7);
     if (!game.open(s)) {
         state.SkipWithError("server did not open");
         return;
