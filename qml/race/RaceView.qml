@@ -328,7 +328,8 @@ Item {
     }
 
     Text {
-        visible: Races.slowFrames
+        // In the band the photo caption may need this corner for its second or so.
+        visible: Races.slowFrames && !(root.band && Races.photoCaption !== "")
         objectName: "slowFramesLink"
         // Above the camera button, clear of the ticker and the navigation buttons; in the band
         // at the right, where the position strip does not come down.

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "art/ArtLibrary.h"
+#include "core/Config.h"
 #include "model/PlayerData.h"
 #include "model/RaceData.h"
 #include "model/RunnerData.h"
@@ -25,6 +26,7 @@
 #include "race/Races.h"
 #include "race/ReplayControls.h"
 #include "race/TrackRunner.h"
+#include "support/QmlHost.h"
 #include "ui/widgets/WebLayoutResizer.h"
 
 using namespace qm;
@@ -108,6 +110,7 @@ protected:
         RaceUIPanel::instance()->ResetForTests();
         Races::instance()->ResetForTests();
         WebLayoutResizer::ResetForTests();
+        Config::lowFPSDetected = 0;
         Tweens::instance().clear();
         Clock::useSystem();
         CoreFixture::TearDown();
@@ -142,16 +145,7 @@ protected:
         QCoreApplication::processEvents();
     }
     // By object name through the item tree (a repeater's items are not its QObject children).
-    static QQuickItem *FindIn(QQuickItem *item, const QString &name)
-    {
-        if (item->objectName() == name)
-            return item;
-        for (QQuickItem *c : item->childItems())
-            if (QQuickItem *f = FindIn(c, name))
-                return f;
-        return nullptr;
-    }
-    QQuickItem *Find(const char *name) { return FindIn(qobject_cast<QQuickItem *>(view->rootObject()), QString::fromLatin1(name)); }
+    QQuickItem *Find(const char *name) { return test::FindItem(view->rootObject(), QString::fromLatin1(name)); }
     QRectF Rect(QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
     void Click(const char *name)
     {
@@ -348,6 +342,10 @@ TEST_F(ReplayControlsViewTest, TallBandLeavesTheRunnersInSightAtEveryPhase)
     races->Init();
     ASSERT_EQ(http().replyMatching("get-next-race.php", Card(7501, 3, 6, 10, false, 2400)), 1);
     RaceUIPanel::instance()->Init();
+    // Slow frames on: "Running slowly?" is one more overlay that must find room (a loaded machine
+    // turns it on by itself, so the check must not depend on it being off).
+    Config::lowFPSDetected = 1;
+    emit races->overlayChanged();
     CheckBand("countdown");
     QQuickItem *nav = Find("mainNavButtons");
     ASSERT_TRUE(nav && nav->isVisible());
